@@ -1,0 +1,14 @@
+# All third-party libraries come from Debian packages (scripts/install-deps).
+find_package(PkgConfig REQUIRED)
+# Debian's CMake files for Bullet are broken; pkg-config works.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+find_package(glm REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CLI11 REQUIRED)
+if(KORVEX_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(KORVEX_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
