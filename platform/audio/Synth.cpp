@@ -268,6 +268,12 @@ void Normalize(RecipeObject& recipe, std::vector<float>& samples) {
     for (float& s : samples) s *= target / peak;
 }
 
+// A one-shot ends on silence whatever its layers do.
+void FadeOutEnd(std::vector<float>& buffer) {
+    const size_t fade = std::min(size_t(kEdgeFade * 2 * kRate), buffer.size());
+    for (size_t i = 0; i < fade; ++i) buffer[buffer.size() - 1 - i] *= float(i) / float(fade);
+}
+
 void RenderLayers(RecipeObject& recipe, AudioClip& clip, uint64_t seed) {
     const float length = recipe.RequiredNumber("length", 0.01f, kMaxSeconds);
     clip.loop = recipe.Bool("loop", false);
@@ -301,11 +307,7 @@ void RenderLayers(RecipeObject& recipe, AudioClip& clip, uint64_t seed) {
         }
     }
     buffer.resize(size_t(n));
-    if (!clip.loop) {
-        // The clip ends on silence whatever its layers do.
-        long fade = std::min(long(kEdgeFade * 2 * kRate), n);
-        for (long i = 0; i < fade; ++i) buffer[size_t(n - 1 - i)] *= float(i) / float(fade);
-    }
+    if (!clip.loop) FadeOutEnd(buffer);
     clip.samples = std::move(buffer);
 }
 
@@ -416,6 +418,7 @@ void RenderMusic(RecipeObject& recipe, AudioClip& clip, uint64_t seed) {
             }
         }
     }
+    if (!clip.loop) FadeOutEnd(buffer);
     clip.samples = std::move(buffer);
 }
 
