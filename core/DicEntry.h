@@ -80,8 +80,9 @@ public:
     void i(int32_t v) { i_ = v; }
     void f(float v) { f_ = v; }
     void s(std::string v) { s_ = std::move(v); }
-    void d(DictionaryPtr v) { d_ = std::move(v); }
-    void l(DicListPtr v) { l_ = std::move(v); }
+    // A null pointer stands for an empty value, as in the constructors.
+    void d(DictionaryPtr v) { d_ = v ? std::move(v) : std::make_shared<Dictionary>(); }
+    void l(DicListPtr v) { l_ = v ? std::move(v) : std::make_shared<DicList>(); }
 
     // Test hook: an entry whose kind is none of the six (only the copy constructor's check needs it).
     static DicEntry MakeInvalidForTest();
