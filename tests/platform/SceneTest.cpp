@@ -248,5 +248,33 @@ TEST_F(SceneTest, DestroyedDuringOnDestroyGoesSameFrame) {
     EXPECT_FALSE(rb);
 }
 
+TEST_F(SceneTest, ObjectsAddedToTheDyingAreDestroyedWithIt) {
+    // OnDestroy that adopts a bystander and adds a component: both must go with the dying object,
+    // not be freed behind the back of their handles.
+    struct Adopter : Behaviour {
+        Ref<GameObject> bystander;
+        Ref<Component>* late = nullptr;
+        void OnDestroy() override {
+            bystander->transform()->SetParent(transform());
+            *late = gameObject()->AddComponent<SceneProbe>();
+            StartRoutine([]() -> Routine {
+                for (;;) co_await WaitFrames(1);
+            }());
+        }
+    };
+    GameObject* dying = GameObject::Create("dying");
+    Ref<GameObject> bystander(GameObject::Create("bystander"));
+    auto* adopter = dying->AddComponent<Adopter>();
+    Ref<Component> late;
+    adopter->bystander = bystander;
+    adopter->late = &late;
+    Destroy(dying);
+    World::RunFrame();
+    EXPECT_FALSE(bystander);
+    EXPECT_FALSE(late);
+    EXPECT_EQ(World::ObjectCount(), 0u);
+    EXPECT_EQ(Routines::Count(), 0u);
+}
+
 }  // namespace
 }  // namespace kx::test
