@@ -127,6 +127,13 @@ const DicListPtr& DicEntry::lPtr() const {
     return l_;
 }
 
+void DicEntry::d(DictionaryPtr v) {
+    d_ = v ? std::move(v) : std::make_shared<Dictionary>();
+}
+void DicEntry::l(DicListPtr v) {
+    l_ = v ? std::move(v) : std::make_shared<DicList>();
+}
+
 Dictionary& DicEntry::d() const {
     return *dPtr();
 }
