@@ -95,7 +95,16 @@ public:
     auto end() { return items_.end(); }
 
 private:
+    // Every key's hash is kept beside the items, so a search compares 4-byte hashes before any
+    // text. Small dictionaries scan the hashes in order; from kIndexFrom entries on, an
+    // open-addressing table of item positions (+1, 0 = free) keeps lookups constant time for big
+    // sections.
+    static constexpr std::size_t kIndexFrom = 16;
+    std::size_t Find(std::string_view key, uint32_t hash) const;  // position, or size() when missing
+    void Rebuild();
     std::vector<Item> items_;
+    std::vector<uint32_t> hashes_;
+    std::vector<uint32_t> index_;
 };
 
 }  // namespace kx
