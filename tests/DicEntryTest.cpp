@@ -124,21 +124,25 @@ TEST(DictionaryTest, KeepsInsertionOrderAndReplacesInPlace) {
 
 // Past a few dozen keys lookups go through a hash table: it must agree with the order of the items
 // through growth, replacement, erasure and clearing.
+std::string Key(int n) {
+    return std::string("k").append(std::to_string(n));
+}
+
 TEST(DictionaryTest, BigDictionaryFindsEveryKey) {
     Dictionary d;
-    for (int n = 0; n < 300; ++n) d.set("k" + std::to_string(n), DicEntry(int32_t(n)));
-    for (int n = 0; n < 300; n += 7) d.set("k" + std::to_string(n), DicEntry(int32_t(-n)));
+    for (int n = 0; n < 300; ++n) d.set(Key(n), DicEntry(int32_t(n)));
+    for (int n = 0; n < 300; n += 7) d.set(Key(n), DicEntry(int32_t(-n)));
     ASSERT_EQ(d.size(), 300u);
     int position = 0;
     for (const auto& [key, value] : d) {
-        EXPECT_EQ(key, "k" + std::to_string(position));
+        EXPECT_EQ(key, Key(position));
         EXPECT_EQ(value.i(), position % 7 == 0 ? -position : position);
         ++position;
     }
-    for (int n = 0; n < 300; n += 2) ASSERT_TRUE(d.erase("k" + std::to_string(n)));
+    for (int n = 0; n < 300; n += 2) ASSERT_TRUE(d.erase(Key(n)));
     EXPECT_EQ(d.size(), 150u);
     for (int n = 0; n < 300; ++n) {
-        const DicEntry* e = d.find("k" + std::to_string(n));
+        const DicEntry* e = d.find(Key(n));
         if (n % 2 == 0) {
             EXPECT_EQ(e, nullptr) << n;
         } else {
