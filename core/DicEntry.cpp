@@ -7,16 +7,54 @@ namespace kx {
 // ---------------------------------------------------------------------------------------------
 // Dictionary
 
+namespace {
+
+inline uint32_t HashKey(std::string_view key) {
+    uint32_t h = 2166136261u;  // FNV-1a: keys are short, so this beats a heavier hash
+    for (unsigned char c : key) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+}  // namespace
+
+std::size_t Dictionary::Find(std::string_view key, uint32_t hash) const {
+    if (!index_.empty()) {
+        std::size_t mask = index_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            uint32_t at = index_[slot];
+            if (at == 0) return items_.size();
+            if (hashes_[at - 1] == hash && items_[at - 1].first == key) return at - 1;
+        }
+    }
+    const uint32_t* hashes = hashes_.data();
+    for (std::size_t n = 0, size = hashes_.size(); n < size; ++n)
+        if (hashes[n] == hash && items_[n].first == key) return n;
+    return items_.size();
+}
+
+void Dictionary::Rebuild() {
+    if (items_.size() < kIndexFrom) {
+        index_.clear();
+        return;
+    }
+    std::size_t size = 32;
+    while (size < items_.size() * 2) size *= 2;  // at most half full
+    index_.assign(size, 0);
+    std::size_t mask = size - 1;
+    for (std::size_t n = 0; n < items_.size(); ++n) {
+        std::size_t slot = hashes_[n] & mask;
+        while (index_[slot] != 0) slot = (slot + 1) & mask;
+        index_[slot] = static_cast<uint32_t>(n + 1);
+    }
+}
+
 const DicEntry* Dictionary::find(std::string_view key) const {
-    for (const Item& item : items_)
-        if (item.first == key) return &item.second;
-    return nullptr;
+    std::size_t at = Find(key, HashKey(key));
+    return at < items_.size() ? &items_[at].second : nullptr;
 }
 
 DicEntry* Dictionary::find(std::string_view key) {
-    for (Item& item : items_)
-        if (item.first == key) return &item.second;
-    return nullptr;
+    return const_cast<DicEntry*>(static_cast<const Dictionary*>(this)->find(key));
 }
 
 bool Dictionary::contains(std::string_view key) const {
@@ -34,25 +72,44 @@ DicEntry& Dictionary::at(std::string_view key) {
 }
 
 void Dictionary::set(std::string key, DicEntry value) {
-    if (DicEntry* entry = find(key)) {
-        *entry = std::move(value);
+    uint32_t hash = HashKey(key);
+    std::size_t at = Find(key, hash);
+    if (at < items_.size()) {
+        items_[at].second = std::move(value);
         return;
     }
+    if (items_.empty()) {
+        // Records hold a handful of keys or more: skip the smallest growth steps.
+        items_.reserve(4);
+        hashes_.reserve(4);
+    }
     items_.emplace_back(std::move(key), std::move(value));
+    hashes_.push_back(hash);
+    if (index_.empty()) {
+        if (items_.size() >= kIndexFrom) Rebuild();
+    } else if (items_.size() * 2 > index_.size()) {
+        Rebuild();
+    } else {
+        std::size_t mask = index_.size() - 1;
+        std::size_t slot = hash & mask;
+        while (index_[slot] != 0) slot = (slot + 1) & mask;
+        index_[slot] = static_cast<uint32_t>(items_.size());
+    }
 }
 
 bool Dictionary::erase(std::string_view key) {
-    for (auto it = items_.begin(); it != items_.end(); ++it) {
-        if (it->first == key) {
-            items_.erase(it);
-            return true;
-        }
-    }
-    return false;
+    std::size_t at = Find(key, HashKey(key));
+    if (at == items_.size()) return false;
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+    hashes_.erase(hashes_.begin() + static_cast<std::ptrdiff_t>(at));
+    Rebuild();
+    return true;
 }
 
 void Dictionary::clear() {
     items_.clear();
+    hashes_.clear();
+    index_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -125,6 +182,13 @@ const DictionaryPtr& DicEntry::dPtr() const {
 const DicListPtr& DicEntry::lPtr() const {
     if (type_ != EntryType::LIST) throw DataError("Got uninitialized list");
     return l_;
+}
+
+void DicEntry::d(DictionaryPtr v) {
+    d_ = v ? std::move(v) : std::make_shared<Dictionary>();
+}
+void DicEntry::l(DicListPtr v) {
+    l_ = v ? std::move(v) : std::make_shared<DicList>();
 }
 
 Dictionary& DicEntry::d() const {

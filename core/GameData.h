@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/DicEntry.h"
+#include "platform/Object.h"
 
 namespace kx {
 
@@ -40,7 +41,7 @@ public:
     static inline bool mobile = false;         // phone build (set by Start)
     static inline bool skipMenuPanelSequence = false;
     static inline bool skipToEndGame = false;
-    static inline GameObject* currentObjectUnderMouse = nullptr;  // the hero's aim target (scene-owned)
+    static inline Ref<GameObject> currentObjectUnderMouse;  // the hero's aim target (scene-owned)
 
     // Called by Data.Initialize before the settings are copied.
     static void Init();

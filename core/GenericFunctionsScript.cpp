@@ -4,6 +4,8 @@
 
 #include "core/DataError.h"
 #include "core/KeyReader.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
 
 namespace kx {
 
@@ -63,6 +65,35 @@ void GenericFunctionsScript::ParseDictionaryToClass(const Dictionary& entry, con
         }
         field.set(record, bound);
     }
+}
+
+namespace {
+
+Transform* FindBelow(const Transform& parent, std::string_view name) {
+    for (int i = parent.childCount() - 1; i >= 0; --i) {
+        Transform* child = parent.GetChild(i);
+        if (Transform* found = FindBelow(*child, name)) return found;
+        if (child->gameObject()->name() == name) return child;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* GenericFunctionsScript::FindChild(GameObject* object, std::string_view name) {
+    if (!object || name.empty()) return nullptr;
+    Transform* found = FindBelow(*object->transform(), name);
+    return found ? found->gameObject() : nullptr;
+}
+
+GameObject* GenericFunctionsScript::FindChildSimple(GameObject* object, std::string_view name) {
+    if (!object) return nullptr;
+    const Transform& parent = *object->transform();
+    for (int i = parent.childCount() - 1; i >= 0; --i) {
+        GameObject* child = parent.GetChild(i)->gameObject();
+        if (child->name() == name) return child;
+    }
+    return nullptr;
 }
 
 glm::vec3 GenericFunctionsScript::VectorFromList(const DicList& list) {

@@ -13,6 +13,8 @@
 
 namespace kx {
 
+class GameObject;
+
 // Binding of shared-data entries to records, and the small utilities many parts of the game use.
 class GenericFunctionsScript {
 public:
@@ -34,6 +36,12 @@ public:
 
     // The registered game class of that name; nullptr when none.
     static const ClassInfo* GetType(std::string_view className) { return ClassRegistry::Find(className); }
+
+    // Depth first below object: children from the last to the first, each child's own descendants
+    // searched before the child itself. nullptr when object is none or name is empty.
+    static GameObject* FindChild(GameObject* object, std::string_view name);
+    // Direct children only, from the last to the first.
+    static GameObject* FindChildSimple(GameObject* object, std::string_view name);
 
     // The f of the first three (two) elements.
     static glm::vec3 VectorFromList(const DicList& list);

@@ -12,6 +12,10 @@ void Scripts::Reset() {
     audioManager.reset();
     cheatManager.reset();
     medalsManager.reset();
+    levelScript = nullptr;
+    interfaceScript = nullptr;
+    korvex = nullptr;
+    map = nullptr;
 }
 
 }  // namespace kx

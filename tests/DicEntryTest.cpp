@@ -122,6 +122,44 @@ TEST(DictionaryTest, KeepsInsertionOrderAndReplacesInPlace) {
     EXPECT_TRUE(d.empty());
 }
 
+// Past a few dozen keys lookups go through a hash table: it must agree with the order of the items
+// through growth, replacement, erasure and clearing.
+std::string Key(int n) {
+    return std::string("k").append(std::to_string(n));
+}
+
+TEST(DictionaryTest, BigDictionaryFindsEveryKey) {
+    Dictionary d;
+    for (int n = 0; n < 300; ++n) d.set(Key(n), DicEntry(int32_t(n)));
+    for (int n = 0; n < 300; n += 7) d.set(Key(n), DicEntry(int32_t(-n)));
+    ASSERT_EQ(d.size(), 300u);
+    int position = 0;
+    for (const auto& [key, value] : d) {
+        EXPECT_EQ(key, Key(position));
+        EXPECT_EQ(value.i(), position % 7 == 0 ? -position : position);
+        ++position;
+    }
+    for (int n = 0; n < 300; n += 2) ASSERT_TRUE(d.erase(Key(n)));
+    EXPECT_EQ(d.size(), 150u);
+    for (int n = 0; n < 300; ++n) {
+        const DicEntry* e = d.find(Key(n));
+        if (n % 2 == 0) {
+            EXPECT_EQ(e, nullptr) << n;
+        } else {
+            ASSERT_NE(e, nullptr) << n;
+            EXPECT_EQ(e->i(), n % 7 == 0 ? -n : n);
+        }
+    }
+    EXPECT_FALSE(d.contains("k300"));
+    Dictionary copy = d;
+    EXPECT_EQ(copy.at("k299").i(), 299);
+    d.clear();
+    EXPECT_FALSE(d.contains("k1"));
+    d.set("k1", DicEntry(true));
+    EXPECT_TRUE(d.at("k1").b());
+    EXPECT_EQ(copy.at("k1").i(), 1);
+}
+
 TEST(TextLoaderTest, CannotBeInstantiated) {
     EXPECT_EQ(ErrorOf([] { TextLoader loader; }),
               "There's no need to create an instance of this class. Use TextLoader.loadText instead.");

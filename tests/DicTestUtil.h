@@ -14,16 +14,17 @@ inline std::string Describe(const DicEntry& e) {
         case DicEntry::EntryType::BOOL:
             return e.b() ? "B:true" : "B:false";
         case DicEntry::EntryType::INT:
-            return "I:" + std::to_string(e.i());
+            return std::string("I:").append(std::to_string(e.i()));
         case DicEntry::EntryType::FLOAT:
-            return "F:" + TextLoader::ValueText(e);
+            return std::string("F:").append(TextLoader::ValueText(e));
         case DicEntry::EntryType::STRING:
-            return "S:" + e.s();
+            return std::string("S:").append(e.s());
         case DicEntry::EntryType::DICT:
-            return "D" + Describe(e.d());
+            return std::string("D").append(Describe(e.d()));
         case DicEntry::EntryType::LIST: {
             std::string out = "L[";
-            for (std::size_t n = 0; n < e.l().size(); ++n) out += (n ? "," : "") + Describe(e.l()[n]);
+            for (std::size_t n = 0; n < e.l().size(); ++n)
+                out.append(n ? "," : "").append(Describe(e.l()[n]));
             return out + "]";
         }
     }
@@ -34,7 +35,7 @@ inline std::string Describe(const Dictionary& dict) {
     std::string out = "{";
     bool first = true;
     for (const auto& [key, value] : dict) {
-        out += (first ? "" : ",") + key + "=" + Describe(value);
+        out.append(first ? "" : ",").append(key).append("=").append(Describe(value));
         first = false;
     }
     return out + "}";

@@ -10,6 +10,7 @@
 #include "core/Scripts.h"
 #include "core/UserData.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Storage.h"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 // Reads the configuration and the saved state, as the start-up scene does once per run.
 void StartUp(const kx::Options& options) {
     using namespace kx;
+    if (options.seed) Random::Seed(*options.seed);
     if (options.dataDir) Storage::SetDataFolder(*options.dataDir);
     std::filesystem::create_directories(Storage::DataFolder());
     Log::SetFile(Storage::DataFolder() / "korvex.log");
