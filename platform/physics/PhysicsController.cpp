@@ -1,0 +1,410 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Layers.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+
+// The capsule controller: collide-and-slide by small sub-moves, each followed by pushing the capsule
+// out of what it overlaps. A move runs three passes the way a walking character needs them: lift by
+// the step offset, move sideways, then drop by the lift plus the wanted vertical move. If the drop
+// lands on ground steeper than the slope limit, the move is redone without the lift.
+namespace kx {
+namespace {
+
+constexpr int kMaxSubMoves = 32;
+constexpr int kResolveIterations = 4;
+constexpr float kPushSlack = 1e-4f;  // pushed a hair beyond the contact so the next test starts clear
+
+enum class PassKind { Lift, Up, Side, Down };
+
+struct CapsuleDims {
+    glm::vec3 center;
+    float radius, halfSegment, height;
+};
+
+struct Touch {
+    uint32_t collider = 0;
+    shapemath::Contact contact;
+};
+
+struct Mover {
+    PhysicsWorld::Impl& m;
+    uint32_t self;
+    const ControllerDesc& desc;
+    CapsuleDims dims;
+    std::vector<Candidate> candidates;
+    float cosLimit;
+    float feetStart;
+    uint32_t flags = 0;
+    std::vector<ControllerHitInfo> hits;
+    std::vector<uint32_t> hitColliders;
+    bool downGround = false;
+    glm::vec3 downGroundNormal{0.0f};
+    btCapsuleShape probeShape;
+    btCollisionObject probe;
+
+    Mover(PhysicsWorld::Impl& world, uint32_t index, const ControllerDesc& d)
+        : m(world),
+          self(index),
+          desc(d),
+          dims{d.center, d.radius, std::max(0.0f, d.height * 0.5f - d.radius), d.height},
+          cosLimit(std::cos(glm::radians(std::clamp(d.slopeLimit, 0.0f, 90.0f)))),
+          feetStart(0.0f),
+          probeShape(d.radius, 2.0f * std::max(0.0f, d.height * 0.5f - d.radius)) {
+        probe.setCollisionShape(&probeShape);
+    }
+
+    void Segment(const glm::vec3& p, glm::vec3& a, glm::vec3& b) const {
+        const glm::vec3 c = p + dims.center;
+        a = c - glm::vec3(0.0f, dims.halfSegment, 0.0f);
+        b = c + glm::vec3(0.0f, dims.halfSegment, 0.0f);
+    }
+
+    void Gather(const glm::vec3& from, const glm::vec3& to) {
+        const float grow = dims.radius + desc.stepOffset + desc.skinWidth + 0.05f;
+        const glm::vec3 c0 = from + dims.center, c1 = to + dims.center;
+        const glm::vec3 ext(grow, dims.halfSegment + grow, grow);
+        const glm::vec3 mn = glm::min(c0, c1) - ext, mx = glm::max(c0, c1) + ext;
+        const int layer = m.colliders[self].layer;
+        m.fast.QueryBounds(mn, mx, [&](int slot) {
+            const StaticSet::Entry& e = m.fast.Get(slot);
+            if (e.trigger || !Layers::Collide(layer, e.layer)) return;
+            Candidate cand;
+            cand.collider = e.collider;
+            cand.simple = true;
+            cand.shape = e.shape;
+            candidates.push_back(cand);
+        });
+        std::vector<const btCollisionObject*> objects;
+        m.GatherTree(mn, mx, objects);
+        for (const btCollisionObject* o : objects) {
+            m.ForEachPart(o, [&](uint32_t ci, const btCollisionObject* obj, const btCollisionShape* shape,
+                                 const btTransform& xf) {
+                const ColliderRec& c = m.colliders[ci];
+                if (ci == self || c.trigger || !c.enabled || !Layers::Collide(layer, c.layer)) return;
+                Candidate cand;
+                cand.collider = ci;
+                cand.object = obj;
+                cand.btShape = shape;
+                cand.transform = xf;
+                if (m.IsSimple(c)) {
+                    cand.simple = true;
+                    cand.shape = m.Simple(c, ToPose(xf));
+                } else if (c.controller) {
+                    cand.simple = true;
+                    cand.shape.kind = shapemath::SimpleShape::Capsule;
+                    cand.shape.center = ToGlm(xf.getOrigin());
+                    cand.shape.radius = c.controller->desc.radius;
+                    cand.shape.halfSegment = std::max(0.0f, c.controller->desc.height * 0.5f - c.controller->desc.radius);
+                }
+                candidates.push_back(cand);
+            });
+        }
+    }
+
+    shapemath::Contact BulletContact(const Candidate& cand, const glm::vec3& p, float margin) {
+        struct Deepest : btCollisionWorld::ContactResultCallback {
+            const btCollisionObject* probe;
+            shapemath::Contact best;
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                     const btCollisionObjectWrapper*, int, int) override {
+                const float depth = -cp.getDistance();
+                if (best.touching && depth <= best.depth) return 0;
+                const bool probeIsA = w0->getCollisionObject() == probe;
+                best.touching = true;
+                best.depth = depth;
+                best.normal = ToGlm(cp.m_normalWorldOnB) * (probeIsA ? 1.0f : -1.0f);
+                best.point = ToGlm(probeIsA ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
+                return 0;
+            }
+        } cb;
+        cb.probe = &probe;
+        cb.m_closestDistanceThreshold = margin;
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(p + dims.center)));
+        btCollisionObject part;
+        part.setCollisionShape(const_cast<btCollisionShape*>(cand.btShape));
+        part.setWorldTransform(cand.transform);
+        m.world->contactPairTest(&probe, &part, cb);
+        if (cb.best.touching && glm::dot(cb.best.normal, cb.best.normal) > 0.0f)
+            cb.best.normal = glm::normalize(cb.best.normal);
+        return cb.best;
+    }
+
+    bool Deepest(const glm::vec3& p, Touch& out) {
+        glm::vec3 a, b;
+        Segment(p, a, b);
+        bool any = false;
+        for (const Candidate& cand : candidates) {
+            const shapemath::Contact c = cand.simple ? shapemath::CapsuleContact(a, b, dims.radius, cand.shape, 0.0f)
+                                                     : BulletContact(cand, p, 0.0f);
+            if (!c.touching || c.depth <= 1e-6f) continue;
+            if (!any || c.depth > out.contact.depth) {
+                out = {cand.collider, c};
+                any = true;
+            }
+        }
+        return any;
+    }
+
+    void Record(const Touch& t, const glm::vec3& moveDir, float moveLength) {
+        if (std::find(hitColliders.begin(), hitColliders.end(), t.collider) != hitColliders.end()) return;
+        hitColliders.push_back(t.collider);
+        hits.push_back({m.IdOf(t.collider), t.contact.point, t.contact.normal, moveDir, moveLength});
+    }
+
+    glm::vec3 Push(const Touch& t, PassKind kind, uint32_t& f) {
+        const glm::vec3 n = t.contact.normal;
+        const float depth = t.contact.depth + kPushSlack;
+        const bool walkable = n.y >= cosLimit - 1e-4f;
+        const glm::vec3 alongNormal = n * depth;
+        auto aboveOrSides = [&] { return n.y < -0.1f ? kCollidedAbove : kCollidedSides; };
+        switch (kind) {
+            case PassKind::Lift:
+                return alongNormal;  // the automatic lift reports nothing
+            case PassKind::Up:
+                f |= aboveOrSides();
+                return alongNormal;
+            case PassKind::Side: {
+                const bool climbable = walkable && t.contact.point.y - feetStart <= desc.stepOffset + 1e-3f;
+                if (climbable) {
+                    f |= kCollidedBelow;
+                    return alongNormal;
+                }
+                f |= aboveOrSides();
+                // Too steep or too high: a wall. Push straight back, never up.
+                const glm::vec3 h(n.x, 0.0f, n.z);
+                const float hl = glm::length(h);
+                if (hl < 0.2f) return alongNormal;
+                return (h / hl) * (depth / hl);
+            }
+            case PassKind::Down:
+                if (n.y > 0.0f) {
+                    f |= kCollidedBelow;
+                    downGround = true;
+                    downGroundNormal = n;
+                    // Standing on walkable ground: rise straight up, so nobody drifts down a slope.
+                    if (walkable && n.y > 0.2f) return glm::vec3(0.0f, std::min(depth / n.y, depth * 5.0f), 0.0f);
+                    return alongNormal;
+                }
+                f |= aboveOrSides();
+                return alongNormal;
+        }
+        return alongNormal;
+    }
+
+    void Pass(glm::vec3& p, const glm::vec3& motion, PassKind kind, uint32_t& f, const glm::vec3& moveDir,
+              float moveLength) {
+        const float len = glm::length(motion);
+        if (len < 1e-7f) return;
+        const int n = std::clamp(static_cast<int>(std::ceil(len / (dims.radius * 0.5f))), 1, kMaxSubMoves);
+        const glm::vec3 step = motion / static_cast<float>(n);
+        for (int s = 0; s < n; ++s) {
+            p += step;
+            for (int it = 0; it < kResolveIterations; ++it) {
+                Touch t;
+                if (!Deepest(p, t)) break;
+                p += Push(t, kind, f);
+                if (kind != PassKind::Lift) Record(t, moveDir, moveLength);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+ColliderId PhysicsWorld::CreateController(const ControllerDesc& desc, const Pose& pose, int layer, uint64_t user) {
+    ShapeDesc shape;
+    shape.type = ShapeType::Capsule;
+    shape.center = desc.center;
+    shape.radius = desc.radius;
+    shape.height = desc.height;
+    const ColliderId id = CreateCollider(shape, {pose.position, glm::quat(1, 0, 0, 0)}, glm::vec3(1.0f), layer, false, user);
+    Impl& m = *impl_;
+    m.RemoveStandalone(id.index);
+    ColliderRec& c = m.colliders[id.index];
+    c.controller = std::make_unique<ControllerState>();
+    c.controller->desc = desc;
+    m.AddStandalone(id.index);
+    return id;
+}
+
+void PhysicsWorld::SetControllerDesc(ColliderId id, const ControllerDesc& desc) {
+    Impl& m = *impl_;
+    ColliderRec* c = m.Get(id);
+    if (!c || !c->controller) return;
+    m.RemoveStandalone(id.index);
+    c->controller->desc = desc;
+    c->desc.center = desc.center;
+    c->desc.radius = desc.radius;
+    c->desc.height = desc.height;
+    m.BuildShape(*c);
+    m.AddStandalone(id.index);
+}
+
+ControllerDesc PhysicsWorld::GetControllerDesc(ColliderId id) const {
+    const ColliderRec* c = impl_->Get(id);
+    return c && c->controller ? c->controller->desc : ControllerDesc{};
+}
+
+glm::vec3 PhysicsWorld::ControllerPosition(ColliderId id) const {
+    const ColliderRec* c = impl_->Get(id);
+    return c ? c->pose.position : glm::vec3(0.0f);
+}
+
+bool PhysicsWorld::ControllerGrounded(ColliderId id) const {
+    const ColliderRec* c = impl_->Get(id);
+    return c && c->controller && c->controller->grounded;
+}
+glm::vec3 PhysicsWorld::ControllerVelocity(ColliderId id) const {
+    const ColliderRec* c = impl_->Get(id);
+    return c && c->controller ? c->controller->velocity : glm::vec3(0.0f);
+}
+uint32_t PhysicsWorld::ControllerFlags(ColliderId id) const {
+    const ColliderRec* c = impl_->Get(id);
+    return c && c->controller ? c->controller->flags : 0;
+}
+
+namespace {
+
+// Which triggers the capsule at `p` is inside; entries and exits go to the next step's notices.
+void UpdateTriggers(PhysicsWorld::Impl& m, uint32_t self) {
+    ColliderRec& c = m.colliders[self];
+    ControllerState& st = *c.controller;
+    const ControllerDesc& d = st.desc;
+    const float half = std::max(0.0f, d.height * 0.5f - d.radius);
+    const glm::vec3 center = c.pose.position + d.center;
+    const glm::vec3 a = center - glm::vec3(0, half, 0), b = center + glm::vec3(0, half, 0);
+    const glm::vec3 ext(d.radius, half + d.radius, d.radius);
+    std::vector<ColliderId> inside;
+    auto admit = [&](int layer) { return Layers::Collide(c.layer, layer); };
+    if (c.enabled) {
+        m.fast.QueryBounds(center - ext, center + ext, [&](int slot) {
+            const StaticSet::Entry& e = m.fast.Get(slot);
+            if (e.trigger && admit(e.layer) && shapemath::CapsuleContact(a, b, d.radius, e.shape, 0.0f).touching)
+                inside.push_back(m.IdOf(e.collider));
+        });
+        std::vector<const btCollisionObject*> objects;
+        m.GatherTree(center - ext, center + ext, objects);
+        btCapsuleShape shape(d.radius, 2.0f * half);
+        btCollisionObject probe;
+        probe.setCollisionShape(&shape);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+        for (const btCollisionObject* o : objects) {
+            m.ForEachPart(o, [&](uint32_t ci, const btCollisionObject*, const btCollisionShape* s, const btTransform& xf) {
+                const ColliderRec& t = m.colliders[ci];
+                if (!t.trigger || !t.enabled || !admit(t.layer)) return;
+                bool touching;
+                if (m.IsSimple(t)) {
+                    touching = shapemath::CapsuleContact(a, b, d.radius, m.Simple(t, ToPose(xf)), 0.0f).touching;
+                } else {
+                    struct Any : btCollisionWorld::ContactResultCallback {
+                        bool hit = false;
+                        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                                 const btCollisionObjectWrapper*, int, int) override {
+                            if (cp.getDistance() < 0.0f) hit = true;
+                            return 0;
+                        }
+                    } any;
+                    btCollisionObject part;
+                    part.setCollisionShape(const_cast<btCollisionShape*>(s));
+                    part.setWorldTransform(xf);
+                    m.world->contactPairTest(&probe, &part, any);
+                    touching = any.hit;
+                }
+                if (touching) inside.push_back(m.IdOf(ci));
+            });
+        }
+    }
+    std::sort(inside.begin(), inside.end());
+    inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+    auto notice = [&](NoticePhase phase, ColliderId a0, ColliderId b0) {
+        PhysicsNotice n;
+        n.phase = phase;
+        n.trigger = true;
+        n.self = a0;
+        n.other = b0;
+        m.pending.push_back(n);
+    };
+    const ColliderId me = m.IdOf(self);
+    for (ColliderId t : inside)
+        if (!std::binary_search(st.triggersInside.begin(), st.triggersInside.end(), t)) {
+            notice(NoticePhase::Enter, me, t);
+            notice(NoticePhase::Enter, t, me);
+        }
+    for (ColliderId t : st.triggersInside)
+        if (!std::binary_search(inside.begin(), inside.end(), t)) {
+            notice(NoticePhase::Exit, me, t);
+            notice(NoticePhase::Exit, t, me);
+        }
+    st.triggersInside = std::move(inside);
+}
+
+void PlaceController(PhysicsWorld::Impl& m, uint32_t index, const glm::vec3& p) {
+    ColliderRec& c = m.colliders[index];
+    c.pose.position = p;
+    if (c.object && c.inWorld) {
+        c.object->setWorldTransform(ToBt(c.ShapePose()));
+        m.world->updateSingleAabb(c.object.get());
+        m.TreeSet(c.leaf, c.object.get());
+    }
+    UpdateTriggers(m, index);
+}
+
+}  // namespace
+
+void PhysicsWorld::SetControllerPosition(ColliderId id, const glm::vec3& position) {
+    ColliderRec* c = impl_->Get(id);
+    if (!c || !c->controller || !std::isfinite(position.x + position.y + position.z)) return;
+    PlaceController(*impl_, id.index, position);
+}
+
+uint32_t PhysicsWorld::MoveController(ColliderId id, const glm::vec3& delta, float dt,
+                                      std::vector<ControllerHitInfo>* hitsOut) {
+    Impl& m = *impl_;
+    ColliderRec* c = m.Get(id);
+    if (!c || !c->controller || !c->enabled) return kCollidedNone;
+    ControllerState& st = *c->controller;
+    const glm::vec3 d = std::isfinite(delta.x + delta.y + delta.z) ? delta : glm::vec3(0.0f);
+    const glm::vec3 start = c->pose.position;
+    Mover mv(m, id.index, st.desc);
+    mv.Gather(start, start + d);
+    mv.feetStart = start.y + st.desc.center.y - st.desc.height * 0.5f;
+    const float len = glm::length(d);
+    const glm::vec3 dir = len > 0.0f ? d / len : glm::vec3(0.0f);
+    const glm::vec3 side(d.x, 0.0f, d.z);
+    glm::vec3 p = start;
+    uint32_t flags = 0;
+    if (d.y > 0.0f) {
+        mv.Pass(p, {0.0f, d.y, 0.0f}, PassKind::Up, flags, dir, len);
+        mv.Pass(p, side, PassKind::Side, flags, dir, len);
+    } else {
+        bool done = false;
+        if (st.grounded && st.desc.stepOffset > 0.0f && glm::length(side) > 1e-6f) {
+            mv.Pass(p, {0.0f, st.desc.stepOffset, 0.0f}, PassKind::Lift, flags, dir, len);
+            const float lifted = p.y - start.y;
+            mv.Pass(p, side, PassKind::Side, flags, dir, len);
+            mv.Pass(p, {0.0f, d.y - lifted, 0.0f}, PassKind::Down, flags, dir, len);
+            done = !mv.downGround || mv.downGroundNormal.y >= mv.cosLimit - 1e-4f;
+            if (!done) {
+                // Landed on a slope too steep to walk: redo the move without climbing.
+                p = start;
+                flags = 0;
+                mv.hits.clear();
+                mv.hitColliders.clear();
+                mv.downGround = false;
+            }
+        }
+        if (!done) {
+            mv.Pass(p, side, PassKind::Side, flags, dir, len);
+            mv.Pass(p, {0.0f, d.y, 0.0f}, PassKind::Down, flags, dir, len);
+        }
+    }
+    st.flags = flags;
+    st.grounded = (flags & kCollidedBelow) != 0;
+    st.velocity = dt > 0.0f && std::isfinite(dt) ? (p - start) / dt : glm::vec3(0.0f);
+    PlaceController(m, id.index, p);
+    if (hitsOut) hitsOut->insert(hitsOut->end(), mv.hits.begin(), mv.hits.end());
+    return flags;
+}
+
+}  // namespace kx
