@@ -40,6 +40,7 @@ struct Mover {
     std::vector<uint32_t> hitColliders;
     bool downGround = false;
     glm::vec3 downGroundNormal{0.0f};
+    float downRise = -INFINITY;  // highest ground met in the drop, above the feet at the start
     btCapsuleShape probeShape;
     btCollisionObject probe;
 
@@ -115,6 +116,7 @@ struct Mover {
                 best.depth = depth;
                 best.normal = ToGlm(cp.m_normalWorldOnB) * (probeIsA ? 1.0f : -1.0f);
                 best.point = ToGlm(probeIsA ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
+                best.surfaceNormal = best.normal;
                 return 0;
             }
         } cb;
@@ -126,7 +128,7 @@ struct Mover {
         part.setWorldTransform(cand.transform);
         m.world->contactPairTest(&probe, &part, cb);
         if (cb.best.touching && glm::dot(cb.best.normal, cb.best.normal) > 0.0f)
-            cb.best.normal = glm::normalize(cb.best.normal);
+            cb.best.surfaceNormal = cb.best.normal = glm::normalize(cb.best.normal);
         return cb.best;
     }
 
@@ -181,10 +183,23 @@ struct Mover {
                 if (n.y > 0.0f) {
                     f |= kCollidedBelow;
                     downGround = true;
-                    downGroundNormal = n;
-                    // Standing on walkable ground: rise straight up, so nobody drifts down a slope.
-                    if (walkable && n.y > 0.2f) return glm::vec3(0.0f, std::min(depth / n.y, depth * 5.0f), 0.0f);
-                    return alongNormal;
+                    const glm::vec3 sn = t.contact.surfaceNormal;
+                    downGroundNormal = sn;
+                    downRise = std::max(downRise, t.contact.point.y - feetStart);
+                    if (sn.y < cosLimit - 1e-4f) return alongNormal;  // too steep: slide off
+                    // Walkable ground: rise straight up, so nobody drifts down a slope or off a
+                    // step's rounded edge.
+                    const float r = dims.radius;
+                    float dy;
+                    if (glm::dot(sn, n) > 0.9999f && n.y > 0.2f) {
+                        dy = depth / n.y;  // on a face
+                    } else {
+                        // On an edge or corner: lift the capsule's sphere until it just touches it.
+                        const glm::vec3 v = n * (r - t.contact.depth);
+                        const float h2 = v.x * v.x + v.z * v.z;
+                        dy = h2 < r * r ? -v.y + std::sqrt(r * r - h2) + kPushSlack : depth;
+                    }
+                    return glm::vec3(0.0f, std::clamp(dy, 0.0f, r), 0.0f);
                 }
                 f |= aboveOrSides();
                 return alongNormal;
@@ -384,14 +399,17 @@ uint32_t PhysicsWorld::MoveController(ColliderId id, const glm::vec3& delta, flo
             const float lifted = p.y - start.y;
             mv.Pass(p, side, PassKind::Side, flags, dir, len);
             mv.Pass(p, {0.0f, d.y - lifted, 0.0f}, PassKind::Down, flags, dir, len);
-            done = !mv.downGround || mv.downGroundNormal.y >= mv.cosLimit - 1e-4f;
+            done = !mv.downGround ||
+                   (mv.downGroundNormal.y >= mv.cosLimit - 1e-4f && mv.downRise <= st.desc.stepOffset + 1e-3f);
             if (!done) {
-                // Landed on a slope too steep to walk: redo the move without climbing.
+                // Landed on a slope too steep to walk or on something higher than a step: redo the
+                // move without climbing.
                 p = start;
                 flags = 0;
                 mv.hits.clear();
                 mv.hitColliders.clear();
                 mv.downGround = false;
+                mv.downRise = -INFINITY;
             }
         }
         if (!done) {

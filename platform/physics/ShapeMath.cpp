@@ -201,6 +201,7 @@ Contact CapsuleContact(const glm::vec3& a, const glm::vec3& b, float r, const Si
             c.depth = -dist;
             c.normal = d > 1e-6f ? delta / d : glm::vec3(0.0f, 1.0f, 0.0f);
             c.point = onShape + c.normal * otherR;
+            c.surfaceNormal = c.normal;
             return c;
         }
         case SimpleShape::Box: {
@@ -218,6 +219,18 @@ Contact CapsuleContact(const glm::vec3& a, const glm::vec3& b, float r, const Si
                 c.depth = -dist;
                 c.normal = s.rotation * ((p - q) / d);
                 c.point = s.center + s.rotation * q;
+                c.surfaceNormal = c.normal;
+                float bestUp = -INFINITY;
+                for (int i = 0; i < 3; ++i) {
+                    if (std::fabs(q[i]) < s.half[i] - 1e-5f) continue;
+                    glm::vec3 face(0.0f);
+                    face[i] = q[i] > 0.0f ? 1.0f : -1.0f;
+                    face = s.rotation * face;
+                    if (face.y > bestUp) {
+                        bestUp = face.y;
+                        c.surfaceNormal = face;
+                    }
+                }
                 return c;
             }
             // The segment reaches into the box: push out through the face needing the least travel.
@@ -243,6 +256,7 @@ Contact CapsuleContact(const glm::vec3& a, const glm::vec3& b, float r, const Si
             c.depth = bestPush;
             c.normal = s.rotation * bestN;
             c.point = s.center + s.rotation * bestP;
+            c.surfaceNormal = c.normal;
             return c;
         }
     }

@@ -29,6 +29,9 @@ struct Contact {
     float depth = 0.0f;
     glm::vec3 normal{0.0f};
     glm::vec3 point{0.0f};
+    // Normal of the face the contact lies on; on an edge or corner the face nearest to facing up.
+    // It tells a slope from the rounded edge of a step.
+    glm::vec3 surfaceNormal{0.0f};
 };
 Contact CapsuleContact(const glm::vec3& a, const glm::vec3& b, float r, const SimpleShape& s, float margin);
 
