@@ -167,6 +167,52 @@ std::vector<RaycastHitInfo> PhysicsWorld::RaycastAll(const glm::vec3& origin, co
     return hits;
 }
 
+bool PhysicsWorld::RaycastReference(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                    uint32_t mask, RaycastHitInfo* hit, bool queryTriggers) {
+    Impl& m = *impl_;
+    glm::vec3 dir;
+    if (!Normalise(direction, maxDistance, dir)) return false;
+    struct Closest : btCollisionWorld::ClosestRayResultCallback {
+        const PhysicsWorld::Impl* m;
+        QueryFilter f;
+        uint32_t collider = 0;
+        Closest(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex() > 0) {
+                const ColliderRec& c = m->colliders[static_cast<uint32_t>(o->getUserIndex())];
+                return f.Admit(c.layer, c.trigger);
+            }
+            return o->getUserIndex() < 0;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            if (r.m_hitFraction * (m_rayToWorld - m_rayFromWorld).length() < kStartEpsilon) return m_closestHitFraction;
+            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            const uint32_t ci = m->ColliderOf(r.m_collisionObject, child);
+            if (!ci) return m_closestHitFraction;
+            const ColliderRec& c = m->colliders[ci];
+            if (!c.enabled || !f.Admit(c.layer, c.trigger)) return m_closestHitFraction;
+            collider = ci;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+        }
+    };
+    const btVector3 a = ToBt(origin), b = ToBt(origin + dir * maxDistance);
+    Closest cb(a, b);
+    cb.m = &m;
+    cb.f = {mask & Layers::kDefaultRaycastLayers, queryTriggers};
+    cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+    m.world->rayTest(a, b, cb);
+    if (!cb.hasHit() || !cb.collider) return false;
+    if (hit) {
+        hit->distance = cb.m_closestHitFraction * maxDistance;
+        hit->point = ToGlm(cb.m_hitPointWorld);
+        hit->normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+        hit->collider = m.IdOf(cb.collider);
+        hit->body = m.colliders[cb.collider].body ? m.BodyIdOf(m.colliders[cb.collider].body) : BodyId{};
+    }
+    return true;
+}
+
 bool PhysicsWorld::Linecast(const glm::vec3& from, const glm::vec3& to, uint32_t mask, RaycastHitInfo* hit,
                             bool queryTriggers) {
     const glm::vec3 d = to - from;

@@ -120,6 +120,10 @@ public:
     // Sorted by distance.
     std::vector<RaycastHitInfo> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                            uint32_t mask, bool queryTriggers = false);
+    // The same closest-hit ray through Bullet's own ray test over everything (no static set, no own
+    // shape tests), with the same trigger and layer policy. A reference for tests and benchmarks.
+    bool RaycastReference(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t mask,
+                          RaycastHitInfo* hit = nullptr, bool queryTriggers = false);
     bool Linecast(const glm::vec3& from, const glm::vec3& to, uint32_t mask, RaycastHitInfo* hit = nullptr,
                   bool queryTriggers = false);
     // Colliders already overlapping the sphere at its start are not reported.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "core/GameLayers.h"
 #include "platform/Layers.h"
@@ -351,6 +352,71 @@ TEST(PhysicsLayers, NamesMapToTheFixedNumbers) {
     EXPECT_EQ(Layers::NameToLayer("Nope"), -1);
     EXPECT_EQ(Layers::GetMask({"Default", "Buildings"}), GameLayers::kTerrainMask);
     EXPECT_THROW(Layers::GetMask({"Nope"}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// Rays through the static set and the query tree, checked against point overlaps (a separate code
+// path): nothing lies on the ray before the reported hit, the hit point lies on the reported
+// collider, and a miss crosses nothing. Bullet's own ray test is no oracle here: its convex casts
+// are only accurate to a few centimetres.
+TEST(PhysicsQueries, RaysFindTheFirstSurfaceOnTheirWay) {
+    PhysicsWorld w;
+    std::mt19937 rng(3);
+    auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    for (int i = 0; i < 300; ++i) {
+        const glm::vec3 p(u(-30, 30), u(0, 5), u(-30, 30));
+        const glm::quat q = glm::angleAxis(u(0, 6.3f), glm::normalize(glm::vec3(u(-1, 1), u(-1, 1), u(-1, 1))));
+        ShapeDesc s;
+        const int kind = i % 3;
+        s.type = kind == 0 ? ShapeType::Box : kind == 1 ? ShapeType::Sphere : ShapeType::Capsule;
+        s.size = {u(0.5f, 4), u(0.5f, 4), u(0.5f, 4)};
+        s.radius = u(0.3f, 1.5f);
+        s.height = u(1, 4);
+        s.direction = i % 3;
+        s.center = {u(-1, 1), u(-1, 1), u(-1, 1)};
+        if (i % 10 == 0) {
+            const BodyId b = w.CreateBody({p, q});
+            w.AttachCollider(w.CreateCollider(s, {p, q}, glm::vec3(1), 0, false), b, Pose{});
+            w.SetKinematic(b, true);
+        } else {
+            w.CreateCollider(s, {p, q}, glm::vec3(1), i % 4 == 0 ? 13 : 0, false);
+        }
+    }
+    const uint32_t mask = Layers::kAllLayers;
+    auto crossesSomething = [&](const glm::vec3& o, const glm::vec3& d, float from, float to) {
+        for (float t = from; t < to; t += 0.05f)
+            if (w.CheckSphere(o + d * t, 1e-4f, mask)) return true;
+        return false;
+    };
+    int compared = 0, hits = 0, agreeWithBullet = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const glm::vec3 o(u(-35, 35), u(-1, 6), u(-35, 35));
+        if (w.CheckSphere(o, 1e-3f, mask)) continue;
+        const glm::vec3 d = glm::normalize(glm::vec3(u(-1, 1), u(-1, 1), u(-1, 1)));
+        const float len = u(1, 60);
+        RaycastHitInfo a, b;
+        ++compared;
+        if (!w.Raycast(o, d, len, mask, &a)) {
+            ASSERT_FALSE(crossesSomething(o, d, 0, len)) << "ray " << i << " missed";
+            continue;
+        }
+        ++hits;
+        ASSERT_FALSE(crossesSomething(o, d, 0, a.distance - 2e-3f)) << "ray " << i << " passed a nearer surface";
+        const auto at = w.OverlapSphere(a.point, 2e-3f, mask);
+        EXPECT_NE(std::find(at.begin(), at.end(), a.collider), at.end()) << "ray " << i;
+        EXPECT_NEAR(glm::length(a.normal), 1.0f, 1e-4f);
+        EXPECT_LT(glm::dot(a.normal, d), 0.0f);
+        if (w.RaycastReference(o, d, len, mask, &b) && b.collider == a.collider && std::fabs(a.distance - b.distance) < 0.06f)
+            ++agreeWithBullet;
+    }
+    EXPECT_GT(compared, 700);
+    EXPECT_GT(hits, 200);
+    EXPECT_GT(agreeWithBullet, hits * 95 / 100);
 }
 
 }  // namespace
