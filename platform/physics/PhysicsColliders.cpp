@@ -144,7 +144,10 @@ void PhysicsWorld::Impl::AddStandalone(uint32_t index) {
     flags |= kind == ObjectKind::Static || kind == ObjectKind::StaticTrigger ? btCollisionObject::CF_STATIC_OBJECT
                                                                              : btCollisionObject::CF_KINEMATIC_OBJECT;
     o.setCollisionFlags(flags);
-    if (kind == ObjectKind::Controller || kind == ObjectKind::BodyTrigger) o.setActivationState(DISABLE_DEACTIVATION);
+    if (kind == ObjectKind::Controller || kind == ObjectKind::BodyTrigger)
+        o.forceActivationState(DISABLE_DEACTIVATION);
+    else
+        o.forceActivationState(ISLAND_SLEEPING);  // never moves by itself; pairs with sleepers rest
     Pose shapePose = c.ShapePose();
     if (c.body != 0) shapePose = Mul(Mul(BodyObjectPose(bodies[c.body]), c.local), {c.offset, glm::quat(1, 0, 0, 0)});
     o.setWorldTransform(ToBt(shapePose));

@@ -32,7 +32,8 @@ struct Mover {
     uint32_t self;
     const ControllerDesc& desc;
     CapsuleDims dims;
-    std::vector<Candidate> candidates;
+    std::vector<Candidate>& candidates;
+    std::vector<Candidate>& triggers;
     float cosLimit;
     float feetStart;
     uint32_t flags = 0;
@@ -41,18 +42,30 @@ struct Mover {
     bool downGround = false;
     glm::vec3 downGroundNormal{0.0f};
     float downRise = -INFINITY;  // highest ground met in the drop, above the feet at the start
-    btCapsuleShape probeShape;
-    btCollisionObject probe;
+    // Bullet stand-in for the capsule, made only when a hull or mesh is near.
+    std::unique_ptr<btCapsuleShape> probeShape;
+    std::unique_ptr<btCollisionObject> probe;
 
     Mover(PhysicsWorld::Impl& world, uint32_t index, const ControllerDesc& d)
         : m(world),
           self(index),
           desc(d),
           dims{d.center, d.radius, std::max(0.0f, d.height * 0.5f - d.radius), d.height},
+          candidates(world.scratchSolids),
+          triggers(world.scratchTriggers),
           cosLimit(std::cos(glm::radians(std::clamp(d.slopeLimit, 0.0f, 90.0f)))),
-          feetStart(0.0f),
-          probeShape(d.radius, 2.0f * std::max(0.0f, d.height * 0.5f - d.radius)) {
-        probe.setCollisionShape(&probeShape);
+          feetStart(0.0f) {
+        candidates.clear();
+        triggers.clear();
+    }
+
+    btCollisionObject& Probe() {
+        if (!probe) {
+            probeShape = std::make_unique<btCapsuleShape>(dims.radius, 2.0f * dims.halfSegment);
+            probe = std::make_unique<btCollisionObject>();
+            probe->setCollisionShape(probeShape.get());
+        }
+        return *probe;
     }
 
     void Segment(const glm::vec3& p, glm::vec3& a, glm::vec3& b) const {
@@ -61,6 +74,7 @@ struct Mover {
         b = c + glm::vec3(0.0f, dims.halfSegment, 0.0f);
     }
 
+    // Everything the move may touch, solids and triggers, found once for the whole move.
     void Gather(const glm::vec3& from, const glm::vec3& to) {
         const float grow = dims.radius + desc.stepOffset + desc.skinWidth + 0.05f;
         const glm::vec3 c0 = from + dims.center, c1 = to + dims.center;
@@ -69,36 +83,37 @@ struct Mover {
         const int layer = m.colliders[self].layer;
         m.fast.QueryBounds(mn, mx, [&](int slot) {
             const StaticSet::Entry& e = m.fast.Get(slot);
-            if (e.trigger || !Layers::Collide(layer, e.layer)) return;
+            if (!Layers::Collide(layer, e.layer)) return;
             Candidate cand;
             cand.collider = e.collider;
             cand.simple = true;
             cand.shape = e.shape;
-            candidates.push_back(cand);
+            cand.mn = e.mn;
+            cand.mx = e.mx;
+            (e.trigger ? triggers : candidates).push_back(cand);
         });
-        std::vector<const btCollisionObject*> objects;
+        std::vector<const btCollisionObject*>& objects = m.scratchObjects;
+        objects.clear();
         m.GatherTree(mn, mx, objects);
         for (const btCollisionObject* o : objects) {
             m.ForEachPart(o, [&](uint32_t ci, const btCollisionObject* obj, const btCollisionShape* shape,
                                  const btTransform& xf) {
                 const ColliderRec& c = m.colliders[ci];
-                if (ci == self || c.trigger || !c.enabled || !Layers::Collide(layer, c.layer)) return;
+                if (ci == self || !c.enabled || !Layers::Collide(layer, c.layer)) return;
                 Candidate cand;
                 cand.collider = ci;
                 cand.object = obj;
                 cand.btShape = shape;
                 cand.transform = xf;
+                btVector3 a, b;
+                shape->getAabb(xf, a, b);
+                cand.mn = ToGlm(a);
+                cand.mx = ToGlm(b);
                 if (m.IsSimple(c)) {
                     cand.simple = true;
                     cand.shape = m.Simple(c, ToPose(xf));
-                } else if (c.controller) {
-                    cand.simple = true;
-                    cand.shape.kind = shapemath::SimpleShape::Capsule;
-                    cand.shape.center = ToGlm(xf.getOrigin());
-                    cand.shape.radius = c.controller->desc.radius;
-                    cand.shape.halfSegment = std::max(0.0f, c.controller->desc.height * 0.5f - c.controller->desc.radius);
                 }
-                candidates.push_back(cand);
+                (c.trigger ? triggers : candidates).push_back(cand);
             });
         }
     }
@@ -120,13 +135,14 @@ struct Mover {
                 return 0;
             }
         } cb;
-        cb.probe = &probe;
+        btCollisionObject& pr = Probe();
+        cb.probe = &pr;
         cb.m_closestDistanceThreshold = margin;
-        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(p + dims.center)));
+        pr.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(p + dims.center)));
         btCollisionObject part;
         part.setCollisionShape(const_cast<btCollisionShape*>(cand.btShape));
         part.setWorldTransform(cand.transform);
-        m.world->contactPairTest(&probe, &part, cb);
+        m.world->contactPairTest(&pr, &part, cb);
         if (cb.best.touching && glm::dot(cb.best.normal, cb.best.normal) > 0.0f)
             cb.best.surfaceNormal = cb.best.normal = glm::normalize(cb.best.normal);
         return cb.best;
@@ -136,7 +152,13 @@ struct Mover {
         glm::vec3 a, b;
         Segment(p, a, b);
         bool any = false;
+        const glm::vec3 c0 = p + dims.center;
+        const glm::vec3 ext(dims.radius, dims.halfSegment + dims.radius, dims.radius);
+        const glm::vec3 mn = c0 - ext, mx = c0 + ext;
         for (const Candidate& cand : candidates) {
+            if (cand.mn.x > mx.x || cand.mx.x < mn.x || cand.mn.y > mx.y || cand.mx.y < mn.y || cand.mn.z > mx.z ||
+                cand.mx.z < mn.z)
+                continue;
             const shapemath::Contact c = cand.simple ? shapemath::CapsuleContact(a, b, dims.radius, cand.shape, 0.0f)
                                                      : BulletContact(cand, p, 0.0f);
             if (!c.touching || c.depth <= 1e-6f) continue;
@@ -281,57 +303,46 @@ uint32_t PhysicsWorld::ControllerFlags(ColliderId id) const {
 
 namespace {
 
-// Which triggers the capsule at `p` is inside; entries and exits go to the next step's notices.
-void UpdateTriggers(PhysicsWorld::Impl& m, uint32_t self) {
+// Whether the capsule overlaps a trigger part.
+bool TouchesTrigger(PhysicsWorld::Impl& m, const Candidate& t, const glm::vec3& a, const glm::vec3& b, float r,
+                    btCollisionObject* probe) {
+    if (t.simple) return shapemath::CapsuleContact(a, b, r, t.shape, 0.0f).touching;
+    struct Any : btCollisionWorld::ContactResultCallback {
+        bool hit = false;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (cp.getDistance() < 0.0f) hit = true;
+            return 0;
+        }
+    } any;
+    btCollisionObject part;
+    part.setCollisionShape(const_cast<btCollisionShape*>(t.btShape));
+    part.setWorldTransform(t.transform);
+    m.world->contactPairTest(probe, &part, any);
+    return any.hit;
+}
+
+// Which triggers the capsule is inside, from the triggers near it; entries and exits go to the next
+// step's notices.
+void UpdateTriggers(PhysicsWorld::Impl& m, uint32_t self, const std::vector<Candidate>& near) {
     ColliderRec& c = m.colliders[self];
     ControllerState& st = *c.controller;
-    const ControllerDesc& d = st.desc;
-    const float half = std::max(0.0f, d.height * 0.5f - d.radius);
-    const glm::vec3 center = c.pose.position + d.center;
-    const glm::vec3 a = center - glm::vec3(0, half, 0), b = center + glm::vec3(0, half, 0);
-    const glm::vec3 ext(d.radius, half + d.radius, d.radius);
     std::vector<ColliderId> inside;
-    auto admit = [&](int layer) { return Layers::Collide(c.layer, layer); };
-    if (c.enabled) {
-        m.fast.QueryBounds(center - ext, center + ext, [&](int slot) {
-            const StaticSet::Entry& e = m.fast.Get(slot);
-            if (e.trigger && admit(e.layer) && shapemath::CapsuleContact(a, b, d.radius, e.shape, 0.0f).touching)
-                inside.push_back(m.IdOf(e.collider));
-        });
-        std::vector<const btCollisionObject*> objects;
-        m.GatherTree(center - ext, center + ext, objects);
+    if (c.enabled && !near.empty()) {
+        const ControllerDesc& d = st.desc;
+        const float half = std::max(0.0f, d.height * 0.5f - d.radius);
+        const glm::vec3 center = c.pose.position + d.center;
+        const glm::vec3 a = center - glm::vec3(0, half, 0), b = center + glm::vec3(0, half, 0);
         btCapsuleShape shape(d.radius, 2.0f * half);
         btCollisionObject probe;
         probe.setCollisionShape(&shape);
         probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-        for (const btCollisionObject* o : objects) {
-            m.ForEachPart(o, [&](uint32_t ci, const btCollisionObject*, const btCollisionShape* s, const btTransform& xf) {
-                const ColliderRec& t = m.colliders[ci];
-                if (!t.trigger || !t.enabled || !admit(t.layer)) return;
-                bool touching;
-                if (m.IsSimple(t)) {
-                    touching = shapemath::CapsuleContact(a, b, d.radius, m.Simple(t, ToPose(xf)), 0.0f).touching;
-                } else {
-                    struct Any : btCollisionWorld::ContactResultCallback {
-                        bool hit = false;
-                        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                                                 const btCollisionObjectWrapper*, int, int) override {
-                            if (cp.getDistance() < 0.0f) hit = true;
-                            return 0;
-                        }
-                    } any;
-                    btCollisionObject part;
-                    part.setCollisionShape(const_cast<btCollisionShape*>(s));
-                    part.setWorldTransform(xf);
-                    m.world->contactPairTest(&probe, &part, any);
-                    touching = any.hit;
-                }
-                if (touching) inside.push_back(m.IdOf(ci));
-            });
-        }
+        for (const Candidate& t : near)
+            if (TouchesTrigger(m, t, a, b, d.radius, &probe)) inside.push_back(m.IdOf(t.collider));
     }
     std::sort(inside.begin(), inside.end());
     inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+    if (inside.empty() && st.triggersInside.empty()) return;
     auto notice = [&](NoticePhase phase, ColliderId a0, ColliderId b0) {
         PhysicsNotice n;
         n.phase = phase;
@@ -362,7 +373,6 @@ void PlaceController(PhysicsWorld::Impl& m, uint32_t index, const glm::vec3& p) 
         m.world->updateSingleAabb(c.object.get());
         m.TreeSet(c.leaf, c.object.get());
     }
-    UpdateTriggers(m, index);
 }
 
 }  // namespace
@@ -370,7 +380,12 @@ void PlaceController(PhysicsWorld::Impl& m, uint32_t index, const glm::vec3& p) 
 void PhysicsWorld::SetControllerPosition(ColliderId id, const glm::vec3& position) {
     ColliderRec* c = impl_->Get(id);
     if (!c || !c->controller || !std::isfinite(position.x + position.y + position.z)) return;
-    PlaceController(*impl_, id.index, position);
+    Impl& m = *impl_;
+    // A teleport does not collide, but it does enter and leave triggers.
+    Mover mv(m, id.index, c->controller->desc);
+    mv.Gather(position, position);
+    PlaceController(m, id.index, position);
+    UpdateTriggers(m, id.index, mv.triggers);
 }
 
 uint32_t PhysicsWorld::MoveController(ColliderId id, const glm::vec3& delta, float dt,
@@ -421,6 +436,7 @@ uint32_t PhysicsWorld::MoveController(ColliderId id, const glm::vec3& delta, flo
     st.grounded = (flags & kCollidedBelow) != 0;
     st.velocity = dt > 0.0f && std::isfinite(dt) ? (p - start) / dt : glm::vec3(0.0f);
     PlaceController(m, id.index, p);
+    UpdateTriggers(m, id.index, mv.triggers);
     if (hitsOut) hitsOut->insert(hitsOut->end(), mv.hits.begin(), mv.hits.end());
     return flags;
 }

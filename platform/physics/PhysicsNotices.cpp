@@ -32,6 +32,7 @@ void PhysicsWorld::Impl::ForgetCollider(uint32_t index) {
 
 void PhysicsWorld::Impl::CollectNotices(float) {
     std::map<std::pair<uint64_t, uint64_t>, PairNow> now;
+    std::map<std::pair<uint64_t, uint64_t>, PairState> kept;  // sleeping pairs
     auto velocityAt = [&](uint32_t collider, const glm::vec3& p) -> glm::vec3 {
         const ColliderRec& c = colliders[collider];
         if (c.controller) return c.controller->velocity;
@@ -47,6 +48,8 @@ void PhysicsWorld::Impl::CollectNotices(float) {
         if (n == 0) continue;
         const btCollisionObject* o0 = man->getBody0();
         const btCollisionObject* o1 = man->getBody1();
+        // Nothing moves in a pair whose bodies sleep: it keeps its state and reports nothing.
+        const bool dormant = !o0->isActive() && !o1->isActive();
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = man->getContactPoint(j);
             uint32_t ca = ColliderOf(o0, pt.m_index0), cb = ColliderOf(o1, pt.m_index1);
@@ -59,7 +62,12 @@ void PhysicsWorld::Impl::CollectNotices(float) {
                 std::swap(ca, cb);
                 normal = -normal;
             }
-            PairNow& p = now[{Pack(IdOf(ca)), Pack(IdOf(cb))}];
+            const std::pair<uint64_t, uint64_t> key{Pack(IdOf(ca)), Pack(IdOf(cb))};
+            if (dormant) {
+                if (auto it = pairs.find(key); it != pairs.end()) kept.insert(*it);
+                break;
+            }
+            PairNow& p = now[key];
             p.a = ca;
             p.b = cb;
             p.trigger = trigger;
@@ -88,11 +96,11 @@ void PhysicsWorld::Impl::CollectNotices(float) {
         notices.push_back(std::move(n));
     };
     for (const auto& [key, p] : pairs)
-        if (!now.contains(key))
+        if (!now.contains(key) && !kept.contains(key))
             emit(NoticePhase::Exit, static_cast<uint32_t>(key.first & 0xFFFFFFFFu),
                  static_cast<uint32_t>(key.second & 0xFFFFFFFFu), p.trigger, nullptr);
     for (const auto& [key, p] : now) emit(pairs.contains(key) ? NoticePhase::Stay : NoticePhase::Enter, p.a, p.b, p.trigger, &p);
-    pairs.clear();
+    pairs = std::move(kept);
     for (const auto& [key, p] : now) pairs[key] = PairState{p.trigger};
 
     // Controllers meet triggers in their moves: entries and exits since the last step, then the

@@ -104,6 +104,7 @@ struct Candidate {
     const btCollisionObject* object = nullptr;
     const btCollisionShape* btShape = nullptr;
     btTransform transform = btTransform::getIdentity();
+    glm::vec3 mn{0.0f}, mx{0.0f};  // world bounds
 };
 
 struct PairState {
@@ -135,6 +136,9 @@ struct PhysicsWorld::Impl {
     std::map<std::pair<uint64_t, uint64_t>, PairState> pairs;  // keys: packed collider ids
     std::vector<PhysicsNotice> notices;
     std::vector<PhysicsNotice> pending;  // from controller moves, delivered with the next step
+    // Scratch space of controller moves, kept to spare allocations.
+    std::vector<Candidate> scratchSolids, scratchTriggers;
+    std::vector<const btCollisionObject*> scratchObjects;
 
     ColliderRec* Get(ColliderId id);
     const ColliderRec* Get(ColliderId id) const;

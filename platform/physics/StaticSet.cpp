@@ -182,28 +182,4 @@ void StaticSet::RaycastAll(const glm::vec3& origin, const glm::vec3& dir, float 
     }
 }
 
-void StaticSet::QueryBounds(const glm::vec3& mn, const glm::vec3& mx, const std::function<void(int)>& out) {
-    if (dirty_) Rebuild();
-    if (nodes_.empty()) return;
-    int32_t stack[64];
-    int sp = 0;
-    stack[sp++] = 0;
-    while (sp > 0) {
-        const Node& n = nodes_[stack[--sp]];
-        if (n.mn.x > mx.x || n.mx.x < mn.x || n.mn.y > mx.y || n.mx.y < mn.y || n.mn.z > mx.z || n.mx.z < mn.z)
-            continue;
-        if (n.left >= 0) {
-            stack[sp++] = n.left;
-            stack[sp++] = n.left + 1;
-            continue;
-        }
-        for (int32_t i = n.first; i < n.first + n.count; ++i) {
-            const Entry& e = entries_[order_[i]];
-            if (e.mn.x > mx.x || e.mx.x < mn.x || e.mn.y > mx.y || e.mx.y < mn.y || e.mn.z > mx.z || e.mx.z < mn.z)
-                continue;
-            out(order_[i]);
-        }
-    }
-}
-
 }  // namespace kx

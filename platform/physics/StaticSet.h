@@ -37,8 +37,9 @@ public:
     // Every hit in [0, maxT], in no order.
     void RaycastAll(const glm::vec3& origin, const glm::vec3& dir, float maxT, Filter filter, const void* ctx,
                     const std::function<void(float t, const glm::vec3& normal, uint32_t collider)>& out);
-    // Entries whose bounds overlap the box.
-    void QueryBounds(const glm::vec3& mn, const glm::vec3& mx, const std::function<void(int slot)>& out);
+    // Calls out(slot) for the entries whose bounds overlap the box.
+    template <class Out>
+    void QueryBounds(const glm::vec3& mn, const glm::vec3& mx, Out&& out);
 
 private:
     struct Node {
@@ -56,5 +57,30 @@ private:
     std::vector<Node> nodes_;
     bool dirty_ = false;
 };
+
+template <class Out>
+void StaticSet::QueryBounds(const glm::vec3& mn, const glm::vec3& mx, Out&& out) {
+    if (dirty_) Rebuild();
+    if (nodes_.empty()) return;
+    auto apart = [&](const glm::vec3& a, const glm::vec3& b) {
+        return a.x > mx.x || b.x < mn.x || a.y > mx.y || b.y < mn.y || a.z > mx.z || b.z < mn.z;
+    };
+    int32_t stack[64];
+    int sp = 0;
+    stack[sp++] = 0;
+    while (sp > 0) {
+        const Node& n = nodes_[stack[--sp]];
+        if (apart(n.mn, n.mx)) continue;
+        if (n.left >= 0) {
+            stack[sp++] = n.left;
+            stack[sp++] = n.left + 1;
+            continue;
+        }
+        for (int32_t i = n.first; i < n.first + n.count; ++i) {
+            const Entry& e = entries_[order_[i]];
+            if (!apart(e.mn, e.mx)) out(order_[i]);
+        }
+    }
+}
 
 }  // namespace kx
