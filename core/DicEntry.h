@@ -11,34 +11,7 @@
 namespace kx {
 
 class DicEntry;
-
-// A dictionary of the text data format: string -> DicEntry, kept in insertion order (the writer
-// writes entries in that order). Replacing a value keeps the entry's place.
-class Dictionary {
-public:
-    using Item = std::pair<std::string, DicEntry>;
-
-    bool contains(std::string_view key) const;
-    const DicEntry* find(std::string_view key) const;  // nullptr when missing
-    DicEntry* find(std::string_view key);
-    // Throws DataError "Key not found: <key>" when missing.
-    const DicEntry& at(std::string_view key) const;
-    DicEntry& at(std::string_view key);
-    // Inserts or replaces (keeping the place of an existing key).
-    void set(std::string key, DicEntry value);
-    bool erase(std::string_view key);
-    void clear();
-    std::size_t size() const { return items_.size(); }
-    bool empty() const { return items_.empty(); }
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
-    auto begin() { return items_.begin(); }
-    auto end() { return items_.end(); }
-
-private:
-    std::vector<Item> items_;
-};
-
+class Dictionary;
 using DicList = std::vector<DicEntry>;
 using DictionaryPtr = std::shared_ptr<Dictionary>;
 using DicListPtr = std::shared_ptr<DicList>;
@@ -80,8 +53,9 @@ public:
     void i(int32_t v) { i_ = v; }
     void f(float v) { f_ = v; }
     void s(std::string v) { s_ = std::move(v); }
-    void d(DictionaryPtr v) { d_ = std::move(v); }
-    void l(DicListPtr v) { l_ = std::move(v); }
+    // A null pointer stands for an empty value, as in the constructors.
+    void d(DictionaryPtr v);
+    void l(DicListPtr v);
 
     // Test hook: an entry whose kind is none of the six (only the copy constructor's check needs it).
     static DicEntry MakeInvalidForTest();
@@ -95,6 +69,42 @@ private:
     std::string s_;
     DictionaryPtr d_;
     DicListPtr l_;
+};
+
+// A dictionary of the text data format: string -> DicEntry, kept in insertion order (the writer
+// writes entries in that order). Replacing a value keeps the entry's place.
+class Dictionary {
+public:
+    using Item = std::pair<std::string, DicEntry>;
+
+    bool contains(std::string_view key) const;
+    const DicEntry* find(std::string_view key) const;  // nullptr when missing
+    DicEntry* find(std::string_view key);
+    // Throws DataError "Key not found: <key>" when missing.
+    const DicEntry& at(std::string_view key) const;
+    DicEntry& at(std::string_view key);
+    // Inserts or replaces (keeping the place of an existing key).
+    void set(std::string key, DicEntry value);
+    bool erase(std::string_view key);
+    void clear();
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
+
+private:
+    // Every key's hash is kept beside the items, so a search compares 4-byte hashes before any
+    // text. Small dictionaries scan the hashes in order; from kIndexFrom entries on, an
+    // open-addressing table of item positions (+1, 0 = free) keeps lookups constant time for big
+    // sections.
+    static constexpr std::size_t kIndexFrom = 16;
+    std::size_t Find(std::string_view key, uint32_t hash) const;  // position, or size() when missing
+    void Rebuild();
+    std::vector<Item> items_;
+    std::vector<uint32_t> hashes_;
+    std::vector<uint32_t> index_;
 };
 
 }  // namespace kx

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace kx {
+
+// The command line of the game.
+struct Options {
+    bool headless = false;                         // --headless: no window
+    std::optional<std::filesystem::path> dataDir;  // --data-dir DIR: the persistent folder
+    std::optional<uint32_t> seed;                  // --seed N: seed of the game's random numbers
+};
+
+// Parses argv. On bad options (or --help) prints CLI11's message and returns the exit status
+// (2 for bad options, 0 after help) in exitCode; returns nullopt then.
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace kx

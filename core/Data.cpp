@@ -1,0 +1,173 @@
+#include "core/Data.h"
+
+#include "core/GameData.h"
+#include "core/KeyReader.h"
+#include "core/TextLoader.h"
+#include "platform/Log.h"
+#include "platform/Storage.h"
+
+namespace kx {
+
+namespace {
+
+// Reads a whole text into a fresh tree; a reading error names the file.
+DictionaryPtr ReadTree(std::string_view text, std::string_view file) {
+    auto tree = std::make_shared<Dictionary>();
+    try {
+        TextLoader::LoadText(text, *tree);
+    } catch (const DataError& error) {
+        throw DataError(std::string(file) + ": " + error.what());
+    }
+    return tree;
+}
+
+// The lines of a text, ended by LF, CR LF or a lone CR; the final line break ends the last line
+// without starting another.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::string_view FirstWord(std::string_view line) {
+    return line.substr(0, line.find_first_of(" \t"));
+}
+
+}  // namespace
+
+void Data::Initialize(std::string_view globalsText, std::string_view sharedText) {
+    Globals = ReadTree(globalsText, kGlobalsFile);
+    Shared = ReadTree(sharedText, kSharedFile);
+    GameData::Init();
+    CopyFromGlobalsToData();
+}
+
+void Data::CopyFromGlobalsToData() {
+    const Dictionary& g = *Globals;
+    const std::string_view f = kGlobalsFile;
+    scene = ReadString(g, "Scene", f);
+    versionNumber = ReadString(g, "VersionNumber", f);
+    loadUserData = ReadBool(g, "LoadUserData", f);
+    saveList = ReadKey(g, "SaveList", f, [](const DicEntry& e) {
+        std::vector<std::string> names;
+        for (const DicEntry& name : e.l()) names.push_back(name.s());
+        return names;
+    });
+    sfx = ReadBool(g, "SFX", f);
+    music = ReadBool(g, "Music", f);
+    sfxVolume = ReadFloat(g, "SFXVolume", f);
+    musicVolume = ReadFloat(g, "MusicVolume", f);
+    muteAllSound = !sfx && !music;
+    quality = ReadString(g, "Quality", f);
+    fullScreenWidth = ReadInt(g, "FullScreenWidth", f);
+    fullScreenHeight = ReadInt(g, "FullScreenHeight", f);
+    targetFrameRate = ReadInt(g, "TargetFrameRate", f);
+    clickLinks = ReadBool(g, "ClickLinks", f);
+    branding = ReadString(g, "Branding", f);
+    platform = ReadString(g, "Platform", f);
+    preloader = ReadBool(g, "Preloader", f);
+    splash = ReadBool(g, "Splash", f);
+    debug = ReadBool(g, "Debug", f);
+    cheats = ReadBool(g, "Cheats", f);
+    GameData::CopyFromGlobalsToGameData();
+}
+
+void Data::CopyFromDataToGlobals() {
+    Dictionary& g = *Globals;
+    const std::string_view f = kGlobalsFile;
+    // The writing accessors leave each entry's kind as read at start-up.
+    RequireKey(g, "Scene", f).s(scene);
+    RequireKey(g, "VersionNumber", f).s(versionNumber);
+    RequireKey(g, "LoadUserData", f).b(loadUserData);
+    DicList& names = *ReadList(g, "SaveList", f);
+    names.clear();
+    for (const std::string& name : saveList) names.emplace_back(name);
+    RequireKey(g, "SFX", f).b(sfx);
+    RequireKey(g, "Music", f).b(music);
+    RequireKey(g, "SFXVolume", f).f(sfxVolume);
+    RequireKey(g, "MusicVolume", f).f(musicVolume);
+    RequireKey(g, "Quality", f).s(quality);
+    RequireKey(g, "FullScreenWidth", f).i(fullScreenWidth);
+    RequireKey(g, "FullScreenHeight", f).i(fullScreenHeight);
+    RequireKey(g, "TargetFrameRate", f).i(targetFrameRate);
+    RequireKey(g, "ClickLinks", f).b(clickLinks);
+    RequireKey(g, "Branding", f).s(branding);
+    RequireKey(g, "Platform", f).s(platform);
+    RequireKey(g, "Preloader", f).b(preloader);
+    RequireKey(g, "Splash", f).b(splash);
+    RequireKey(g, "Debug", f).b(debug);
+    RequireKey(g, "Cheats", f).b(cheats);
+    GameData::CopyFromGameDataToGlobals();
+}
+
+std::string Data::MergeGlobalLines(std::string_view storedText, std::string_view newText) {
+    const std::vector<std::string_view> newLines = SplitLines(newText);
+    std::string out;
+    for (std::string_view stored : SplitLines(storedText)) {
+        const std::string_view key = FirstWord(stored);
+        if (key.empty()) continue;  // empty or indented lines are dropped
+        std::string_view line = stored;
+        for (std::string_view candidate : newLines) {
+            if (FirstWord(candidate) == key) {
+                line = candidate;
+                break;
+            }
+        }
+        out.append(line).push_back('\n');
+    }
+    out.push_back('\n');
+    return out;
+}
+
+void Data::WriteInGlobalFile() {
+    const std::filesystem::path folder = Storage::DataFolder();
+    const std::string newText = TextLoader::SaveText(*Globals) + "\n";
+    // Scratch copy of what this save wrote; the merge below uses the same text.
+    Storage::WriteFileAtomic(folder / kTemporaryFile, newText);
+    const std::filesystem::path globalsFile = folder / kGlobalsFile;
+    const std::optional<std::string> stored = Storage::ReadFile(globalsFile);
+    if (!stored) {
+        // Merging into nothing would leave a file holding only the saved keys, which the next start
+        // would reject; without a file the next start makes a fresh one from the built-in copy.
+        Log::Error("[Data] " + globalsFile.string() + " could not be read: the save was not merged into it");
+        return;
+    }
+    Storage::WriteFileAtomic(globalsFile, MergeGlobalLines(*stored, newText));
+}
+
+void Data::Reset() {
+    Globals = std::make_shared<Dictionary>();
+    Shared = std::make_shared<Dictionary>();
+    scene = "Menu";
+    versionNumber.clear();
+    loadUserData = false;
+    saveList.clear();
+    sfx = true;
+    music = true;
+    sfxVolume = 1.0f;
+    musicVolume = 1.0f;
+    muteAllSound = false;
+    quality = "Simple";
+    fullScreenWidth = 800;
+    fullScreenHeight = 450;
+    targetFrameRate = -1;
+    clickLinks = true;
+    branding = "None";
+    platform = "PC";
+    preloader = false;
+    splash = false;
+    debug = false;
+    cheats = false;
+    controllerUseDetected = false;
+    pause = false;
+    pausingAllowed = true;
+}
+
+}  // namespace kx

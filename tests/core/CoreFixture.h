@@ -1,0 +1,115 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/Data.h"
+#include "core/GameData.h"
+#include "core/Scripts.h"
+#include "platform/Log.h"
+#include "platform/Storage.h"
+#include "tests/TempFolder.h"
+
+namespace kx::test {
+
+// Every class-level service of the configuration and saving starts clean, with a fresh persistent
+// folder (and key-value store) per test.
+class CoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAll();
+        Storage::SetDataFolder(folder.path());
+    }
+    void TearDown() override { ResetAll(); }
+    static void ResetAll() {
+        KeyValueStore::Reset();
+        Storage::Reset();
+        Data::Reset();
+        GameData::Reset();
+        Scripts::Reset();
+        Log::Reset();
+    }
+    TempFolder folder;
+};
+
+// A complete global settings text: every key with a value of its kind. Override replaces the value
+// text of a key; Without leaves a key out.
+class GlobalsText {
+public:
+    GlobalsText() {
+        lines_ = {
+            {"Scene", "Level"},
+            {"VersionNumber", "v7"},
+            {"LoadUserData", "true"},
+            {"SaveList", "[VersionNumber, SFX, Cash, BoughtShopItems, MedalProgression]"},
+            {"SFX", "false"},
+            {"Music", "true"},
+            {"SFXVolume", "0.25"},
+            {"MusicVolume", "0.5"},
+            {"Quality", "Fantastic"},
+            {"FullScreenWidth", "1920"},
+            {"FullScreenHeight", "1080"},
+            {"TargetFrameRate", "30"},
+            {"ClickLinks", "false"},
+            {"Branding", "Arcade"},
+            {"Platform", "Android"},
+            {"Preloader", "true"},
+            {"Splash", "true"},
+            {"Debug", "true"},
+            {"Cheats", "true"},
+            {"Cash", "10"},
+            {"InvertMouse", "true"},
+            {"MouseSensitivity", "1.5"},
+            {"Mission", "4"},
+            {"MissionProgress", "Dynamic"},
+            {"WeaponProgress", "{\"Weapon1\":{\"bought\":true}}"},
+            {"MissionEnds", "false"},
+            {"UnlockedMissions", "5"},
+            {"LoopMissionsAt", "20"},
+            {"SkipMissionSelect", "true"},
+            {"BoughtShopItems", "[ShopItem3, ShopItem7]"},
+            {"GodMode", "true"},
+            {"CheatText", "letmein"},
+            {"Highscore", "12345"},
+            {"BuildAI", "false"},
+            {"AIController", "false"},
+            {"CreateDestructibles", "false"},
+            {"CreateVehicles", "false"},
+            {"SkipGetReady", "true"},
+            {"MedalProgression", "[#Medal1:0, #Medal2:3]"},
+        };
+    }
+    GlobalsText& Override(std::string_view key, std::string value) {
+        for (auto& [k, v] : lines_)
+            if (k == key) v = std::move(value);
+        return *this;
+    }
+    GlobalsText& Without(std::string_view key) {
+        std::erase_if(lines_, [&](const auto& line) { return line.first == key; });
+        return *this;
+    }
+    std::string str() const {
+        std::string text;
+        for (const auto& [k, v] : lines_) text += k + " " + v + "\n";
+        return text;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> lines_;
+};
+
+// The message of the DataError f throws ("" when it throws none).
+template <class F>
+std::string DataErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const DataError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+}  // namespace kx::test

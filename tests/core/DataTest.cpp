@@ -1,0 +1,206 @@
+#include "core/Data.h"
+
+#include <gtest/gtest.h>
+
+#include "core/GameData.h"
+#include "core/TextLoader.h"
+#include "tests/core/CoreFixture.h"
+
+namespace kx {
+namespace {
+
+using test::DataErrorOf;
+using test::GlobalsText;
+
+class DataTest : public test::CoreFixture {};
+
+TEST_F(DataTest, InitializeMirrorsEveryGlobalKey) {
+    Data::Initialize(GlobalsText().str(), "Misc_Begin\nMusicVolume 0.6\nMisc_End\n");
+    EXPECT_EQ(Data::scene, "Level");
+    EXPECT_EQ(Data::versionNumber, "v7");
+    EXPECT_TRUE(Data::loadUserData);
+    EXPECT_EQ(Data::saveList, (std::vector<std::string>{"VersionNumber", "SFX", "Cash", "BoughtShopItems",
+                                                        "MedalProgression"}));
+    EXPECT_FALSE(Data::sfx);
+    EXPECT_TRUE(Data::music);
+    EXPECT_FLOAT_EQ(Data::sfxVolume, 0.25f);
+    EXPECT_FLOAT_EQ(Data::musicVolume, 0.5f);
+    EXPECT_EQ(Data::quality, "Fantastic");
+    EXPECT_EQ(Data::fullScreenWidth, 1920);
+    EXPECT_EQ(Data::fullScreenHeight, 1080);
+    EXPECT_EQ(Data::targetFrameRate, 30);
+    EXPECT_FALSE(Data::clickLinks);
+    EXPECT_EQ(Data::branding, "Arcade");
+    EXPECT_EQ(Data::platform, "Android");
+    EXPECT_TRUE(Data::preloader);
+    EXPECT_TRUE(Data::splash);
+    EXPECT_TRUE(Data::debug);
+    EXPECT_TRUE(Data::cheats);
+
+    EXPECT_EQ(GameData::Globals, Data::Globals);  // one tree
+    EXPECT_EQ(GameData::cash, 10);
+    EXPECT_TRUE(GameData::invertMouse);
+    EXPECT_FLOAT_EQ(GameData::mouseSensitivity, 1.5f);
+    EXPECT_EQ(GameData::mission, 4);
+    EXPECT_EQ(GameData::missionProgress, "Dynamic");
+    EXPECT_EQ(GameData::WeaponProgress, "{\"Weapon1\":{\"bought\":true}}");
+    EXPECT_FALSE(GameData::missionEnds);
+    EXPECT_EQ(GameData::unlockedMissions, 5);
+    EXPECT_EQ(GameData::loopMissionsAt, 20);
+    EXPECT_TRUE(GameData::skipMissionSelect);
+    EXPECT_EQ(GameData::boughtShopItems, (std::vector<std::string>{"ShopItem3", "ShopItem7"}));
+    EXPECT_TRUE(GameData::godMode);
+    EXPECT_EQ(GameData::cheatText, "letmein");
+    EXPECT_EQ(GameData::highscore, 12345);
+    EXPECT_FALSE(GameData::buildAI);
+    EXPECT_FALSE(GameData::AIController);
+    EXPECT_FALSE(GameData::createDestructibles);
+    EXPECT_FALSE(GameData::createVehicles);
+    EXPECT_TRUE(GameData::skipGetReady);
+
+    EXPECT_FLOAT_EQ(Data::Shared->at("Misc").d().at("MusicVolume").f(), 0.6f);
+}
+
+TEST_F(DataTest, MuteAllSoundOnlyWhenEffectsAndMusicAreBothOff) {
+    struct Case {
+        const char* sfx;
+        const char* music;
+        bool muted;
+    };
+    for (const Case& c : {Case{"false", "false", true}, Case{"true", "false", false},
+                          Case{"false", "true", false}, Case{"true", "true", false}}) {
+        Data::Reset();
+        Data::Initialize(GlobalsText().Override("SFX", c.sfx).Override("Music", c.music).str(), "");
+        EXPECT_EQ(Data::muteAllSound, c.muted) << "SFX " << c.sfx << ", Music " << c.music;
+    }
+}
+
+TEST_F(DataTest, MissingKeyOrWrongKindStopsNamingFileAndKey) {
+    struct Case {
+        GlobalsText globals;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {GlobalsText().Without("Scene"), "Globals.txt: missing key \"Scene\""},
+        {GlobalsText().Without("Cheats"), "Globals.txt: missing key \"Cheats\""},
+        {GlobalsText().Without("Cash"), "Globals.txt: missing key \"Cash\""},
+        {GlobalsText().Without("SkipGetReady"), "Globals.txt: missing key \"SkipGetReady\""},
+        {GlobalsText().Override("Cash", "10.0"), "Globals.txt: key \"Cash\": Got uninitialized int"},
+        {GlobalsText().Override("SFXVolume", "1"), "Globals.txt: key \"SFXVolume\": Got uninitialized float"},
+        {GlobalsText().Override("SFX", "1"), "Globals.txt: key \"SFX\": Got uninitialized boolean"},
+        {GlobalsText().Override("VersionNumber", "7"),
+         "Globals.txt: key \"VersionNumber\": Got uninitialized string"},
+        {GlobalsText().Override("SaveList", "Cash"), "Globals.txt: key \"SaveList\": Got uninitialized list"},
+        {GlobalsText().Override("SaveList", "[Cash, 3]"),
+         "Globals.txt: key \"SaveList\": Got uninitialized string"},
+        {GlobalsText().Override("BoughtShopItems", "ShopItem1"),
+         "Globals.txt: key \"BoughtShopItems\": Got uninitialized list"},
+        {GlobalsText().Override("MissionProgress", "3"),
+         "Globals.txt: key \"MissionProgress\": Got uninitialized string"},
+    };
+    for (const Case& c : cases) {
+        Data::Reset();
+        GameData::Reset();
+        EXPECT_EQ(DataErrorOf([&] { Data::Initialize(c.globals.str(), ""); }), c.message);
+    }
+}
+
+TEST_F(DataTest, UnreadableTextNamesItsFile) {
+    EXPECT_EQ(DataErrorOf([] { Data::Initialize("Cash 1\rX 2\n", ""); }).rfind("Globals.txt: ", 0), 0u);
+    EXPECT_EQ(
+        DataErrorOf([] { Data::Initialize(GlobalsText().str(), "Gun [#]\n"); }).rfind("SharedData.txt: ", 0),
+        0u);
+}
+
+TEST_F(DataTest, ReadingAppendsBoughtItemsWithoutClearing) {
+    GameData::boughtShopItems = {"ShopItem1"};
+    Data::Initialize(GlobalsText().str(), "");
+    EXPECT_EQ(GameData::boughtShopItems, (std::vector<std::string>{"ShopItem1", "ShopItem3", "ShopItem7"}));
+}
+
+TEST_F(DataTest, SavedStateReadsBackAfterARestart) {
+    Storage::WriteFileAtomic(folder / "Globals.txt", GlobalsText().str());
+    Data::Initialize(GlobalsText().str(), "");
+    Data::sfx = true;
+    Data::saveList.push_back("Highscore");
+    GameData::cash = 25;
+    GameData::highscore = 99;
+    GameData::boughtShopItems = {"ShopItem12"};
+    GameData::Start();
+    GameData::medalProgression->at("Medal2").i(4);
+    Data::CopyFromDataToGlobals();
+
+    // The kinds read at start-up are kept.
+    EXPECT_EQ(Data::Globals->at("Cash").type(), DicEntry::EntryType::INT);
+    EXPECT_EQ(Data::Globals->at("SaveList").l().size(), 6u);
+
+    const std::string stored = Storage::ReadFile(folder / "Globals.txt").value();
+    Data::Reset();
+    GameData::Reset();
+    Data::Initialize(stored, "");
+    EXPECT_TRUE(Data::sfx);
+    EXPECT_EQ(Data::saveList.size(), 5u);  // "SaveList" itself is not on the save list
+    EXPECT_EQ(GameData::cash, 25);
+    EXPECT_EQ(GameData::highscore, 99);
+    EXPECT_EQ(GameData::boughtShopItems, std::vector<std::string>{"ShopItem12"});
+    EXPECT_EQ(Data::Globals->at("MedalProgression").d().at("Medal2").i(), 4);
+    // Keys off the save list keep their stored line.
+    EXPECT_EQ(Data::scene, "Level");
+}
+
+TEST(GlobalLineMerge, KeepsTheStoredLayout) {
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::string saved;
+        std::string merged;
+    };
+    const std::vector<Case> cases = {
+        {"comment kept, empty line dropped, value replaced", "// comment\n\nCash 10\n", "Cash 25\r\n\n",
+         "// comment\nCash 25\n\n"},
+        {"key off the save list unchanged", "Scene Level\nCash 10\n", "Cash 25\r\n\n",
+         "Scene Level\nCash 25\n\n"},
+        {"saved key missing from the file is not added", "Cash 10\n", "Cash 25\r\nHighscore 7\r\n\n",
+         "Cash 25\n\n"},
+        {"indented lines dropped", "  Cash 10\n\tSFX true\nMusic true\n", "Cash 25\r\n\n", "Music true\n\n"},
+        {"CR LF lines come out with LF", "// a\r\nCash 10\r\n", "Cash 25\r\n\n", "// a\nCash 25\n\n"},
+        {"first word must match whole", "CashBonus 3\nCash 10\n", "Cash 25\r\n\n",
+         "CashBonus 3\nCash 25\n\n"},
+        {"a trailing comment on a saved line goes", "Cash 10 // money\n", "Cash 25\r\n\n", "Cash 25\n\n"},
+        {"a key with nothing after it", "Cash\n", "Cash 25\r\n\n", "Cash 25\n\n"},
+        {"last line without line break", "// a\nCash 10", "Cash 25\r\n\n", "// a\nCash 25\n\n"},
+        {"empty stored file", "", "Cash 25\r\n\n", "\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Data::MergeGlobalLines(c.stored, c.saved), c.merged) << c.what;
+}
+
+TEST(GlobalLineMerge, SavingTwiceChangesNothingMore) {
+    const std::string once = Data::MergeGlobalLines("// a\n\nCash 10\nSFX true\n", "Cash 25\r\n\n");
+    EXPECT_EQ(Data::MergeGlobalLines(once, "Cash 25\r\n\n"), once);
+}
+
+TEST_F(DataTest, WriteInGlobalFileMergesIntoTheStoredFile) {
+    Storage::WriteFileAtomic(folder / "Globals.txt", "// Settings\n\nCash 10\nScene Menu\n");
+    Data::Initialize(GlobalsText().str(), "");
+    GameData::cash = 25;
+    Data::scene = "Menu";
+    Data::saveList = {"Cash"};
+    Data::CopyFromDataToGlobals();
+    EXPECT_EQ(Storage::ReadFile(folder / "Globals.txt").value(), "// Settings\nCash 25\nScene Menu\n\n");
+    EXPECT_EQ(Storage::ReadFile(folder / "TemporaryData.txt").value(),
+              TextLoader::SaveText(*Data::Globals) + "\n");
+}
+
+TEST_F(DataTest, SaveWithoutAStoredFileWritesNoPartialFile) {
+    Data::Initialize(GlobalsText().str(), "");
+    Log::StartCapture();
+    Data::WriteInGlobalFile();
+    const std::vector<Log::Line> lines = Log::StopCapture();
+    EXPECT_FALSE(std::filesystem::exists(folder / "Globals.txt"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Error);
+    EXPECT_NE(lines[0].message.find("Globals.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kx
