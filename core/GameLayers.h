@@ -21,11 +21,11 @@ struct GameLayers {
     static constexpr uint32_t Bit(int layer) { return 1u << layer; }
 
     // Masks the game writes as numbers.
-    static constexpr uint32_t kAimMask = 60417;         // 0, 10, 11, 13, 14, 15
-    static constexpr uint32_t kGroundMask = 24577;      // 0, 13, 14
-    static constexpr uint32_t kTerrainMask = 8193;      // 0, 13
+    static constexpr uint32_t kAimMask = 60417;           // 0, 10, 11, 13, 14, 15
+    static constexpr uint32_t kGroundMask = 24577;        // 0, 13, 14
+    static constexpr uint32_t kTerrainMask = 8193;        // 0, 13
     static constexpr uint32_t kVehicleReachMask = 49152;  // 14, 15
-    static constexpr uint32_t kBossSightMask = 58369;   // 0, 10, 13, 14, 15
+    static constexpr uint32_t kBossSightMask = 58369;     // 0, 10, 13, 14, 15
 };
 
 static_assert(GameLayers::kAimMask == (GameLayers::Bit(0) | GameLayers::Bit(10) | GameLayers::Bit(11) |

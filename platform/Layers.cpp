@@ -34,11 +34,12 @@ std::array<uint32_t, Layers::kCount>& Layers::collisionRows() {
 }
 
 Layers::Registrar::Registrar(int layer, std::string_view name) {
-    if (layer < 0 || layer >= kCount) throw std::invalid_argument("layer number out of range: " + std::string(name));
+    if (layer < 0 || layer >= kCount)
+        throw std::invalid_argument("layer number out of range: " + std::string(name));
     auto& n = names();
     if (!n.defaults[layer].empty() && n.defaults[layer] != name)
-        throw std::invalid_argument("layer " + std::to_string(layer) + " already named \"" + n.defaults[layer] +
-                                    "\", cannot name it \"" + std::string(name) + "\"");
+        throw std::invalid_argument("layer " + std::to_string(layer) + " already named \"" +
+                                    n.defaults[layer] + "\", cannot name it \"" + std::string(name) + "\"");
     n.defaults[layer] = std::string(name);
     n.current[layer] = std::string(name);
 }
@@ -79,7 +80,9 @@ void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
 }
 
-bool Layers::GetIgnoreLayerCollision(int a, int b) { return !Collide(a, b); }
+bool Layers::GetIgnoreLayerCollision(int a, int b) {
+    return !Collide(a, b);
+}
 
 void Layers::Reset() {
     names().current = names().defaults;

@@ -12,9 +12,9 @@
 namespace kx {
 namespace {
 
-constexpr int kBlocks = 10;          // per side
-constexpr float kBlock = 28.0f;      // block edge, metres
-constexpr float kStreet = 12.0f;     // street width
+constexpr int kBlocks = 10;       // per side
+constexpr float kBlock = 28.0f;   // block edge, metres
+constexpr float kStreet = 12.0f;  // street width
 constexpr float kPitch = kBlock + kStreet;
 constexpr float kHalfCity = kBlocks * kPitch * 0.5f;
 constexpr int kStaticBoxes = 2000;
@@ -31,7 +31,9 @@ ShapeDesc Box(glm::vec3 size) {
 }
 
 // Centre of street number i (0..kBlocks) along one axis.
-float StreetCentre(int i) { return -kHalfCity + i * kPitch - kStreet * 0.5f + kStreet * 0.5f; }
+float StreetCentre(int i) {
+    return -kHalfCity + i * kPitch - kStreet * 0.5f + kStreet * 0.5f;
+}
 
 struct City {
     PhysicsWorld world;
@@ -52,18 +54,22 @@ struct City {
     }
 
     City() {
-        world.CreateCollider(Box({2 * kHalfCity + 40, 1, 2 * kHalfCity + 40}), {{0, -0.5f, 0}, glm::quat(1, 0, 0, 0)},
-                             glm::vec3(1), GameLayers::Default, false);
+        world.CreateCollider(Box({2 * kHalfCity + 40, 1, 2 * kHalfCity + 40}),
+                             {{0, -0.5f, 0}, glm::quat(1, 0, 0, 0)}, glm::vec3(1), GameLayers::Default,
+                             false);
         int made = 1;
         // Buildings: a few per block, filling it.
         const int buildingsPerBlock = 12;
         for (int bx = 0; bx < kBlocks; ++bx)
             for (int bz = 0; bz < kBlocks; ++bz) {
-                const glm::vec3 corner(-kHalfCity + bx * kPitch + kStreet * 0.5f, 0, -kHalfCity + bz * kPitch + kStreet * 0.5f);
+                const glm::vec3 corner(-kHalfCity + bx * kPitch + kStreet * 0.5f, 0,
+                                       -kHalfCity + bz * kPitch + kStreet * 0.5f);
                 for (int i = 0; i < buildingsPerBlock; ++i) {
                     const float w = Uniform(5, 9), d = Uniform(5, 9), h = Uniform(8, 60);
-                    const glm::vec3 c = corner + glm::vec3((i % 4) * 7.0f + 3.5f, h * 0.5f, (i / 4) * 9.0f + 4.5f);
-                    world.CreateCollider(Box({w, h, d}), {c, glm::quat(1, 0, 0, 0)}, glm::vec3(1), GameLayers::Buildings, false);
+                    const glm::vec3 c =
+                        corner + glm::vec3((i % 4) * 7.0f + 3.5f, h * 0.5f, (i / 4) * 9.0f + 4.5f);
+                    world.CreateCollider(Box({w, h, d}), {c, glm::quat(1, 0, 0, 0)}, glm::vec3(1),
+                                         GameLayers::Buildings, false);
                     ++made;
                 }
             }
@@ -73,7 +79,8 @@ struct City {
             const glm::vec3 size(Uniform(0.5f, 3), Uniform(0.5f, 2.5f), Uniform(0.5f, 3));
             p.y = size.y * 0.5f;
             const glm::quat q = glm::angleAxis(Uniform(0, 6.283f), glm::vec3(0, 1, 0));
-            world.CreateCollider(Box(size), {p, q}, glm::vec3(1), Pick(3) ? GameLayers::Default : GameLayers::Destructibles, false);
+            world.CreateCollider(Box(size), {p, q}, glm::vec3(1),
+                                 Pick(3) ? GameLayers::Default : GameLayers::Destructibles, false);
             ++made;
         }
         // Crates at rest, left to fall asleep.
@@ -81,8 +88,8 @@ struct City {
             glm::vec3 p = StreetPoint();
             p.y = 0.5f + 0.01f;
             const BodyId b = world.CreateBody({p, glm::quat(1, 0, 0, 0)});
-            const ColliderId c = world.CreateCollider(Box({1, 1, 1}), {p, glm::quat(1, 0, 0, 0)}, glm::vec3(1),
-                                                      GameLayers::Destructibles, false);
+            const ColliderId c = world.CreateCollider(Box({1, 1, 1}), {p, glm::quat(1, 0, 0, 0)},
+                                                      glm::vec3(1), GameLayers::Destructibles, false);
             world.AttachCollider(c, b, Pose{});
             world.SetMass(b, 20);
             bodies.push_back(b);
@@ -100,7 +107,8 @@ struct City {
             const bool alongX = Pick(2);
             const glm::vec3 p = alongX ? glm::vec3(along, 0.02f, across) : glm::vec3(across, 0.02f, along);
             const float speed = Uniform(1.5f, 6.0f) * (Pick(2) ? 1.0f : -1.0f);
-            characters.push_back(world.CreateController(desc, {p, glm::quat(1, 0, 0, 0)}, GameLayers::Enemies));
+            characters.push_back(
+                world.CreateController(desc, {p, glm::quat(1, 0, 0, 0)}, GameLayers::Enemies));
             walk.push_back(alongX ? glm::vec3(speed, 0, 0) : glm::vec3(0, 0, speed));
             fall.push_back(0);
         }
@@ -179,13 +187,14 @@ void BM_RaycastCity(benchmark::State& state) {
         hits = 0;
         RaycastHitInfo h;
         for (const Ray& r : rays)
-            hits += reference ? city.world.RaycastReference(r.origin, r.dir, r.length, GameLayers::kAimMask, &h)
-                              : city.world.Raycast(r.origin, r.dir, r.length, GameLayers::kAimMask, &h);
+            hits += reference
+                        ? city.world.RaycastReference(r.origin, r.dir, r.length, GameLayers::kAimMask, &h)
+                        : city.world.Raycast(r.origin, r.dir, r.length, GameLayers::kAimMask, &h);
         benchmark::DoNotOptimize(hits);
     }
     // Seconds per ray (printed with its unit prefix, e.g. 880n = 880 ns).
-    state.counters["per_ray"] =
-        benchmark::Counter(kRays, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_ray"] = benchmark::Counter(
+        kRays, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["hit_share"] = double(hits) / kRays;
     state.counters["sleeping"] = city.Sleeping();
     state.SetLabel(reference ? "Bullet rayTest over everything (reference)" : "static set + query tree");
@@ -199,8 +208,8 @@ void BM_CharactersMove(benchmark::State& state) {
     int grounded = 0;
     for (ColliderId c : city.characters) grounded += city.world.ControllerGrounded(c);
     state.counters["grounded"] = grounded;
-    state.counters["per_character"] =
-        benchmark::Counter(kCharacters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_character"] = benchmark::Counter(
+        kCharacters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CharactersMove)->Unit(benchmark::kMicrosecond);
 

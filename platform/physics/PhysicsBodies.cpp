@@ -15,7 +15,9 @@ BodyRec* PhysicsWorld::Impl::Get(BodyId id) {
     BodyRec& b = bodies[id.index];
     return b.alive && b.generation == id.generation ? &b : nullptr;
 }
-const BodyRec* PhysicsWorld::Impl::Get(BodyId id) const { return const_cast<Impl*>(this)->Get(id); }
+const BodyRec* PhysicsWorld::Impl::Get(BodyId id) const {
+    return const_cast<Impl*>(this)->Get(id);
+}
 
 Pose PhysicsWorld::Impl::BodyObjectPose(const BodyRec& b) const {
     const Pose p = ToPose(b.rb->getWorldTransform());
@@ -27,8 +29,10 @@ void PhysicsWorld::Impl::ApplyBodyFlags(BodyRec& b) {
     rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(b.gravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
     const uint32_t c = b.constraints;
-    rb.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
-    rb.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
+    rb.setLinearFactor(
+        btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
+    rb.setAngularFactor(
+        btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
     rb.setDamping(0, 0);  // drag is applied after each step in Step()
 }
 
@@ -82,7 +86,8 @@ void PhysicsWorld::Impl::SyncBodyTriggers(BodyRec& b) {
 void PhysicsWorld::Impl::RebuildBody(uint32_t index) {
     BodyRec& b = bodies[index];
     const Pose objectPose = BodyObjectPose(b);
-    while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+    while (b.compound->getNumChildShapes() > 0)
+        b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
     if (!b.customCom) {
         // Automatic centre of mass: the volume-weighted centre of the solid colliders.
         glm::vec3 sum(0.0f);
@@ -146,7 +151,8 @@ BodyId PhysicsWorld::CreateBody(const Pose& pose, uint64_t user) {
     b.alive = true;
     b.user = user;
     b.compound = std::make_unique<btCompoundShape>();
-    btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, b.compound.get(), btVector3(0.1f, 0.1f, 0.1f));
+    btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, b.compound.get(),
+                                                  btVector3(0.1f, 0.1f, 0.1f));
     b.rb = std::make_unique<btRigidBody>(info);
     b.rb->setWorldTransform(ToBt(pose));
     b.rb->setUserIndex(-static_cast<int>(index));
@@ -171,7 +177,9 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     m.freeBodies.push_back(id.index);
 }
 
-bool PhysicsWorld::IsValid(BodyId id) const { return impl_->Get(id) != nullptr; }
+bool PhysicsWorld::IsValid(BodyId id) const {
+    return impl_->Get(id) != nullptr;
+}
 uint64_t PhysicsWorld::BodyUser(BodyId id) const {
     const BodyRec* b = impl_->Get(id);
     return b ? b->user : 0;
@@ -227,7 +235,9 @@ void PhysicsWorld::SetBodyPose(BodyId id, const Pose& pose) {
     m.SyncBodyTriggers(*b);
 }
 
-void PhysicsWorld::MoveKinematic(BodyId id, const Pose& pose) { SetBodyPose(id, pose); }
+void PhysicsWorld::MoveKinematic(BodyId id, const Pose& pose) {
+    SetBodyPose(id, pose);
+}
 
 float PhysicsWorld::Mass(BodyId id) const {
     const BodyRec* b = impl_->Get(id);
@@ -431,8 +441,8 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, const glm::vec3& f, const glm::
     AddTorque(id, glm::cross(p - WorldCenterOfMass(id), f), mode);
 }
 
-void PhysicsWorld::AddExplosionForce(BodyId id, float force, const glm::vec3& center, float radius, float upwards,
-                                     ForceMode mode) {
+void PhysicsWorld::AddExplosionForce(BodyId id, float force, const glm::vec3& center, float radius,
+                                     float upwards, ForceMode mode) {
     const BodyRec* b = impl_->Get(id);
     if (!b) return;
     btVector3 mn, mx;

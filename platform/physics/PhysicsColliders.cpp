@@ -9,7 +9,9 @@
 namespace kx {
 namespace {
 
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
 }  // namespace
 
@@ -23,7 +25,8 @@ const ColliderRec* PhysicsWorld::Impl::Get(ColliderId id) const {
 }
 
 bool PhysicsWorld::Impl::IsSimple(const ColliderRec& c) const {
-    return c.desc.type == ShapeType::Box || c.desc.type == ShapeType::Sphere || c.desc.type == ShapeType::Capsule;
+    return c.desc.type == ShapeType::Box || c.desc.type == ShapeType::Sphere ||
+           c.desc.type == ShapeType::Capsule;
 }
 
 bool PhysicsWorld::Impl::FastEligible(const ColliderRec& c) const {
@@ -105,7 +108,8 @@ void PhysicsWorld::Impl::BuildShape(ColliderRec& c) {
             if (c.desc.indices.size() < 3 || c.desc.indices.size() % 3 != 0)
                 throw std::invalid_argument("mesh collider needs three indices per triangle");
             for (uint32_t i : c.desc.indices)
-                if (i >= c.desc.points.size()) throw std::invalid_argument("mesh collider index out of range");
+                if (i >= c.desc.points.size())
+                    throw std::invalid_argument("mesh collider index out of range");
             c.meshVertices.clear();
             for (const auto& p : c.desc.points) {
                 const glm::vec3 q = p * sc;
@@ -141,15 +145,17 @@ void PhysicsWorld::Impl::AddStandalone(uint32_t index) {
     const ObjectKind kind = KindOf(c);
     int flags = 0;
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    flags |= kind == ObjectKind::Static || kind == ObjectKind::StaticTrigger ? btCollisionObject::CF_STATIC_OBJECT
-                                                                             : btCollisionObject::CF_KINEMATIC_OBJECT;
+    flags |= kind == ObjectKind::Static || kind == ObjectKind::StaticTrigger
+                 ? btCollisionObject::CF_STATIC_OBJECT
+                 : btCollisionObject::CF_KINEMATIC_OBJECT;
     o.setCollisionFlags(flags);
     if (kind == ObjectKind::Controller || kind == ObjectKind::BodyTrigger)
         o.forceActivationState(DISABLE_DEACTIVATION);
     else
         o.forceActivationState(ISLAND_SLEEPING);  // never moves by itself; pairs with sleepers rest
     Pose shapePose = c.ShapePose();
-    if (c.body != 0) shapePose = Mul(Mul(BodyObjectPose(bodies[c.body]), c.local), {c.offset, glm::quat(1, 0, 0, 0)});
+    if (c.body != 0)
+        shapePose = Mul(Mul(BodyObjectPose(bodies[c.body]), c.local), {c.offset, glm::quat(1, 0, 0, 0)});
     o.setWorldTransform(ToBt(shapePose));
     world->addCollisionObject(&o, static_cast<int>(kind), -1);
     c.inWorld = true;
@@ -198,8 +204,8 @@ uint32_t PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int child) c
     return first;
 }
 
-ColliderId PhysicsWorld::CreateCollider(const ShapeDesc& shape, const Pose& pose, const glm::vec3& scale, int layer,
-                                        bool trigger, uint64_t user) {
+ColliderId PhysicsWorld::CreateCollider(const ShapeDesc& shape, const Pose& pose, const glm::vec3& scale,
+                                        int layer, bool trigger, uint64_t user) {
     Impl& m = *impl_;
     uint32_t index;
     if (!m.freeColliders.empty()) {
@@ -247,7 +253,9 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     m.freeColliders.push_back(id.index);
 }
 
-bool PhysicsWorld::IsValid(ColliderId id) const { return impl_->Get(id) != nullptr; }
+bool PhysicsWorld::IsValid(ColliderId id) const {
+    return impl_->Get(id) != nullptr;
+}
 
 void PhysicsWorld::SetColliderPose(ColliderId id, const Pose& pose) {
     ColliderRec* c = impl_->Get(id);
@@ -352,7 +360,9 @@ PhysicsMaterial PhysicsWorld::ColliderMaterial(ColliderId id) const {
     const ColliderRec* c = impl_->Get(id);
     return c ? c->material : PhysicsMaterial{};
 }
-size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size() - 1 - impl_->freeColliders.size(); }
+size_t PhysicsWorld::ColliderCount() const {
+    return impl_->colliders.size() - 1 - impl_->freeColliders.size();
+}
 
 void PhysicsWorld::ColliderBounds(ColliderId id, glm::vec3& mn, glm::vec3& mx) const {
     const Impl& m = *impl_;
@@ -360,7 +370,8 @@ void PhysicsWorld::ColliderBounds(ColliderId id, glm::vec3& mn, glm::vec3& mx) c
     mn = mx = glm::vec3(0.0f);
     if (!c || !c->shape) return;
     Pose sp = c->ShapePose();
-    if (c->body) sp = Mul(Mul(m.BodyObjectPose(m.bodies[c->body]), c->local), {c->offset, glm::quat(1, 0, 0, 0)});
+    if (c->body)
+        sp = Mul(Mul(m.BodyObjectPose(m.bodies[c->body]), c->local), {c->offset, glm::quat(1, 0, 0, 0)});
     btVector3 a, b;
     c->shape->getAabb(ToBt(sp), a, b);
     mn = ToGlm(a);
@@ -383,7 +394,8 @@ float PhysicsWorld::ColliderVolume(ColliderId id) const {
         }
         case ShapeType::Capsule: {
             const auto s = m.Simple(*c, {});
-            return pi * s.radius * s.radius * (2.0f * s.halfSegment) + 4.0f / 3.0f * pi * s.radius * s.radius * s.radius;
+            return pi * s.radius * s.radius * (2.0f * s.halfSegment) +
+                   4.0f / 3.0f * pi * s.radius * s.radius * s.radius;
         }
         case ShapeType::ConvexHull: {
             // Bounding-box volume: close enough for the mass of a body built from hulls.

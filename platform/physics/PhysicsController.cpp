@@ -156,11 +156,12 @@ struct Mover {
         const glm::vec3 ext(dims.radius, dims.halfSegment + dims.radius, dims.radius);
         const glm::vec3 mn = c0 - ext, mx = c0 + ext;
         for (const Candidate& cand : candidates) {
-            if (cand.mn.x > mx.x || cand.mx.x < mn.x || cand.mn.y > mx.y || cand.mx.y < mn.y || cand.mn.z > mx.z ||
-                cand.mx.z < mn.z)
+            if (cand.mn.x > mx.x || cand.mx.x < mn.x || cand.mn.y > mx.y || cand.mx.y < mn.y ||
+                cand.mn.z > mx.z || cand.mx.z < mn.z)
                 continue;
-            const shapemath::Contact c = cand.simple ? shapemath::CapsuleContact(a, b, dims.radius, cand.shape, 0.0f)
-                                                     : BulletContact(cand, p, 0.0f);
+            const shapemath::Contact c = cand.simple
+                                             ? shapemath::CapsuleContact(a, b, dims.radius, cand.shape, 0.0f)
+                                             : BulletContact(cand, p, 0.0f);
             if (!c.touching || c.depth <= 1e-6f) continue;
             if (!any || c.depth > out.contact.depth) {
                 out = {cand.collider, c};
@@ -249,13 +250,15 @@ struct Mover {
 
 }  // namespace
 
-ColliderId PhysicsWorld::CreateController(const ControllerDesc& desc, const Pose& pose, int layer, uint64_t user) {
+ColliderId PhysicsWorld::CreateController(const ControllerDesc& desc, const Pose& pose, int layer,
+                                          uint64_t user) {
     ShapeDesc shape;
     shape.type = ShapeType::Capsule;
     shape.center = desc.center;
     shape.radius = desc.radius;
     shape.height = desc.height;
-    const ColliderId id = CreateCollider(shape, {pose.position, glm::quat(1, 0, 0, 0)}, glm::vec3(1.0f), layer, false, user);
+    const ColliderId id =
+        CreateCollider(shape, {pose.position, glm::quat(1, 0, 0, 0)}, glm::vec3(1.0f), layer, false, user);
     Impl& m = *impl_;
     m.RemoveStandalone(id.index);
     ColliderRec& c = m.colliders[id.index];
@@ -304,8 +307,8 @@ uint32_t PhysicsWorld::ControllerFlags(ColliderId id) const {
 namespace {
 
 // Whether the capsule overlaps a trigger part.
-bool TouchesTrigger(PhysicsWorld::Impl& m, const Candidate& t, const glm::vec3& a, const glm::vec3& b, float r,
-                    btCollisionObject* probe) {
+bool TouchesTrigger(PhysicsWorld::Impl& m, const Candidate& t, const glm::vec3& a, const glm::vec3& b,
+                    float r, btCollisionObject* probe) {
     if (t.simple) return shapemath::CapsuleContact(a, b, r, t.shape, 0.0f).touching;
     struct Any : btCollisionWorld::ContactResultCallback {
         bool hit = false;
@@ -414,8 +417,8 @@ uint32_t PhysicsWorld::MoveController(ColliderId id, const glm::vec3& delta, flo
             const float lifted = p.y - start.y;
             mv.Pass(p, side, PassKind::Side, flags, dir, len);
             mv.Pass(p, {0.0f, d.y - lifted, 0.0f}, PassKind::Down, flags, dir, len);
-            done = !mv.downGround ||
-                   (mv.downGroundNormal.y >= mv.cosLimit - 1e-4f && mv.downRise <= st.desc.stepOffset + 1e-3f);
+            done = !mv.downGround || (mv.downGroundNormal.y >= mv.cosLimit - 1e-4f &&
+                                      mv.downRise <= st.desc.stepOffset + 1e-3f);
             if (!done) {
                 // Landed on a slope too steep to walk or on something higher than a step: redo the
                 // move without climbing.

@@ -12,7 +12,7 @@ constexpr float kTouchGap = 0.02f;
 struct PairNow {
     uint32_t a = 0, b = 0;  // collider indices, a's packed id < b's
     bool trigger = false;
-    glm::vec3 relative{0.0f};  // a's velocity minus b's at the contact
+    glm::vec3 relative{0.0f};              // a's velocity minus b's at the contact
     std::vector<ContactPointInfo> points;  // seen from a
 };
 
@@ -26,8 +26,10 @@ void PhysicsWorld::Impl::ForgetCollider(uint32_t index) {
             ++it;
     }
     for (auto& c : colliders)
-        if (c.alive && c.controller) std::erase_if(c.controller->triggersInside, [&](ColliderId t) { return t.index == index; });
-    std::erase_if(pending, [&](const PhysicsNotice& n) { return n.self.index == index || n.other.index == index; });
+        if (c.alive && c.controller)
+            std::erase_if(c.controller->triggersInside, [&](ColliderId t) { return t.index == index; });
+    std::erase_if(pending,
+                  [&](const PhysicsNotice& n) { return n.self.index == index || n.other.index == index; });
 }
 
 void PhysicsWorld::Impl::CollectNotices(float) {
@@ -57,7 +59,8 @@ void PhysicsWorld::Impl::CollectNotices(float) {
             const bool trigger = colliders[ca].trigger || colliders[cb].trigger;
             if (trigger ? pt.getDistance() >= 0.0f : pt.getDistance() > kTouchGap) continue;
             glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // from cb towards ca
-            const glm::vec3 point = 0.5f * (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB()));
+            const glm::vec3 point =
+                0.5f * (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB()));
             if (Pack(IdOf(cb)) < Pack(IdOf(ca))) {
                 std::swap(ca, cb);
                 normal = -normal;
@@ -99,7 +102,8 @@ void PhysicsWorld::Impl::CollectNotices(float) {
         if (!now.contains(key) && !kept.contains(key))
             emit(NoticePhase::Exit, static_cast<uint32_t>(key.first & 0xFFFFFFFFu),
                  static_cast<uint32_t>(key.second & 0xFFFFFFFFu), p.trigger, nullptr);
-    for (const auto& [key, p] : now) emit(pairs.contains(key) ? NoticePhase::Stay : NoticePhase::Enter, p.a, p.b, p.trigger, &p);
+    for (const auto& [key, p] : now)
+        emit(pairs.contains(key) ? NoticePhase::Stay : NoticePhase::Enter, p.a, p.b, p.trigger, &p);
     pairs = std::move(kept);
     for (const auto& [key, p] : now) pairs[key] = PairState{p.trigger};
 

@@ -33,9 +33,9 @@ bool Normalise(const glm::vec3& dir, float& maxDistance, glm::vec3& unit) {
 }
 
 // Exact ray test of one collider part; false if it misses or the ray starts inside it.
-bool RayPart(const PhysicsWorld::Impl& m, uint32_t ci, const btCollisionObject* o, const btCollisionShape* shape,
-             const btTransform& xf, const glm::vec3& origin, const glm::vec3& dir, float maxT, float& t,
-             glm::vec3& normal) {
+bool RayPart(const PhysicsWorld::Impl& m, uint32_t ci, const btCollisionObject* o,
+             const btCollisionShape* shape, const btTransform& xf, const glm::vec3& origin,
+             const glm::vec3& dir, float maxT, float& t, glm::vec3& normal) {
     const ColliderRec& c = m.colliders[ci];
     if (m.IsSimple(c)) return shapemath::Raycast(m.Simple(c, ToPose(xf)), origin, dir, maxT, t, normal);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxT);
@@ -82,14 +82,16 @@ void PhysicsWorld::Impl::GatherTree(const glm::vec3& mn, const glm::vec3& mx,
                                     std::vector<const btCollisionObject*>& out) {
     struct Collect : btDbvt::ICollide {
         std::vector<const btCollisionObject*>* out;
-        void Process(const btDbvtNode* n) override { out->push_back(static_cast<const btCollisionObject*>(n->data)); }
+        void Process(const btDbvtNode* n) override {
+            out->push_back(static_cast<const btCollisionObject*>(n->data));
+        }
     } collect;
     collect.out = &out;
     if (tree.m_root) tree.collideTV(tree.m_root, btDbvtVolume::FromMM(ToBt(mn), ToBt(mx)), collect);
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t mask,
-                           RaycastHitInfo* hit, bool queryTriggers) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           uint32_t mask, RaycastHitInfo* hit, bool queryTriggers) {
     Impl& m = *impl_;
     glm::vec3 dir;
     if (!Normalise(direction, maxDistance, dir)) return false;
@@ -186,7 +188,8 @@ bool PhysicsWorld::RaycastReference(const glm::vec3& origin, const glm::vec3& di
             return o->getUserIndex() < 0;
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-            if (r.m_hitFraction * (m_rayToWorld - m_rayFromWorld).length() < kStartEpsilon) return m_closestHitFraction;
+            if (r.m_hitFraction * (m_rayToWorld - m_rayFromWorld).length() < kStartEpsilon)
+                return m_closestHitFraction;
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             const uint32_t ci = m->ColliderOf(r.m_collisionObject, child);
             if (!ci) return m_closestHitFraction;
@@ -221,8 +224,8 @@ bool PhysicsWorld::Linecast(const glm::vec3& from, const glm::vec3& to, uint32_t
     return Raycast(from, d, len, mask, hit, queryTriggers);
 }
 
-bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                              uint32_t mask, RaycastHitInfo* hit, bool queryTriggers) {
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              float maxDistance, uint32_t mask, RaycastHitInfo* hit, bool queryTriggers) {
     Impl& m = *impl_;
     glm::vec3 dir;
     if (!Normalise(direction, maxDistance, dir) || !(radius > 0.0f)) return false;
@@ -241,7 +244,8 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
             return o->getUserIndex() < 0;  // bodies: parts are filtered in addSingleResult
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-            if (r.m_hitFraction < kStartEpsilon) return m_closestHitFraction;  // already overlapping at the start
+            if (r.m_hitFraction < kStartEpsilon)
+                return m_closestHitFraction;  // already overlapping at the start
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             const uint32_t ci = m->ColliderOf(r.m_hitCollisionObject, child);
             if (!ci) return m_closestHitFraction;
@@ -278,7 +282,8 @@ std::vector<ColliderId> PhysicsWorld::OverlapSphere(const glm::vec3& center, flo
     const glm::vec3 mn = center - glm::vec3(radius), mx = center + glm::vec3(radius);
     m.fast.QueryBounds(mn, mx, [&](int slot) {
         const StaticSet::Entry& e = m.fast.Get(slot);
-        if (f.Admit(e.layer, e.trigger) && shapemath::SphereOverlap(center, radius, e.shape)) found.push_back(e.collider);
+        if (f.Admit(e.layer, e.trigger) && shapemath::SphereOverlap(center, radius, e.shape))
+            found.push_back(e.collider);
     });
     std::vector<const btCollisionObject*> objects;
     m.GatherTree(mn, mx, objects);

@@ -26,11 +26,11 @@ enum class ShapeType { Box, Sphere, Capsule, ConvexHull, TriangleMesh };
 struct ShapeDesc {
     ShapeType type = ShapeType::Box;
     glm::vec3 center{0.0f};
-    glm::vec3 size{1.0f};  // box: full extents
-    float radius = 0.5f;   // sphere, capsule
-    float height = 2.0f;   // capsule: total height including both caps
-    int direction = 1;     // capsule axis: 0 x, 1 y, 2 z
-    std::vector<glm::vec3> points;   // convex hull, triangle mesh vertices
+    glm::vec3 size{1.0f};           // box: full extents
+    float radius = 0.5f;            // sphere, capsule
+    float height = 2.0f;            // capsule: total height including both caps
+    int direction = 1;              // capsule axis: 0 x, 1 y, 2 z
+    std::vector<glm::vec3> points;  // convex hull, triangle mesh vertices
     std::vector<uint32_t> indices;  // triangle mesh: three per triangle
 };
 

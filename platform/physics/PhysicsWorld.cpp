@@ -49,7 +49,8 @@ PhysicsWorld::Impl::Impl() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
     filter = std::make_unique<PairFilter>();
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     world->setGravity(ToBt(gravity));
@@ -75,9 +76,13 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
         if (b.alive) impl_->ApplyBodyFlags(b);
 }
 
-glm::vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+glm::vec3 PhysicsWorld::Gravity() const {
+    return impl_->gravity;
+}
 
-const std::vector<PhysicsNotice>& PhysicsWorld::Notices() const { return impl_->notices; }
+const std::vector<PhysicsNotice>& PhysicsWorld::Notices() const {
+    return impl_->notices;
+}
 
 void PhysicsWorld::Step(float dt) {
     Impl& m = *impl_;

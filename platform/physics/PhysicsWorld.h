@@ -98,8 +98,8 @@ public:
                             ForceMode mode = ForceMode::Force);
     // Falls off linearly to zero at `radius` from the centre of explosion to the body's closest point;
     // `upwards` moves the centre down by that much for the direction.
-    void AddExplosionForce(BodyId id, float force, const glm::vec3& center, float radius, float upwards = 0.0f,
-                           ForceMode mode = ForceMode::Force);
+    void AddExplosionForce(BodyId id, float force, const glm::vec3& center, float radius,
+                           float upwards = 0.0f, ForceMode mode = ForceMode::Force);
     bool IsSleeping(BodyId id) const;
     void WakeUp(BodyId id);
     void Sleep(BodyId id);
@@ -118,12 +118,12 @@ public:
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t mask,
                  RaycastHitInfo* hit = nullptr, bool queryTriggers = false);
     // Sorted by distance.
-    std::vector<RaycastHitInfo> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                           uint32_t mask, bool queryTriggers = false);
+    std::vector<RaycastHitInfo> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                           float maxDistance, uint32_t mask, bool queryTriggers = false);
     // The same closest-hit ray through Bullet's own ray test over everything (no static set, no own
     // shape tests), with the same trigger and layer policy. A reference for tests and benchmarks.
-    bool RaycastReference(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t mask,
-                          RaycastHitInfo* hit = nullptr, bool queryTriggers = false);
+    bool RaycastReference(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                          uint32_t mask, RaycastHitInfo* hit = nullptr, bool queryTriggers = false);
     bool Linecast(const glm::vec3& from, const glm::vec3& to, uint32_t mask, RaycastHitInfo* hit = nullptr,
                   bool queryTriggers = false);
     // Colliders already overlapping the sphere at its start are not reported.
@@ -145,7 +145,8 @@ public:
     void SetControllerPosition(ColliderId id, const glm::vec3& position);
     // Collide-and-slide by `delta`; `dt` turns the achieved displacement into the velocity.
     // Every contact of the move is appended to `hits`. Returns CollisionFlags.
-    uint32_t MoveController(ColliderId id, const glm::vec3& delta, float dt, std::vector<ControllerHitInfo>* hits);
+    uint32_t MoveController(ColliderId id, const glm::vec3& delta, float dt,
+                            std::vector<ControllerHitInfo>* hits);
     bool ControllerGrounded(ColliderId id) const;
     glm::vec3 ControllerVelocity(ColliderId id) const;
     uint32_t ControllerFlags(ColliderId id) const;

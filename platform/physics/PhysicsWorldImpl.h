@@ -1,9 +1,9 @@
 #pragma once
 // Inside of PhysicsWorld: Bullet objects and the records behind the handles. Included only by the
 // physics sources of platform/.
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <map>
 #include <memory>
@@ -26,13 +26,27 @@ enum class ObjectKind : int {
     Controller = 6,     // capsule controller
 };
 
-inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
-inline btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
-inline Pose ToPose(const btTransform& t) { return {ToGlm(t.getOrigin()), ToGlm(t.getRotation())}; }
-inline Pose Mul(const Pose& a, const Pose& b) { return {a.position + a.rotation * b.position, a.rotation * b.rotation}; }
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline btTransform ToBt(const Pose& p) {
+    return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
+inline Pose ToPose(const btTransform& t) {
+    return {ToGlm(t.getOrigin()), ToGlm(t.getRotation())};
+}
+inline Pose Mul(const Pose& a, const Pose& b) {
+    return {a.position + a.rotation * b.position, a.rotation * b.rotation};
+}
 inline Pose Inverse(const Pose& a) {
     const glm::quat inv = glm::conjugate(a.rotation);
     return {inv * -a.position, inv};
@@ -52,7 +66,7 @@ struct ColliderRec {
     uint64_t serial = 0;  // creation order, for stable query results
     ShapeDesc desc;
     glm::vec3 scale{1.0f};
-    Pose pose;             // the collider's object
+    Pose pose;               // the collider's object
     glm::vec3 offset{0.0f};  // scaled centre in object space
     int layer = 0;
     bool trigger = false;
@@ -68,7 +82,7 @@ struct ColliderRec {
     std::vector<int> meshIndices;
     std::unique_ptr<btCollisionObject> object;  // own Bullet object unless a solid part of a body
     bool inWorld = false;
-    int fastSlot = -1;  // entry in the static set
+    int fastSlot = -1;           // entry in the static set
     btDbvtNode* leaf = nullptr;  // entry in the query tree
     std::unique_ptr<ControllerState> controller;
 
@@ -183,7 +197,9 @@ struct PhysicsWorld::Impl {
     void ForgetCollider(uint32_t index);
 };
 
-inline uint64_t Pack(ColliderId id) { return (uint64_t(id.generation) << 32) | id.index; }
+inline uint64_t Pack(ColliderId id) {
+    return (uint64_t(id.generation) << 32) | id.index;
+}
 
 }  // namespace kx
 

@@ -11,10 +11,10 @@ struct SimpleShape {
     enum Kind { Box, Sphere, Capsule } kind = Box;
     glm::vec3 center{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 half{0.5f};       // box half extents
-    float radius = 0.5f;        // sphere, capsule
-    float halfSegment = 0.5f;   // capsule: half length of the inner segment
-    int axis = 1;               // capsule axis in local space
+    glm::vec3 half{0.5f};      // box half extents
+    float radius = 0.5f;       // sphere, capsule
+    float halfSegment = 0.5f;  // capsule: half length of the inner segment
+    int axis = 1;              // capsule axis in local space
 };
 
 // Ray from outside: first entry t in [0, maxT] with the outward normal. A ray that starts inside
@@ -41,7 +41,7 @@ bool SphereOverlap(const glm::vec3& c, float r, const SimpleShape& s);
 void Bounds(const SimpleShape& s, glm::vec3& mn, glm::vec3& mx);
 
 // Closest points between segments p1-q1 and p2-q2; returns squared distance.
-float ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2,
-                            glm::vec3& c1, glm::vec3& c2);
+float ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
+                            const glm::vec3& q2, glm::vec3& c1, glm::vec3& c2);
 
 }  // namespace kx::shapemath

@@ -102,8 +102,8 @@ void StaticSet::Rebuild() {
     Build(0, 0, static_cast<int32_t>(order_.size()));
 }
 
-bool StaticSet::Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxT, Filter filter, const void* ctx,
-                        float& bestT, glm::vec3& bestN, uint32_t& collider) {
+bool StaticSet::Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxT, Filter filter,
+                        const void* ctx, float& bestT, glm::vec3& bestN, uint32_t& collider) {
     if (dirty_) Rebuild();
     if (nodes_.empty()) return false;
     const RayBox ray = MakeRay(origin, dir);

@@ -44,8 +44,8 @@ public:
 private:
     struct Node {
         glm::vec3 mn, mx;
-        int32_t left = -1;   // inner node: index of first child (second = left + 1); leaf: -1
-        int32_t first = 0;   // leaf: first index into order_
+        int32_t left = -1;  // inner node: index of first child (second = left + 1); leaf: -1
+        int32_t first = 0;  // leaf: first index into order_
         int32_t count = 0;
     };
     void Rebuild();

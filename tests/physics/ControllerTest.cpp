@@ -16,7 +16,9 @@ ShapeDesc Box(glm::vec3 size) {
     s.size = size;
     return s;
 }
-Pose At(glm::vec3 p, glm::quat q = glm::quat(1, 0, 0, 0)) { return {p, q}; }
+Pose At(glm::vec3 p, glm::quat q = glm::quat(1, 0, 0, 0)) {
+    return {p, q};
+}
 
 // A floor with its top at y = 0, and a controller standing on it at the origin.
 struct ControllerWorld {

@@ -23,7 +23,9 @@ ShapeDesc Sphere(float r) {
     s.radius = r;
     return s;
 }
-Pose At(glm::vec3 p) { return {p, glm::quat(1, 0, 0, 0)}; }
+Pose At(glm::vec3 p) {
+    return {p, glm::quat(1, 0, 0, 0)};
+}
 
 BodyId MakeBody(PhysicsWorld& w, const ShapeDesc& shape, glm::vec3 p, float mass, int layer = 0,
                 ColliderId* colliderOut = nullptr) {
@@ -37,8 +39,8 @@ BodyId MakeBody(PhysicsWorld& w, const ShapeDesc& shape, glm::vec3 p, float mass
 
 struct ForceCase {
     ForceMode mode;
-    bool immediate;     // changes velocity before any step
-    float expectedVx;   // after one step of 0.02 s, F = 10, m = 2
+    bool immediate;    // changes velocity before any step
+    float expectedVx;  // after one step of 0.02 s, F = 10, m = 2
 };
 
 class ForceModes : public ::testing::TestWithParam<ForceCase> {};
@@ -142,7 +144,8 @@ TEST_P(Masks, SelectExactlyTheNamedLayers) {
         ids.push_back(id);
     }
     std::vector<int> hitLayers;
-    for (const auto& h : w.RaycastAll({0, 0, 0}, {1, 0, 0}, 100.0f, c.mask)) hitLayers.push_back(w.ColliderLayer(h.collider));
+    for (const auto& h : w.RaycastAll({0, 0, 0}, {1, 0, 0}, 100.0f, c.mask))
+        hitLayers.push_back(w.ColliderLayer(h.collider));
     EXPECT_EQ(hitLayers, c.layers);
     RaycastHitInfo first;
     ASSERT_EQ(w.Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, c.mask, &first), !c.layers.empty());
@@ -221,7 +224,7 @@ TEST(PhysicsQueries, HullAndMeshAreHitFromOutsideOnly) {
     RaycastHitInfo hit;
     ASSERT_TRUE(w.Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, Layers::kAllLayers, &hit));
     EXPECT_EQ(hit.collider, h);
-    EXPECT_NEAR(hit.distance, 4.0f, 0.015f);  // hulls are rounded by 1 cm
+    EXPECT_NEAR(hit.distance, 4.0f, 0.015f);                                    // hulls are rounded by 1 cm
     EXPECT_FALSE(w.Raycast({5, 0, 0}, {1, 0, 0}, 100.0f, Layers::kAllLayers));  // from inside the hull
     ASSERT_TRUE(w.Raycast({0, 0, 0}, {0, -1, 0}, 100.0f, Layers::kAllLayers, &hit));
     EXPECT_EQ(hit.collider, ground);
@@ -244,8 +247,11 @@ TEST(PhysicsQueries, OverlapFindsWhatLiesInTheSphereInCreationOrder) {
     PhysicsWorld w;
     // name, position, inside a sphere of radius 3 at the origin
     const std::vector<std::pair<glm::vec3, bool>> placed = {
-        {{2.0f, 0, 0}, true},   {{0, 3.4f, 0}, true},  // a box of half size 0.5 reaches in to 2.9
-        {{0, 0, 3.6f}, false},  {{-10, 0, 0}, false}, {{-2, -2, 0}, true}};
+        {{2.0f, 0, 0}, true},
+        {{0, 3.4f, 0}, true},  // a box of half size 0.5 reaches in to 2.9
+        {{0, 0, 3.6f}, false},
+        {{-10, 0, 0}, false},
+        {{-2, -2, 0}, true}};
     std::vector<ColliderId> expected;
     for (const auto& [p, in] : placed) {
         const ColliderId id = w.CreateCollider(Box({1, 1, 1}), At(p), glm::vec3(1), 0, false);
@@ -275,7 +281,9 @@ TEST(PhysicsQueries, SphereCastStopsAtRadiusFromTheWallAndLinecastIsBounded) {
     EXPECT_TRUE(w.Linecast({0, 0, 0}, {5.1f, 0, 0}, Layers::kAllLayers));
 }
 
-int Count(const std::vector<NoticePhase>& v, NoticePhase p) { return static_cast<int>(std::count(v.begin(), v.end(), p)); }
+int Count(const std::vector<NoticePhase>& v, NoticePhase p) {
+    return static_cast<int>(std::count(v.begin(), v.end(), p));
+}
 
 TEST(PhysicsNotices, TriggerReportsEnterOnceAndExitOnce) {
     PhysicsWorld w;
@@ -343,8 +351,9 @@ TEST(PhysicsNotices, IgnoredLayerPairsPassThrough) {
 TEST(PhysicsLayers, NamesMapToTheFixedNumbers) {
     Layers::Reset();
     const std::vector<std::pair<const char*, int>> table = {
-        {"Default", 0}, {"Ignore Raycast", 2}, {"Korvex", 10}, {"Enemies", 11}, {"Buildings", 13},
-        {"Destructibles", 14}, {"Vehicles", 15}, {"Projectiles", 16}, {"PickUps", 17}, {"Map", 18}, {"Units", 19}};
+        {"Default", 0},    {"Ignore Raycast", 2}, {"Korvex", 10},   {"Enemies", 11},
+        {"Buildings", 13}, {"Destructibles", 14}, {"Vehicles", 15}, {"Projectiles", 16},
+        {"PickUps", 17},   {"Map", 18},           {"Units", 19}};
     for (const auto& [name, layer] : table) {
         EXPECT_EQ(Layers::NameToLayer(name), layer) << name;
         EXPECT_EQ(Layers::LayerToName(layer), name);
@@ -370,7 +379,8 @@ TEST(PhysicsQueries, RaysFindTheFirstSurfaceOnTheirWay) {
     auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
     for (int i = 0; i < 300; ++i) {
         const glm::vec3 p(u(-30, 30), u(0, 5), u(-30, 30));
-        const glm::quat q = glm::angleAxis(u(0, 6.3f), glm::normalize(glm::vec3(u(-1, 1), u(-1, 1), u(-1, 1))));
+        const glm::quat q =
+            glm::angleAxis(u(0, 6.3f), glm::normalize(glm::vec3(u(-1, 1), u(-1, 1), u(-1, 1))));
         ShapeDesc s;
         const int kind = i % 3;
         s.type = kind == 0 ? ShapeType::Box : kind == 1 ? ShapeType::Sphere : ShapeType::Capsule;
@@ -406,12 +416,14 @@ TEST(PhysicsQueries, RaysFindTheFirstSurfaceOnTheirWay) {
             continue;
         }
         ++hits;
-        ASSERT_FALSE(crossesSomething(o, d, 0, a.distance - 2e-3f)) << "ray " << i << " passed a nearer surface";
+        ASSERT_FALSE(crossesSomething(o, d, 0, a.distance - 2e-3f))
+            << "ray " << i << " passed a nearer surface";
         const auto at = w.OverlapSphere(a.point, 2e-3f, mask);
         EXPECT_NE(std::find(at.begin(), at.end(), a.collider), at.end()) << "ray " << i;
         EXPECT_NEAR(glm::length(a.normal), 1.0f, 1e-4f);
         EXPECT_LT(glm::dot(a.normal, d), 0.0f);
-        if (w.RaycastReference(o, d, len, mask, &b) && b.collider == a.collider && std::fabs(a.distance - b.distance) < 0.06f)
+        if (w.RaycastReference(o, d, len, mask, &b) && b.collider == a.collider &&
+            std::fabs(a.distance - b.distance) < 0.06f)
             ++agreeWithBullet;
     }
     EXPECT_GT(compared, 700);
