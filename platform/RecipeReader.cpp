@@ -26,6 +26,7 @@ bool RecipeObject::Has(std::string_view key) const {
 }
 
 const json& RecipeObject::Get(std::string_view key) {
+    if (!Has(key)) Fail(key, "missing");
     used_.emplace(key);
     return value_.find(key).value();
 }

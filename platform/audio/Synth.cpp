@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 #include "platform/RecipeReader.h"
 #include "platform/audio/SynthDsp.h"
@@ -185,6 +186,15 @@ void RenderInstance(const LayerSpec& l, float freq, float freqEnd, float seconds
     const float sweepTime = l.sweepTime > 0 ? l.sweepTime : seconds;
     const float fadeSamples = kEdgeFade * kRate;
     float phase = 0, held = 0;
+    // Sweeps and exponential decays advance by one factor per sample instead of a pow/exp each.
+    const long sweepSamples = freqEnd > 0 ? long(sweepTime * kRate) : 0;
+    const float sweepStep = sweepSamples == 0 ? 1.0f
+                            : l.expSweep      ? std::pow(freqEnd / freq, 1.0f / float(sweepSamples))
+                                              : (freqEnd - freq) / float(sweepSamples);
+    float sweptFreq = freq;
+    const bool expEnvelope = l.envelope.kind == EnvelopeSpec::Exp;
+    const float decayStep = expEnvelope ? std::exp(-1.0f / (l.envelope.tau * kRate)) : 1.0f;
+    float decay = 1, vibrato = 1, tremolo = 1;
     const float driveNorm = l.drive > 0 ? 1.0f / std::tanh(l.drive) : 1.0f;
     for (long i = 0; i < n; ++i) {
         const float t = float(i) / kRate;
@@ -192,17 +202,24 @@ void RenderInstance(const LayerSpec& l, float freq, float freqEnd, float seconds
         if (l.wave == Wave::Noise) {
             x = noise.Next();
         } else {
-            float f = freq;
-            if (freqEnd > 0) {
-                float s = std::min(t / sweepTime, 1.0f);
-                f = l.expSweep ? freq * std::pow(freqEnd / freq, s) : freq + (freqEnd - freq) * s;
+            float f = sweptFreq;
+            if (i < sweepSamples)
+                sweptFreq = l.expSweep ? sweptFreq * sweepStep : sweptFreq + sweepStep;
+            else if (freqEnd > 0)
+                f = freqEnd;
+            if (l.vibratoSemitones > 0) {
+                if ((i & 15) == 0)
+                    vibrato =
+                        std::exp2(l.vibratoSemitones * std::sin(dsp::kTwoPi * l.vibratoRate * t) / 12.0f);
+                f *= vibrato;
             }
-            if (l.vibratoSemitones > 0)
-                f *= std::exp2(l.vibratoSemitones * std::sin(dsp::kTwoPi * l.vibratoRate * t) / 12.0f);
             const float dt = std::min(f / kRate, 0.5f);
             x = dsp::Oscillator(l.wave, phase, dt, l.pulseWidth);
-            for (size_t h = 0; h < l.harmonics.size(); ++h)
-                x += l.harmonics[h] * std::sin(dsp::kTwoPi * std::fmod(phase * float(h + 2), 1.0f));
+            for (size_t h = 0; h < l.harmonics.size(); ++h) {
+                if (l.harmonics[h] == 0) continue;
+                float ph = phase * float(h + 2);
+                x += l.harmonics[h] * std::sin(dsp::kTwoPi * (ph - std::floor(ph)));
+            }
             phase += dt;
             phase -= std::floor(phase);
         }
@@ -224,16 +241,26 @@ void RenderInstance(const LayerSpec& l, float freq, float freqEnd, float seconds
             }
             x = held;
         }
-        x *= EnvelopeAt(l.envelope, t, seconds);
-        if (l.tremoloDepth > 0)
-            x *= 1 - l.tremoloDepth * (0.5f + 0.5f * std::sin(dsp::kTwoPi * l.tremoloRate * t));
+        if (expEnvelope && t >= l.envelope.attack) {
+            x *= decay;
+            decay *= decayStep;
+        } else {
+            x *= EnvelopeAt(l.envelope, t, seconds);
+        }
+        if (l.tremoloDepth > 0) {
+            // LFOs are slow next to the sample rate: one value per 16 samples is smooth enough.
+            if ((i & 15) == 0)
+                tremolo = 1 - l.tremoloDepth * (0.5f + 0.5f * std::sin(dsp::kTwoPi * l.tremoloRate * t));
+            x *= tremolo;
+        }
         if (edgeFades) {
             float edge = std::min(float(i) + 1, float(n - i)) / fadeSamples;
             if (edge < 1) x *= edge;
         }
         long at = offset + i;
         if (wrap) {
-            out[size_t(at % size)] += x * gain;
+            while (at >= size) at -= size;
+            out[size_t(at)] += x * gain;
         } else if (at < size) {
             out[size_t(at)] += x * gain;
         } else {
@@ -361,7 +388,7 @@ void RenderMusic(RecipeObject& recipe, AudioClip& clip, uint64_t seed) {
     std::vector<float> buffer(size_t(n), 0.0f);
     std::vector<RecipeObject> tracks = recipe.Objects("tracks");
     if (tracks.empty()) recipe.Fail("tracks", "missing or empty");
-    uint64_t noteIndex = 0;
+    std::map<std::tuple<const LayerSpec*, float, float>, std::vector<float>> rendered;
     for (RecipeObject& track : tracks) {
         std::string name = track.String("instrument", "");
         auto found = instruments.find(name);
@@ -408,13 +435,25 @@ void RenderMusic(RecipeObject& recipe, AudioClip& clip, uint64_t seed) {
                     if (f <= 0 && l.wave != Wave::Noise)
                         track.Fail("notes", "instrument \"" + name + "\" has no pitch of its own for x");
                     float fEnd = l.freqEnd > 0 ? f * l.freqEnd / (l.freq > 0 ? l.freq : f) : -1;
-                    LayerSpec copy = l;
-                    copy.seed = Mix(l.seed, noteIndex);
                     float seconds = l.length > 0 ? l.length : held + ReleaseOf(l);
-                    RenderLayer(copy, f, fEnd, seconds, gain, buffer,
-                                long(std::lround((at + l.start) * kRate)), clip.loop, true);
+                    // A note played again sounds the same (as on a drum machine): render it once.
+                    std::vector<float>& sound = rendered[{&l, f, seconds}];
+                    if (sound.empty()) {
+                        float span = seconds + float(l.repeatCount - 1) * l.repeatInterval;
+                        sound.assign(size_t(std::lround(span * kRate)) + 1, 0.0f);
+                        RenderLayer(l, f, fEnd, seconds, 1.0f, sound, 0, false, true);
+                    }
+                    long offset = long(std::lround((at + l.start) * kRate));
+                    for (size_t i = 0; i < sound.size(); ++i) {
+                        long to = offset + long(i);
+                        if (clip.loop) {
+                            while (to >= n) to -= n;
+                        } else if (to >= n) {
+                            break;
+                        }
+                        buffer[size_t(to)] += sound[i] * gain;
+                    }
                 }
-                ++noteIndex;
             }
         }
     }
