@@ -24,8 +24,9 @@ struct Liveness {
 inline void Retain(Liveness* l) {
     if (l) ++l->refs;
 }
+void Free(Liveness* l);  // out of line: keeps the compiler from flagging inlined chains of releases
 inline void Release(Liveness* l) {
-    if (l && --l->refs == 0) delete l;
+    if (l && --l->refs == 0) Free(l);
 }
 }  // namespace detail
 

@@ -93,6 +93,7 @@ void Resume(RoutineTask& t) {
     }
 }
 
+// Seconds are floats summed in double: a microsecond of slack keeps 5 x 0.02 s equal to 0.1 s.
 bool Due(RoutineTask& t, WaitKind pass, uint64_t passStart) {
     if (t.ended || t.running || t.setAt > passStart) return false;
     const int64_t frame = Time::frameCount();
@@ -104,10 +105,10 @@ bool Due(RoutineTask& t, WaitKind pass, uint64_t passStart) {
         case WaitKind::Frames:
             return pass == WaitKind::None && frame >= t.untilFrame;
         case WaitKind::Seconds:
-            return pass == WaitKind::None && frame > t.setFrame && Time::timeAsDouble() >= t.until - 1e-9;
+            return pass == WaitKind::None && frame > t.setFrame && Time::timeAsDouble() >= t.until - 1e-6;
         case WaitKind::RealSeconds:
             return pass == WaitKind::None && frame > t.setFrame &&
-                   Time::unscaledTimeAsDouble() >= t.until - 1e-9;
+                   Time::unscaledTimeAsDouble() >= t.until - 1e-6;
         case WaitKind::Until:
         case WaitKind::While:
             if (pass != WaitKind::None || frame <= t.setFrame) return false;

@@ -161,11 +161,12 @@ struct FrameAccess {
         }
         detail::DisableIfEnabled(c);
         if (c.awake_) detail::Guarded(c, "OnDestroy", [&c] { c.OnDestroy(); });
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) Routines::StopOwnedBy(b);  // started by its own callbacks
         c.MarkDead();
     }
 
-    // Children first, then the object's components in order. Re-checks after callbacks, which may
-    // have added children or components to the dying object.
+    // Children first, then the object's components in order. Callbacks may add children or
+    // components to the dying object: repeat until nothing on it is alive.
     static void TearDownSubtree(GameObject& g) {
         for (bool again = true; again;) {
             again = false;
@@ -176,8 +177,13 @@ struct FrameAccess {
                     again = true;
                 }
             }
+            for (size_t i = 0; i < g.components_.size(); ++i) {
+                if (g.components_[i]->liveness()->alive) {
+                    TearDown(*g.components_[i]);
+                    again = true;
+                }
+            }
         }
-        for (size_t i = 0; i < g.components_.size(); ++i) TearDown(*g.components_[i]);
         g.MarkDead();
     }
 
@@ -265,7 +271,7 @@ void World::ProcessPendingDestroys() {
     std::vector<Delayed> due;
     std::erase_if(s.delayed, [&](Delayed& d) {
         if (!d.obj) return true;
-        if (d.at > now + 1e-9) return false;
+        if (d.at > now + 1e-6) return false;  // float delays summed in double
         due.push_back(std::move(d));
         return true;
     });
@@ -291,6 +297,13 @@ void World::DestroyImmediate(Object* object) {
 
 void World::RunFrame(float unscaledSeconds) {
     State& s = S();
+    if (s.phase != FramePhase::Idle) {
+        Log::Error("[World] RunFrame called from inside a frame; ignored");
+        return;
+    }
+    struct IdleAfter {  // also when a hook lets an exception through
+        ~IdleAfter() { S().phase = FramePhase::Idle; }
+    } idleAfter;
     Time::BeginFrame(unscaledSeconds);
 
     s.phase = FramePhase::Input;
@@ -338,7 +351,6 @@ void World::RunFrame(float unscaledSeconds) {
         ClearScene();
         load();
     }
-    s.phase = FramePhase::Idle;
 }
 
 void World::RunFrames(int count) {
@@ -393,6 +405,7 @@ void World::Reset() {
     s = State{};
     Object::ResetSerials();
     Time::Reset();
+    frameTime_ = DefaultFrameTime;
 }
 
 size_t World::ObjectCount() {

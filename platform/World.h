@@ -91,7 +91,8 @@ public:
     // Destroys at once every root not marked DontDestroyOnLoad (with their callbacks).
     static void ClearScene();
     // Destroys everything (callbacks run), stops all routines, drops hooks, physics and queued work;
-    // serials restart. Tests start with it.
+    // serials restart; the clock (Time::Reset) and the frame time go back to their defaults. Tests
+    // start with it.
     static void Reset();
 
     // Destroys now, with callbacks. Never from inside a callback of the object itself.

@@ -1,0 +1,9 @@
+#include "platform/Object.h"
+
+namespace kx::detail {
+
+void Free(Liveness* l) {
+    delete l;
+}
+
+}  // namespace kx::detail
