@@ -4,6 +4,9 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # stb (image writing for generated textures); its header-only parts are compiled in our own sources.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# The window build: SDL2 for the window and devices, libepoxy for the OpenGL entry points.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(SQLite3 REQUIRED)
