@@ -1,8 +1,11 @@
 #include "core/TextLoader.h"
 
+#include <locale.h>
+#include <stdlib.h>
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -206,9 +209,11 @@ DicEntry pTypeBaseValue(std::string_view text) {
                 auto [floatEnd, floatError] = std::from_chars(number, end, value);
                 if (floatError == std::errc() && floatEnd == end) return DicEntry(value);
                 if (floatError == std::errc::result_out_of_range) {
-                    // Rare: strtof tells underflow (a tiny or zero float) from overflow.
+                    // Rare: strtof tells underflow (a tiny or zero float) from overflow. The C
+                    // locale keeps "." the decimal point whatever the process locale is.
+                    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
                     std::string copy(number, end);
-                    float parsed = std::strtof(copy.c_str(), nullptr);
+                    float parsed = strtof_l(copy.c_str(), nullptr, cLocale);
                     // Too large for a float: not a number this format can hold, so it stays text.
                     if (std::isfinite(parsed)) return DicEntry(parsed);
                 }

@@ -9,6 +9,7 @@
 #include "core/GameData.h"
 #include "core/Scripts.h"
 #include "core/UserData.h"
+#include "missions/MissionManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Storage.h"
@@ -25,7 +26,10 @@ void StartUp(const kx::Options& options) {
     const std::string globals = BuiltinData::ReadOrCreateGlobals();
     const std::string shared = BuiltinData::ReadText(Data::kSharedFile);
     Data::Initialize(globals, shared);
-    if (Data::loadUserData) UserData::Load();
+    if (Data::loadUserData) {
+        UserData::Load();
+        MissionManager::LoadMissionProgress(GameData::missionProgress);
+    }
     Scripts::Initialize();
     GameData::Start();
 }

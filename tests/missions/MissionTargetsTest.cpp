@@ -1,0 +1,301 @@
+// Targets, the end of a mission, unlocking and the stored progress.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Data.h"
+#include "core/GameData.h"
+#include "core/TextLoader.h"
+#include "core/UserData.h"
+#include "missions/MissionManager.h"
+#include "platform/Storage.h"
+#include "tests/missions/MissionFixture.h"
+
+namespace kx {
+namespace {
+
+using test::MissionFixture;
+using Result = MissionManager::Result;
+
+class MissionTargetsTest : public MissionFixture {
+protected:
+    void SetUp() override {
+        MissionFixture::SetUp();
+        BuildScene(3);
+    }
+    // Mission 1 running with this target.
+    static void StartWithTarget(const std::string& target, int32_t amount) {
+        Start(1);
+        MissionManager::missionData->target = target;
+        MissionManager::missionData->targetAmount = amount;
+        MissionManager::missionData->targetsLeft = amount;
+    }
+};
+
+TEST_F(MissionTargetsTest, ReportsCountByGroupOrKind) {
+    struct Case {
+        const char* name;
+        std::string target;
+        int32_t amount;
+        std::vector<std::string> reports;
+        int completesOn;  // 1-based report that completes it; 0: never
+        int32_t targetsLeft;
+    };
+    const std::vector<Case> cases = {
+        {"enemy group, outsider in between",
+         "Enemy",
+         3,
+         {"EnemySoldier", "Tank", "EnemySwat", "EnemySoldier"},
+         4,
+         0},
+        {"traffic group", "Traffic", 2, {"TrafficTaxi", "TrafficBus"}, 2, 0},
+        {"unit group takes tanks and turrets", "Unit", 2, {"Tank", "Turret"}, 2, 0},
+        {"a name merely containing RedBarrel is no unit",
+         "Unit",
+         1,
+         {"RedBarrelSmall", "BigRedBarrel"},
+         0,
+         1},
+        {"one kind", "Tank", 2, {"Tank", "Tank"}, 2, 0},
+        {"one kind ignores its group", "Tank", 1, {"Turret", "Apache"}, 0, 1},
+        {"a kind is matched exactly", "RedBarrel", 1, {"RedBarrel_1", "RedBarrel"}, 2, 0},
+        {"a group name reported as a kind counts for nothing", "Enemy", 1, {"Enemy"}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MissionManager::Reset();
+        StartWithTarget(c.target, c.amount);
+        int completedOn = 0;
+        for (size_t i = 0; i < c.reports.size(); ++i) {
+            MissionManager::ProcessTarget(c.reports[i], 10);
+            if (!completedOn && MissionManager::missionResult == Result::Completed) completedOn = int(i) + 1;
+        }
+        EXPECT_EQ(completedOn, c.completesOn);
+        EXPECT_EQ(MissionManager::missionData->targetsLeft, c.targetsLeft);
+        // Every report adds its score, counted or not, up to the end of the run.
+        const int counted = c.completesOn ? c.completesOn : int(c.reports.size());
+        EXPECT_EQ(MissionManager::missionData->score, 10 * counted);
+    }
+}
+
+TEST_F(MissionTargetsTest, ReportsAfterTheEndAndBeforeTheStartChangeNothing) {
+    MissionManager::SetupMission(1);
+    MissionManager::ProcessTarget("EnemySuit", 50);  // set up, not started
+    EXPECT_EQ(MissionManager::missionData->score, 0);
+    EXPECT_TRUE(MissionManager::targetProgress.empty());
+    StartWithTarget("Tank", 1);
+    MissionManager::ProcessTarget("Tank", 100);
+    ASSERT_EQ(MissionManager::missionResult, Result::Completed);
+    const std::string stored = GameData::missionProgress;
+    MissionManager::ProcessTarget("Tank", 100);
+    MissionManager::ProcessTarget("Tank", 100);
+    MissionManager::FailMission();
+    MissionManager::AbortMission();
+    EXPECT_EQ(MissionManager::missionData->score, 100);
+    EXPECT_EQ(MissionManager::targetProgress["Tank"], 1);
+    EXPECT_EQ(MissionManager::missionResult, Result::Completed);
+    EXPECT_EQ(GameData::missionProgress, stored);
+}
+
+TEST_F(MissionTargetsTest, WithMissionEndsOffAMetTargetKeepsTheMissionRunning) {
+    GameData::missionEnds = false;
+    StartWithTarget("Tank", 1);
+    MissionManager::ProcessTarget("Tank", 5);
+    EXPECT_TRUE(MissionManager::missionInProgress);
+    MissionManager::FailMission();
+    EXPECT_TRUE(MissionManager::missionInProgress);
+}
+
+TEST_F(MissionTargetsTest, MedalsAdvancedByAReport) {
+    struct Case {
+        const char* kind;
+        std::vector<int> medals;
+    };
+    for (const Case& c :
+         {Case{"EnemySwat", {6}}, Case{"Tank", {5}}, Case{"MammothTank", {}}, Case{"RedBarrel", {3}},
+          Case{"RedBarrelSmall", {3}}, Case{"Building", {7}}, Case{"OfficeBuilding", {7}},
+          Case{"TrafficTaxi", {}}, Case{"EnemyBuildingRedBarrel", {6, 7, 3}}}) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(MissionManager::MedalsForReport(c.kind), c.medals);
+    }
+}
+
+TEST_F(MissionTargetsTest, CompletionStoresTheRecordAndTheStringReadsBackByteExact) {
+    Start(2);
+    MissionManager::missionData->time = 95000;
+    for (int i = 0; i < MissionManager::missionData->targetAmount; ++i)
+        MissionManager::ProcessTarget("EnemySoldier", 25);
+    ASSERT_EQ(MissionManager::missionResult, Result::Completed);
+    const int32_t score = 25 * MissionManager::BindMission(2)->targetAmount;
+    const std::string expected =
+        "{\"Mission2\":{\"completed\":true.\"totalTime\":95000.\"totalScore\":" + std::to_string(score) +
+        ".\"hiddenPackage\":false}}";
+    EXPECT_EQ(GameData::missionProgress, expected);
+    // The save wrote it into the globals file and the "Save" record.
+    const std::string globals = *Storage::ReadFile(Storage::DataFolder() / "Globals.txt");
+    EXPECT_NE(globals.find("MissionProgress " + expected), std::string::npos);
+    Dictionary saved;
+    TextLoader::LoadText(KeyValueStore::Instance().GetString("Save"), saved);
+    EXPECT_EQ(saved.at("MissionProgress").s(), expected);
+
+    // The next start reads it back into the same record and writes the same text.
+    MissionManager::Reset();
+    MissionManager::LoadMissionProgress(expected);
+    ASSERT_EQ(MissionManager::missionProgress.size(), 1u);
+    const MissionData& back = *MissionManager::GetMissionByID(2);
+    EXPECT_EQ(back.mission, 2);
+    EXPECT_EQ(back.targetsLeft, 0);
+    EXPECT_EQ(back.target, "Enemy");  // bound from its shared-data entry
+    EXPECT_TRUE(back.completed);
+    EXPECT_EQ(back.totalTime, 95000);
+    EXPECT_EQ(back.totalScore, score);
+    EXPECT_EQ(MissionManager::MissionProgressText(), expected);
+}
+
+TEST_F(MissionTargetsTest, LoadingProgress) {
+    MissionManager::LoadMissionProgress("Dynamic");
+    EXPECT_TRUE(MissionManager::missionProgress.empty());
+    MissionManager::LoadMissionProgress(
+        "{\"Mission3\":{\"completed\":false.\"totalTime\":0.\"totalScore\":0.\"hiddenPackage\":true}."
+        "\"Mission10\":{\"completed\":true.\"totalTime\":70000.\"totalScore\":5000.\"hiddenPackage\":false}"
+        "}");
+    ASSERT_EQ(MissionManager::missionProgress.size(), 2u);
+    EXPECT_EQ(MissionManager::GetMissionIndex(*MissionManager::GetMissionByID(10)), 1);
+    EXPECT_TRUE(MissionManager::GetMissionByID(3)->hiddenPackage);
+    EXPECT_EQ(MissionManager::GetMissionByID(10)->target, "Helicopter");
+    EXPECT_EQ(MissionManager::GetMissionByID(4), nullptr);
+
+    struct Bad {
+        const char* text;
+        const char* error;
+    };
+    for (const Bad& b : {
+             Bad{"{\"Mission99\":{\"completed\":true.\"totalTime\":1.\"totalScore\":1.\"hiddenPackage\":"
+                 "false}}",
+                 "SharedData.txt: Missions: missing key \"Mission99\""},
+             Bad{"{\"Level3\":{\"completed\":true.\"totalTime\":1.\"totalScore\":1.\"hiddenPackage\":false}}",
+                 "MissionProgress: member \"Level3\" is not Mission<number>"},
+             Bad{"{\"Mission3x\":{\"completed\":true}}",
+                 "MissionProgress: member \"Mission3x\" is not Mission<number>"},
+             Bad{"{\"Mission3\":{\"completed\":true}}", "MissionProgress: Mission3 has no \"totalTime\""},
+         }) {
+        SCOPED_TRACE(b.text);
+        EXPECT_EQ(test::DataErrorOf([&] { MissionManager::LoadMissionProgress(b.text); }), b.error);
+    }
+}
+
+TEST_F(MissionTargetsTest, AFailedFirstRunStoresANotCompletedRecordWithoutScoreOrTime) {
+    Start(1);
+    MissionManager::missionData->time = 40000;
+    MissionManager::ProcessTarget("EnemySuit", 300);
+    MissionManager::FailMission();
+    EXPECT_EQ(MissionManager::missionResult, Result::Failed);
+    EXPECT_FALSE(MissionManager::missionInProgress);
+    EXPECT_FALSE(Data::pausingAllowed);
+    EXPECT_EQ(
+        GameData::missionProgress,
+        "{\"Mission1\":{\"completed\":false.\"totalTime\":0.\"totalScore\":0.\"hiddenPackage\":false}}");
+    EXPECT_EQ(GameData::mission, 1);  // failing does not step on
+}
+
+TEST_F(MissionTargetsTest, AbortStoresTheRunLikeAFailure) {
+    Start(1);
+    MissionManager::ProcessTarget("EnemySuit", 300);
+    MissionManager::AbortMission();
+    EXPECT_EQ(MissionManager::missionResult, Result::Aborted);
+    EXPECT_EQ(
+        GameData::missionProgress,
+        "{\"Mission1\":{\"completed\":false.\"totalTime\":0.\"totalScore\":0.\"hiddenPackage\":false}}");
+}
+
+// Completing mission 1 in the given time and score, with the stored record of earlier runs.
+void CompleteRun(int32_t time, int32_t score) {
+    MissionManager::SetupMission(1);
+    MissionManager::StartMission();
+    MissionManager::missionData->time = time;
+    MissionManager::missionData->target = "Tank";
+    MissionManager::missionData->targetAmount = 1;
+    MissionManager::ProcessTarget("Tank", score);
+    ASSERT_EQ(MissionManager::missionResult, Result::Completed);
+}
+
+TEST_F(MissionTargetsTest, BestTimeAndScoreMerge) {
+    CompleteRun(95000, 300);
+    EXPECT_EQ(MissionManager::GetMissionByID(1)->totalTime, 95000);
+    CompleteRun(90000, 200);
+    EXPECT_EQ(MissionManager::GetMissionByID(1)->totalTime, 90000);
+    EXPECT_EQ(MissionManager::GetMissionByID(1)->totalScore, 300);
+    CompleteRun(99000, 500);
+    EXPECT_EQ(MissionManager::GetMissionByID(1)->totalTime, 90000);
+    EXPECT_EQ(MissionManager::GetMissionByID(1)->totalScore, 500);
+    EXPECT_EQ(MissionManager::missionProgress.size(), 1u);
+}
+
+// A failed or aborted first run stores time 0; a later completion must still record its own time,
+// or the time goal would show as met for ever.
+TEST_F(MissionTargetsTest, ACompletionAfterAFailedFirstRunKeepsItsTime) {
+    for (bool abort : {false, true}) {
+        SCOPED_TRACE(abort ? "aborted" : "failed");
+        MissionManager::Reset();
+        Start(1);
+        abort ? MissionManager::AbortMission() : MissionManager::FailMission();
+        ASSERT_EQ(MissionManager::GetMissionByID(1)->totalTime, 0);
+        CompleteRun(80000, 100);
+        EXPECT_TRUE(MissionManager::GetMissionByID(1)->completed);
+        EXPECT_EQ(MissionManager::GetMissionByID(1)->totalTime, 80000);
+        CompleteRun(85000, 100);
+        EXPECT_EQ(MissionManager::GetMissionByID(1)->totalTime, 80000);
+        // A later failure leaves the best time alone.
+        Start(1);
+        MissionManager::FailMission();
+        EXPECT_EQ(MissionManager::GetMissionByID(1)->totalTime, 80000);
+        EXPECT_TRUE(MissionManager::GetMissionByID(1)->completed);
+    }
+}
+
+TEST_F(MissionTargetsTest, AFoundHiddenPackageIsKeptByLaterRuns) {
+    Start(1);
+    MissionManager::missionData->hiddenPackage = true;
+    MissionManager::AbortMission();
+    Start(1);
+    MissionManager::AbortMission();
+    EXPECT_TRUE(MissionManager::GetMissionByID(1)->hiddenPackage);
+}
+
+TEST_F(MissionTargetsTest, NextMissionUnlocksAndLoops) {
+    struct Case {
+        const char* name;
+        int tutPref, missionsPref, runningMission, mission, loopAt;
+        int expectTut, expectMissionsPref, expectMission;
+    };
+    for (const Case& c : {
+             Case{"first completion only marks the tutorial done", 0, 1, 1, 1, 20, 1, 1, 2},
+             Case{"the newest button unlocks the next", 1, 3, 3, 3, 20, 1, 4, 4},
+             Case{"an older button unlocks nothing", 1, 5, 2, 2, 20, 1, 5, 3},
+             Case{"past the loop mission back to 1", 1, 8, 8, 8, 8, 1, 9, 1},
+             Case{"at the loop mission's predecessor no loop", 1, 9, 7, 7, 8, 1, 9, 8},
+         }) {
+        SCOPED_TRACE(c.name);
+        KeyValueStore& store = KeyValueStore::Instance();
+        store.SetInt("TUT_PREF", c.tutPref);
+        store.SetInt("MISSIONS_PREF", c.missionsPref);
+        GameData::RunningMission = c.runningMission;
+        GameData::mission = c.mission;
+        GameData::loopMissionsAt = c.loopAt;
+        MissionManager::NextMission();
+        EXPECT_EQ(store.GetInt("TUT_PREF"), c.expectTut);
+        EXPECT_EQ(store.GetInt("MISSIONS_PREF"), c.expectMissionsPref);
+        EXPECT_EQ(GameData::mission, c.expectMission);
+    }
+}
+
+TEST_F(MissionTargetsTest, CompletingTheLoopMissionGoesBackToTheFirst) {
+    GameData::loopMissionsAt = 3;
+    GameData::mission = 3;
+    CompleteRun(1000, 1);  // mission 1's record, but the step is from GameData.mission
+    EXPECT_EQ(GameData::mission, 1);
+}
+
+}  // namespace
+}  // namespace kx
