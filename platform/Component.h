@@ -12,7 +12,9 @@
 //   OnDisable  when disabled, when its object leaves the active hierarchy, and before OnDestroy
 //   OnDestroy  when destroyed, if it was ever woken (Awake ran)
 #include <functional>
+#include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/ClassRegistry.h"
@@ -28,6 +30,8 @@ struct Collision;
 class Collider;
 struct ControllerColliderHit;
 class Component;
+// The argument of a named message (animation events, notices between sibling components).
+using MessageArg = std::variant<std::monostate, int, float, std::string>;
 namespace detail {
 void WakeAndEnable(Component& c);
 void DisableIfEnabled(Component& c);
@@ -95,6 +99,10 @@ public:
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
+
+    // A named message sent to the object (GameObject::SendMessage). Receivers are optional: a
+    // behaviour that does not know the name ignores it.
+    virtual void OnMessage(std::string_view /*name*/, const MessageArg& /*arg*/) {}
 
     // Runs routine at once up to its first wait. Refused (logged, empty handle) while the object is
     // inactive. Routines stop when the object is destroyed or deactivated, not when disabled.

@@ -190,6 +190,27 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
+void GameObject::SendMessage(std::string_view name, const MessageArg& arg) const {
+    if (!activeInHierarchy_) return;
+    // by index: a receiver may add components
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        auto* b = dynamic_cast<Behaviour*>(&c);
+        if (!b || !c.liveness()->alive) continue;
+        detail::Guarded(c, "OnMessage", [&] { b->OnMessage(name, arg); });
+    }
+}
+
+void GameObject::BroadcastMessage(std::string_view name, const MessageArg& arg) const {
+    std::vector<Ref<GameObject>> targets;
+    VisitSubtree(false, [&](const GameObject& g) {
+        targets.emplace_back(const_cast<GameObject*>(&g));
+        return true;
+    });
+    for (const Ref<GameObject>& t : targets)
+        if (t) t->SendMessage(name, arg);
+}
+
 void DontDestroyOnLoad(GameObject* obj) {
     if (!obj) return;
     obj->transform()->root()->gameObject()->persistent_ = true;

@@ -115,6 +115,11 @@ public:
     void RemoveComponent() {  // = Destroy(GetComponent<T>())
         if (T* c = GetComponent<T>()) Destroy(c);
     }
+    // Delivers a named message to every behaviour of this object (enabled or not) while the object
+    // is active; Broadcast also to the active descendants, depth first.
+    void SendMessage(std::string_view name, const MessageArg& arg = {}) const;
+    void BroadcastMessage(std::string_view name, const MessageArg& arg = {}) const;
+
     int componentCount() const { return static_cast<int>(components_.size()); }
     Component* GetComponentAt(int index) const {
         return index >= 0 && index < componentCount() ? components_[index].get() : nullptr;

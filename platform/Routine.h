@@ -18,6 +18,8 @@
 //   WaitUntil/While   checked after Update each frame; a condition already met does not wait
 //   WaitEndOfFrame    at the end of this frame (the next one when asked during the end of a frame)
 // An exception escaping a routine is logged as an error and stops that routine only.
+// Parameters are copied into the routine's frame, but a lambda's captures are not: a capturing
+// lambda coroutine must outlive its routine. Prefer member functions and parameters.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

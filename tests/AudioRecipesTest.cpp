@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -46,10 +45,14 @@ std::map<std::string, bool> ListedSounds() {
     std::ifstream in(AudioFolder() / "README.md");
     std::map<std::string, bool> out;
     std::string line;
-    const std::regex row(R"(^\| `([^`]+)` \| (yes|no) \|)");
-    std::smatch m;
-    while (std::getline(in, line))
-        if (std::regex_search(line, m, row)) out[m[1]] = m[2] == "yes";
+    while (std::getline(in, line)) {
+        // | `Interface/Select` | no | what it is |
+        if (line.rfind("| `", 0) != 0) continue;
+        const size_t end = line.find('`', 3);
+        if (end == std::string::npos) continue;
+        const std::string loop = line.substr(end + 1, 6);
+        if (loop == " | yes" || loop == " | no ") out[line.substr(3, end - 3)] = loop == " | yes";
+    }
     return out;
 }
 

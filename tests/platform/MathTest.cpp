@@ -44,6 +44,10 @@ struct EulerCase {
     Vec3 readBack;  // expected EulerAngles(Euler(in)), in [0, 360)
 };
 
+void PrintTo(const EulerCase& c, std::ostream* os) {
+    *os << "(" << c.in.x << ", " << c.in.y << ", " << c.in.z << ")";
+}
+
 class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
 
 TEST_P(EulerRoundTrip, ReadsBackInRange) {

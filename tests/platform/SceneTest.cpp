@@ -248,6 +248,39 @@ TEST_F(SceneTest, DestroyedDuringOnDestroyGoesSameFrame) {
     EXPECT_FALSE(rb);
 }
 
+TEST_F(SceneTest, NamedMessages) {
+    struct Listener : Behaviour {
+        std::vector<std::string>* log;
+        void OnMessage(std::string_view name, const MessageArg& arg) override {
+            std::string text = gameObject()->name();
+            text.append(".").append(name);
+            if (auto* s = std::get_if<std::string>(&arg)) text.append(":").append(*s);
+            if (auto* i = std::get_if<int>(&arg)) text.append(":").append(std::to_string(*i));
+            log->push_back(text);
+        }
+    };
+    std::vector<std::string> log;
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b", a);
+    GameObject* c = GameObject::Create("c", a);
+    a->AddComponent<SceneProbe>();  // does not listen
+    a->AddComponent<Listener>()->log = &log;
+    b->AddComponent<Listener>()->log = &log;
+    auto* lc = c->AddComponent<Listener>();
+    lc->log = &log;
+    lc->SetEnabled(false);  // disabled still hears
+    a->SendMessage("PlaySFX", std::string("Step"));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.PlaySFX:Step"}));
+    log.clear();
+    b->SetActive(false);
+    a->BroadcastMessage("Hit", 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Hit:3", "c.Hit:3"}));
+    log.clear();
+    b->SendMessage("Ignored");
+    EXPECT_TRUE(log.empty()) << "inactive objects hear nothing";
+    World::Reset();
+}
+
 TEST_F(SceneTest, ObjectsAddedToTheDyingAreDestroyedWithIt) {
     // OnDestroy that adopts a bystander and adds a component: both must go with the dying object,
     // not be freed behind the back of their handles.
