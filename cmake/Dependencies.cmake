@@ -2,10 +2,11 @@
 find_package(PkgConfig REQUIRED)
 # Debian's CMake files for Bullet are broken; pkg-config works.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# SDL2: window, input devices and game controllers.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # stb (image writing for generated textures); its header-only parts are compiled in our own sources.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
-# The window build: SDL2 for the window and devices, libepoxy for the OpenGL entry points.
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# libepoxy: the OpenGL entry points of the renderer.
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
