@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "platform/input/SdlInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugViews.h"
 
@@ -34,6 +35,7 @@ struct Window::Impl {
         renderer.reset();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
+        SdlInput::CloseControllers();
         if (window || context) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     }
 
@@ -46,6 +48,7 @@ struct Window::Impl {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
             if (e.type == SDL_KEYDOWN && !e.key.repeat) debug->OnKey(e.key.keysym.sym);
             if (e.type == SDL_MOUSEMOTION) debug->OnMouse(float(e.motion.xrel), float(e.motion.yrel));
+            SdlInput::Handle(e);
         }
     }
 };
