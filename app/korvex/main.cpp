@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Storage.h"
+#include "platform/audio/Audio.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ void StartUp(const kx::Options& options) {
         UserData::Load();
         MissionManager::LoadMissionProgress(GameData::missionProgress);
     }
+    // Headless runs are silent; with a window the sound device is tried (silent, warned, without one).
+    Audio::Open(options.headless ? AudioOutput::Silent : AudioOutput::Speakers);
     Scripts::Initialize();
     GameData::Start();
 }
