@@ -2,6 +2,8 @@
 find_package(PkgConfig REQUIRED)
 # Debian's CMake files for Bullet are broken; pkg-config works.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# SDL2: window, input devices and game controllers.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # stb (image writing for generated textures); its header-only parts are compiled in our own sources.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Sound output.

@@ -1,0 +1,191 @@
+#include "platform/Collider.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Rigidbody.h"
+#include "platform/physics/ComponentHooks.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace kx {
+namespace {
+
+bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
+    return a.type == b.type && a.center == b.center && a.size == b.size && a.radius == b.radius &&
+           a.height == b.height && a.direction == b.direction;
+}
+bool SameMaterial(const PhysicsMaterial& a, const PhysicsMaterial& b) {
+    return a.dynamicFriction == b.dynamicFriction && a.staticFriction == b.staticFriction &&
+           a.bounciness == b.bounciness;
+}
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+ColliderId Collider::handle() const {
+    return epoch_ == Physics::Epoch() ? id_ : ColliderId{};
+}
+
+Pose Collider::ObjectPose() const {
+    return {transform()->position(), transform()->rotation()};
+}
+
+void Collider::OnEnable() {
+    Join();
+}
+void Collider::OnDisable() {
+    Leave();
+}
+
+void Collider::Join() {
+    if (handle() || !Ready()) return;
+    PhysicsWorld& w = Physics::Simulation();
+    applied_ = Shape();
+    appliedScale_ = transform()->lossyScale();
+    appliedTrigger_ = isTrigger;
+    appliedMaterial_ = material;
+    layer_ = gameObject()->layer();
+    try {
+        id_ = w.CreateCollider(applied_, ObjectPose(), appliedScale_, layer_, isTrigger,
+                               reinterpret_cast<uintptr_t>(this));
+    } catch (const std::exception& e) {
+        Log::Error("[Physics] collider on \"" + gameObject()->name() + "\" left out: " + e.what());
+        id_ = {};
+        return;
+    }
+    epoch_ = Physics::Epoch();
+    w.SetColliderMaterial(id_, material);
+    version_ = transform()->worldVersion();
+    physics_detail::Join(this);
+    AttachToBody();
+}
+
+void Collider::Leave() {
+    if (ColliderId id = handle()) Physics::Simulation().DestroyCollider(id);
+    id_ = {};
+    body_.Reset();
+    physics_detail::Leave(this);
+}
+
+void Collider::AttachToBody() {
+    const ColliderId id = handle();
+    if (!id) return;
+    Rigidbody* rb = GetComponentInParent<Rigidbody>();
+    if (!rb || !rb->handle()) return;
+    const Transform* bt = rb->transform();
+    const Quat inv = glm::inverse(bt->rotation());
+    const Pose local{inv * (transform()->position() - bt->position()), inv * transform()->rotation()};
+    Physics::Simulation().AttachCollider(id, rb->handle(), local);
+    body_ = rb;
+}
+
+void Collider::Sync() {
+    const ColliderId id = handle();
+    if (!id) return;
+    PhysicsWorld& w = Physics::Simulation();
+    if (gameObject()->layer() != layer_) {
+        layer_ = gameObject()->layer();
+        w.SetColliderLayer(id, layer_);
+    }
+    const ShapeDesc shape = Shape();
+    const Vec3 scale = transform()->lossyScale();
+    if (!SameShape(shape, applied_) || scale != appliedScale_) {
+        applied_ = shape;
+        appliedScale_ = scale;
+        try {
+            w.SetColliderShape(id, shape, scale);
+        } catch (const std::exception& e) {
+            Log::Error("[Physics] collider on \"" + gameObject()->name() + "\" keeps its shape: " + e.what());
+        }
+    }
+    if (isTrigger != appliedTrigger_) {
+        appliedTrigger_ = isTrigger;
+        w.SetColliderTrigger(id, isTrigger);
+    }
+    if (!SameMaterial(material, appliedMaterial_)) {
+        appliedMaterial_ = material;
+        w.SetColliderMaterial(id, material);
+    }
+    if (!body_ && transform()->worldVersion() != version_) {
+        version_ = transform()->worldVersion();
+        const Pose p = ObjectPose();
+        if (Finite(p.position)) w.SetColliderPose(id, p);
+    }
+}
+
+void Collider::Apply() {
+    if (!handle()) {
+        if (isActiveAndEnabled()) Join();
+        return;
+    }
+    Sync();
+}
+
+void Collider::SetTrigger(bool trigger) {
+    isTrigger = trigger;
+    Apply();
+}
+void Collider::SetCenter(const Vec3& c) {
+    center = c;
+    Apply();
+}
+void Collider::SetMaterial(const PhysicsMaterial& m) {
+    material = m;
+    Apply();
+}
+
+void Collider::Bounds(Vec3& mn, Vec3& mx) const {
+    mn = mx = Vec3(0.0f);
+    if (ColliderId id = handle()) Physics::Simulation().ColliderBounds(id, mn, mx);
+}
+
+Vec3 Collider::BoundsCenter() const {
+    Vec3 a, b;
+    Bounds(a, b);
+    return 0.5f * (a + b);
+}
+
+ShapeDesc BoxCollider::Shape() const {
+    ShapeDesc s;
+    s.type = ShapeType::Box;
+    s.center = center;
+    s.size = size;
+    return s;
+}
+ShapeDesc SphereCollider::Shape() const {
+    ShapeDesc s;
+    s.type = ShapeType::Sphere;
+    s.center = center;
+    s.radius = radius;
+    return s;
+}
+ShapeDesc CapsuleCollider::Shape() const {
+    ShapeDesc s;
+    s.type = ShapeType::Capsule;
+    s.center = center;
+    s.radius = radius;
+    s.height = height;
+    s.direction = direction;
+    return s;
+}
+ShapeDesc MeshCollider::Shape() const {
+    ShapeDesc s;
+    s.type = convex ? ShapeType::ConvexHull : ShapeType::TriangleMesh;
+    s.points = points;
+    s.indices = indices;
+    // Points and indices are compared by Sync through the size only; SetMesh applies new meshes.
+    s.size = Vec3(static_cast<float>(points.size()), static_cast<float>(indices.size()), 0.0f);
+    return s;
+}
+
+KX_REGISTER_CLASS(BoxCollider);
+KX_REGISTER_CLASS(SphereCollider);
+KX_REGISTER_CLASS(CapsuleCollider);
+KX_REGISTER_CLASS(MeshCollider);
+
+}  // namespace kx

@@ -1,0 +1,251 @@
+#include "platform/Physics.h"
+
+#include <memory>
+
+#include "platform/CharacterController.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Rigidbody.h"
+#include "platform/World.h"
+#include "platform/physics/ComponentHooks.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace kx {
+
+// Keeps the joined components and steps them around the world's step.
+class PhysicsService : public PhysicsHooks {
+public:
+    std::unique_ptr<PhysicsWorld> world = std::make_unique<PhysicsWorld>();
+    uint64_t epoch = 1;
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+
+    template <class T>
+    static void Add(std::vector<T*>& list, T* item) {
+        if (item->serviceIndex_ >= 0) return;
+        item->serviceIndex_ = static_cast<int>(list.size());
+        list.push_back(item);
+    }
+    template <class T>
+    static void Remove(std::vector<T*>& list, T* item) {
+        const int i = item->serviceIndex_;
+        if (i < 0) return;
+        list[i] = list.back();
+        list[i]->serviceIndex_ = i;
+        list.pop_back();
+        item->serviceIndex_ = -1;
+    }
+
+    void Step(float dt) override {
+        for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->Sync();
+        for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->Sync();
+        world->Step(dt);
+        for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->WriteBack();
+    }
+
+    void DeliverNotices() override;
+
+    void ResetAll() {
+        for (Collider* c : colliders) c->serviceIndex_ = -1;
+        for (Rigidbody* b : bodies) b->serviceIndex_ = -1;
+        colliders.clear();
+        bodies.clear();
+        world = std::make_unique<PhysicsWorld>();
+        ++epoch;
+    }
+};
+
+namespace {
+
+PhysicsService& Service() {
+    static PhysicsService service;
+    return service;
+}
+
+template <class Fn>
+void ForEachReceiver(Collider* self, Fn&& fn) {
+    GameObject* objects[2] = {self->gameObject(), nullptr};
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != objects[0])
+        objects[1] = rb->gameObject();
+    for (GameObject* g : objects) {
+        if (!g) continue;
+        Ref<GameObject> keep(g);
+        for (Behaviour* b : g->GetComponents<Behaviour>()) {
+            Ref<Behaviour> rb(b);
+            if (!keep || !rb || !b->isActiveAndEnabled()) continue;
+            fn(*b);
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsService::DeliverNotices() {
+    const std::vector<PhysicsNotice> notices = world->Notices();
+    const uint64_t at = epoch;
+    for (const PhysicsNotice& n : notices) {
+        if (epoch != at) return;  // a callback reset physics
+        if (!world->IsValid(n.self) || !world->IsValid(n.other)) continue;
+        Ref<Collider> self(Physics::ColliderOf(n.self));
+        Ref<Collider> other(Physics::ColliderOf(n.other));
+        if (!self || !other) continue;
+        if (n.trigger) {
+            ForEachReceiver(self.get(), [&](Behaviour& b) {
+                if (!other) return;
+                switch (n.phase) {
+                    case NoticePhase::Enter:
+                        b.OnTriggerEnter(*other);
+                        break;
+                    case NoticePhase::Stay:
+                        b.OnTriggerStay(*other);
+                        break;
+                    case NoticePhase::Exit:
+                        b.OnTriggerExit(*other);
+                        break;
+                }
+            });
+            continue;
+        }
+        Collision c;
+        c.collider = other.get();
+        c.rigidbody = other->attachedRigidbody();
+        c.gameObject = c.rigidbody ? c.rigidbody->gameObject() : other->gameObject();
+        c.transform = c.gameObject->transform();
+        c.relativeVelocity = n.relativeVelocity;
+        for (const ContactPointInfo& p : n.points)
+            c.contacts.push_back({p.point, p.normal, p.separation, self.get(), other.get()});
+        ForEachReceiver(self.get(), [&](Behaviour& b) {
+            switch (n.phase) {
+                case NoticePhase::Enter:
+                    b.OnCollisionEnter(c);
+                    break;
+                case NoticePhase::Stay:
+                    b.OnCollisionStay(c);
+                    break;
+                case NoticePhase::Exit:
+                    b.OnCollisionExit(c);
+                    break;
+            }
+        });
+    }
+}
+
+Transform* RaycastHit::transform() const {
+    if (rigidbody) return rigidbody->transform();
+    return collider ? collider->transform() : nullptr;
+}
+GameObject* RaycastHit::gameObject() const {
+    Transform* t = transform();
+    return t ? t->gameObject() : nullptr;
+}
+
+PhysicsWorld& Physics::Simulation() {
+    return *Service().world;
+}
+uint64_t Physics::Epoch() {
+    return Service().epoch;
+}
+PhysicsHooks& Physics::Hooks() {
+    return Service();
+}
+
+void Physics::Install() {
+    if (World::Physics() != &Service()) World::SetPhysics(&Service());
+}
+
+void Physics::Reset() {
+    Service().ResetAll();
+}
+
+Collider* Physics::ColliderOf(ColliderId id) {
+    return reinterpret_cast<Collider*>(static_cast<uintptr_t>(Simulation().ColliderUser(id)));
+}
+Rigidbody* Physics::RigidbodyOf(BodyId id) {
+    return reinterpret_cast<Rigidbody*>(static_cast<uintptr_t>(Simulation().BodyUser(id)));
+}
+
+Vec3 Physics::gravity() {
+    return Simulation().Gravity();
+}
+void Physics::SetGravity(const Vec3& g) {
+    Simulation().SetGravity(g);
+}
+
+namespace {
+
+RaycastHit ToHit(const RaycastHitInfo& h) {
+    RaycastHit r;
+    r.point = h.point;
+    r.normal = h.normal;
+    r.distance = h.distance;
+    r.collider = Physics::ColliderOf(h.collider);
+    r.rigidbody = h.body ? Physics::RigidbodyOf(h.body) : nullptr;
+    return r;
+}
+
+}  // namespace
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
+                      uint32_t layerMask, bool queryTriggers) {
+    RaycastHitInfo h;
+    if (!Simulation().Raycast(origin, direction, maxDistance, layerMask, &h, queryTriggers)) return false;
+    if (hit) *hit = ToHit(h);
+    return true;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            uint32_t layerMask, bool queryTriggers) {
+    std::vector<RaycastHit> out;
+    for (const auto& h : Simulation().RaycastAll(origin, direction, maxDistance, layerMask, queryTriggers))
+        out.push_back(ToHit(h));
+    return out;
+}
+
+bool Physics::Linecast(const Vec3& from, const Vec3& to, RaycastHit* hit, uint32_t layerMask,
+                       bool queryTriggers) {
+    RaycastHitInfo h;
+    if (!Simulation().Linecast(from, to, layerMask, &h, queryTriggers)) return false;
+    if (hit) *hit = ToHit(h);
+    return true;
+}
+
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
+                         float maxDistance, uint32_t layerMask, bool queryTriggers) {
+    RaycastHitInfo h;
+    if (!Simulation().SphereCast(origin, radius, direction, maxDistance, layerMask, &h, queryTriggers))
+        return false;
+    if (hit) *hit = ToHit(h);
+    return true;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
+                                              bool queryTriggers) {
+    std::vector<Collider*> out;
+    for (ColliderId id : Simulation().OverlapSphere(center, radius, layerMask, queryTriggers))
+        out.push_back(ColliderOf(id));
+    return out;
+}
+
+bool Physics::CheckSphere(const Vec3& center, float radius, uint32_t layerMask, bool queryTriggers) {
+    return Simulation().CheckSphere(center, radius, layerMask, queryTriggers);
+}
+
+// --- hooks for the components (Collider.cpp, Rigidbody.cpp) ---
+namespace physics_detail {
+void Join(Collider* c) {
+    Physics::Install();
+    PhysicsService::Add(Service().colliders, c);
+}
+void Leave(Collider* c) {
+    PhysicsService::Remove(Service().colliders, c);
+}
+void Join(Rigidbody* b) {
+    Physics::Install();
+    PhysicsService::Add(Service().bodies, b);
+}
+void Leave(Rigidbody* b) {
+    PhysicsService::Remove(Service().bodies, b);
+}
+}  // namespace physics_detail
+
+}  // namespace kx
