@@ -8,6 +8,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # libepoxy: the OpenGL entry points of the renderer.
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# Sound output.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(SQLite3 REQUIRED)
