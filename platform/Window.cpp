@@ -61,12 +61,7 @@ Window::Status Window::Open(const WindowOptions& options, std::string& error) {
     d.options = options;
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const bool asked = driver && *driver;
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (!asked && !(display && *display) && !(wayland && *wayland)) {
-        error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
-        return Status::NoDisplay;
-    }
+    if (!DisplayAvailable(error)) return Status::NoDisplay;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return Status::NoDisplay;
@@ -123,6 +118,15 @@ Window::Status Window::Open(const WindowOptions& options, std::string& error) {
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", video driver " +
               SDL_GetCurrentVideoDriver());
     return Status::Open;
+}
+
+bool Window::DisplayAvailable(std::string& error) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((driver && *driver) || (display && *display) || (wayland && *wayland)) return true;
+    error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+    return false;
 }
 
 bool Window::isOpen() const {

@@ -45,6 +45,9 @@ public:
     // an off-screen one); error then holds one line saying why.
     Status Open(const WindowOptions& options, std::string& error);
     bool isOpen() const;
+    // Whether a window could be shown at all, without starting SDL (so a run without a display
+    // can say so before doing anything else).
+    static bool DisplayAvailable(std::string& error);
 
     // Frames until closed or the count is reached. Throws std::runtime_error when the screenshot
     // cannot be written.
