@@ -9,6 +9,7 @@
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameData.h"
+#include "core/InputSetup.h"
 #include "core/Scripts.h"
 #include "core/UserData.h"
 #include "missions/HeadlessMission.h"
@@ -17,6 +18,7 @@
 #include "platform/Random.h"
 #include "platform/Storage.h"
 #include "platform/World.h"
+#include "platform/audio/Audio.h"
 
 namespace {
 
@@ -34,8 +36,11 @@ void StartUp(const kx::Options& options) {
         UserData::Load();
         MissionManager::LoadMissionProgress(GameData::missionProgress);
     }
+    InputSetup::Start(options.input);
+    // Headless runs are silent; with a window the sound device is tried (silent, warned, without one).
+    Audio::Open(options.headless ? AudioOutput::Silent : AudioOutput::Speakers);
     Scripts::Initialize();
-    GameData::Start();
+    GameData::Start(options.input.touch);
 }
 
 // A run without --frames or --seconds still ends: ten minutes of simulated time.
