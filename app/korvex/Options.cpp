@@ -47,6 +47,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
             if (!report) throw CLI::ValidationError("--report", error);
             options.reports.push_back(*report);
         });
+    app.add_flag("--touch", options.input.touch,
+                 "Behave as a phone: touch controls, and the left mouse button is a finger");
+    std::string input, record;
+    app.add_option("--input", input, "Replay the input timeline FILE instead of the devices");
+    app.add_option("--record", record, "Write every frame's input to FILE as a timeline");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -62,6 +67,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     if (missionOption->count() > 0) options.mission = mission;
     if (framesOption->count() > 0) options.frames = frames;
     if (secondsOption->count() > 0) options.seconds = seconds;
+    if (!input.empty()) options.input.input = input;
+    if (!record.empty()) options.input.record = record;
     return options;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/InputSetup.h"
 #include "missions/HeadlessMission.h"
 
 namespace kx {
@@ -17,6 +18,7 @@ struct Options {
     std::optional<int64_t> frames;                 // --frames N: frames a headless run lasts at most
     std::optional<double> seconds;                 // --seconds S: simulated seconds, the same way
     std::vector<HeadlessMission::Report> reports;  // --report KIND[:COUNT][@FRAME][=SCORE], repeatable
+    InputStartOptions input;                       // --touch, --input FILE, --record FILE
 };
 
 // Parses argv. On bad options (or --help) prints CLI11's message and returns the exit status

@@ -9,6 +9,7 @@
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameData.h"
+#include "core/InputSetup.h"
 #include "core/Scripts.h"
 #include "core/UserData.h"
 #include "missions/HeadlessMission.h"
@@ -34,8 +35,9 @@ void StartUp(const kx::Options& options) {
         UserData::Load();
         MissionManager::LoadMissionProgress(GameData::missionProgress);
     }
+    InputSetup::Start(options.input);
     Scripts::Initialize();
-    GameData::Start();
+    GameData::Start(options.input.touch);
 }
 
 // A run without --frames or --seconds still ends: ten minutes of simulated time.
