@@ -19,6 +19,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
 #include "platform/World.h"
+#include "platform/audio/Audio.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ void StartUp(const kx::Options& options) {
         MissionManager::LoadMissionProgress(GameData::missionProgress);
     }
     InputSetup::Start(options.input);
+    // Headless runs are silent; with a window the sound device is tried (silent, warned, without one).
+    Audio::Open(options.headless ? AudioOutput::Silent : AudioOutput::Speakers);
     Scripts::Initialize();
     GameData::Start(options.input.touch);
 }
