@@ -72,6 +72,7 @@ void GameData::Start(bool deviceIsPhone) {
 
 void GameData::Reset() {
     Globals.reset();
+    soundDebug = false;
     cash = 0;
     invertMouse = false;
     mouseSensitivity = 1.0f;

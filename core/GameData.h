@@ -41,6 +41,7 @@ public:
     static inline bool mobile = false;         // phone build (set by Start)
     static inline bool skipMenuPanelSequence = false;
     static inline bool skipToEndGame = false;
+    static inline bool soundDebug = false;                  // the audio logs its quiet failures too
     static inline Ref<GameObject> currentObjectUnderMouse;  // the hero's aim target (scene-owned)
 
     // Called by Data.Initialize before the settings are copied.

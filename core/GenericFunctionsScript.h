@@ -56,6 +56,14 @@ public:
     // The decimal text with separator between groups of three digits counted from the right; the
     // sign stays in front ("-1,234").
     static std::string AddSeparatorInInt(int32_t value, std::string_view separator);
+
+    // Physics helpers (GenericFunctionsPhysics.cpp).
+    // Climbs from object towards the root while the parent is on layer; the highest object reached,
+    // at most 15 steps up. nullptr for none.
+    static GameObject* FindTopParentInCurrentLayer(GameObject* object, int layer);
+    // What a ray straight down from 0.025 above position meets within 100 (the rigid body's object
+    // when the collider belongs to one); nullptr when nothing.
+    static GameObject* GetParentBelow(const glm::vec3& position);
 };
 
 }  // namespace kx

@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/Fields.h"
 #include "platform/Math.h"
+#include "platform/PhysicsEvents.h"
 #include "platform/physics/PhysicsTypes.h"
 
 namespace kx {

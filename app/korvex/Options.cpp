@@ -4,6 +4,18 @@
 
 namespace kx {
 
+namespace {
+
+// Numbers above zero, with a short message.
+const CLI::Validator kAboveZero(
+    [](const std::string& text) {
+        double value = 0;
+        return CLI::detail::lexical_cast(text, value) && value > 0 ? std::string() : text + " is not above 0";
+    },
+    "ABOVE 0");
+
+}  // namespace
+
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options options;
     CLI::App app{"korvex: a single-player 3D open-world action game"};
@@ -13,6 +25,33 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                    "The persistent folder (default $XDG_DATA_HOME/korvex, else ~/.local/share/korvex)");
     uint32_t seed = 0;
     CLI::Option* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
+    int mission = 0;
+    CLI::Option* missionOption =
+        app.add_option("--mission", mission, "Skip the menu and play mission N (headless: start it at once)")
+            ->check(CLI::Range(0, 9999));
+    int64_t frames = 0;
+    CLI::Option* framesOption =
+        app.add_option("--frames", frames, "A headless run lasts at most N frames")->check(kAboveZero);
+    double seconds = 0;
+    CLI::Option* secondsOption =
+        app.add_option("--seconds", seconds, "A headless run lasts at most S seconds of simulated time")
+            ->check(kAboveZero);
+    std::vector<std::string> reports;
+    app.add_option(
+           "--report", reports,
+           "KIND[:COUNT][@FRAME][=SCORE]: report COUNT targets of KIND (score SCORE each) to the mission "
+           "after frame FRAME of the run (default 1 at frame 1, score 0); repeatable")
+        ->each([&options](const std::string& text) {
+            std::string error;
+            const auto report = HeadlessMission::ParseReport(text, error);
+            if (!report) throw CLI::ValidationError("--report", error);
+            options.reports.push_back(*report);
+        });
+    app.add_flag("--touch", options.input.touch,
+                 "Behave as a phone: touch controls, and the left mouse button is a finger");
+    std::string input, record;
+    app.add_option("--input", input, "Replay the input timeline FILE instead of the devices");
+    app.add_option("--record", record, "Write every frame's input to FILE as a timeline");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -25,6 +64,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     }
     if (!dataDir.empty()) options.dataDir = dataDir;
     if (seedOption->count() > 0) options.seed = seed;
+    if (missionOption->count() > 0) options.mission = mission;
+    if (framesOption->count() > 0) options.frames = frames;
+    if (secondsOption->count() > 0) options.seconds = seconds;
+    if (!input.empty()) options.input.input = input;
+    if (!record.empty()) options.input.record = record;
     return options;
 }
 

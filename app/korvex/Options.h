@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
+
+#include "core/InputSetup.h"
+#include "missions/HeadlessMission.h"
 
 namespace kx {
 
@@ -10,6 +14,11 @@ struct Options {
     bool headless = false;                         // --headless: no window
     std::optional<std::filesystem::path> dataDir;  // --data-dir DIR: the persistent folder
     std::optional<uint32_t> seed;                  // --seed N: seed of the game's random numbers
+    std::optional<int> mission;                    // --mission N: skip the menu and play mission N
+    std::optional<int64_t> frames;                 // --frames N: frames a headless run lasts at most
+    std::optional<double> seconds;                 // --seconds S: simulated seconds, the same way
+    std::vector<HeadlessMission::Report> reports;  // --report KIND[:COUNT][@FRAME][=SCORE], repeatable
+    InputStartOptions input;                       // --touch, --input FILE, --record FILE
 };
 
 // Parses argv. On bad options (or --help) prints CLI11's message and returns the exit status

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -6,13 +7,18 @@
 #include "RunReport.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
+#include "core/DataError.h"
 #include "core/GameData.h"
+#include "core/InputSetup.h"
 #include "core/Scripts.h"
 #include "core/UserData.h"
+#include "missions/HeadlessMission.h"
 #include "missions/MissionManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Storage.h"
+#include "platform/World.h"
+#include "platform/audio/Audio.h"
 
 namespace {
 
@@ -30,8 +36,26 @@ void StartUp(const kx::Options& options) {
         UserData::Load();
         MissionManager::LoadMissionProgress(GameData::missionProgress);
     }
+    InputSetup::Start(options.input);
+    // Headless runs are silent; with a window the sound device is tried (silent, warned, without one).
+    Audio::Open(options.headless ? AudioOutput::Silent : AudioOutput::Speakers);
     Scripts::Initialize();
-    GameData::Start();
+    GameData::Start(options.input.touch);
+}
+
+// A run without --frames or --seconds still ends: ten minutes of simulated time.
+constexpr int64_t kDefaultMaxFrames = 36000;
+
+// The frame budget of a headless run: the smaller of --frames and the frames --seconds take.
+int64_t MaxFrames(const kx::Options& options) {
+    int64_t frames = options.frames.value_or(options.seconds ? INT64_MAX : kDefaultMaxFrames);
+    if (options.seconds)
+        frames = std::min(frames, int64_t(std::ceil(*options.seconds / kx::World::FrameTime() - 1e-6)));
+    return std::max<int64_t>(frames, 1);
+}
+
+void LoadGameScene() {
+    throw kx::DataError("the \"Game\" scene cannot be loaded by this build yet");
 }
 
 }  // namespace
@@ -44,6 +68,13 @@ int main(int argc, char** argv) {
     kx::Log::SetStderrLevel(kx::LogLevel::Warning);
     try {
         StartUp(*options);
+        if (options->mission) {
+            LoadGameScene();
+            const auto outcome =
+                kx::HeadlessMission::Run(*options->mission, options->reports, MaxFrames(*options));
+            std::puts(kx::HeadlessMission::ResultLine(outcome).c_str());
+            return 0;
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "korvex: %s\n", error.what());
         return 1;

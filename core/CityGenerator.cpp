@@ -1,0 +1,485 @@
+#include "core/CityGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/DataError.h"
+#include "core/GameLayers.h"
+#include "core/GenericFunctionsScript.h"
+#include "core/KeyReader.h"
+#include "core/TextLoader.h"
+
+namespace kx {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const std::string kFile(CityGenerator::kCityFile);
+
+// Roots the city makes; a kept scene's roots of these names are replaced.
+const std::vector<std::string> kCityRoots = {
+    "Ground", "Street", "Buildings", "Misc", "PlayerUnitsMain", "KorvexSpawnDefault", "Mission"};
+
+struct District {
+    std::string name;
+    int x0, z0, x1, z1;
+    float lowest, highest;
+    int buildings;
+    glm::vec4 color;
+};
+
+struct MissionArea {
+    int mission;
+    std::string district;
+    int bx, bz;
+    int props, redBarrels;
+    std::vector<std::string> units, traffic;
+};
+
+struct City {
+    uint32_t seed;
+    int blocksX, blocksZ;
+    float block, street, pavement;
+    std::vector<District> districts;
+    std::vector<MissionArea> missions;
+    std::vector<std::string> parkedVehicles;
+    int parkedCount;
+    std::vector<std::string> benchDistricts;
+    int propsPerBlock;
+};
+
+std::vector<std::string> Names(const DicList& list) {
+    std::vector<std::string> names;
+    for (const DicEntry& e : list) names.push_back(e.s());
+    return names;
+}
+
+const Dictionary& EntryDict(const DicEntry& entry, const std::string& context) {
+    try {
+        return entry.d();
+    } catch (const DataError& error) {
+        throw DataError(context + ": " + error.what());
+    }
+}
+
+std::vector<int> Ints(const Dictionary& d, std::string_view key, std::string_view context, size_t count) {
+    return ReadKey(d, key, context, [&](const DicEntry& e) {
+        std::vector<int> out;
+        for (const DicEntry& v : e.l()) out.push_back(v.i());
+        if (out.size() != count) throw DataError("needs " + std::to_string(count) + " integers");
+        return out;
+    });
+}
+
+std::vector<float> Floats(const Dictionary& d, std::string_view key, std::string_view context, size_t count) {
+    return ReadKey(d, key, context, [&](const DicEntry& e) {
+        std::vector<float> out;
+        for (const DicEntry& v : e.l()) out.push_back(v.f());
+        if (out.size() != count) throw DataError("needs " + std::to_string(count) + " floats");
+        return out;
+    });
+}
+
+City ReadCity(std::string_view text) {
+    Dictionary root;
+    try {
+        TextLoader::LoadText(text, root);
+    } catch (const DataError& error) {
+        throw DataError(kFile + ": " + error.what());
+    }
+    City city;
+    city.seed = uint32_t(ReadInt(root, "Seed", kFile));
+    const std::vector<int> blocks = Ints(root, "Blocks", kFile, 2);
+    city.blocksX = blocks[0];
+    city.blocksZ = blocks[1];
+    city.block = ReadFloat(root, "BlockSize", kFile);
+    city.street = ReadFloat(root, "StreetWidth", kFile);
+    city.pavement = ReadFloat(root, "PavementWidth", kFile);
+    const DictionaryPtr districts = ReadDict(root, "Districts", kFile);
+    for (const auto& [name, entry] : *districts) {
+        const std::string context = kFile + ": Districts/" + name;
+        const Dictionary& d = EntryDict(entry, context);
+        const std::vector<int> b = Ints(d, "blocks", context, 4);
+        const std::vector<float> h = Floats(d, "height", context, 2);
+        const glm::vec4 color = ReadKey(d, "color", context, [](const DicEntry& e) {
+            return GenericFunctionsScript::ColorFromList(e.l());
+        });
+        city.districts.push_back(
+            {name, b[0], b[1], b[2], b[3], h[0], h[1], ReadInt(d, "buildings", context), color});
+    }
+    const DictionaryPtr areas = ReadDict(root, "MissionAreas", kFile);
+    for (const auto& [name, entry] : *areas) {
+        const std::string context = kFile + ": MissionAreas/" + name;
+        const Dictionary& d = EntryDict(entry, context);
+        MissionArea area;
+        const std::string digits = name.substr(std::min<size_t>(7, name.size()));
+        if (!name.starts_with("Mission") || digits.empty() || digits.size() > 4 ||
+            !std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+            throw DataError(context + ": an area is named Mission<number>");
+        area.mission = std::stoi(digits);
+        area.district = ReadString(d, "district", context);
+        const std::vector<int> b = Ints(d, "block", context, 2);
+        area.bx = b[0];
+        area.bz = b[1];
+        area.props = ReadInt(d, "props", context);
+        area.redBarrels = ReadInt(d, "redBarrels", context);
+        area.units = Names(*ReadList(d, "units", context));
+        area.traffic = Names(*ReadList(d, "traffic", context));
+        const auto district = std::find_if(city.districts.begin(), city.districts.end(),
+                                           [&](const District& x) { return x.name == area.district; });
+        if (district == city.districts.end())
+            throw DataError(KeyErrorMessage(context, "district", "names no district"));
+        if (area.bx < district->x0 || area.bx > district->x1 || area.bz < district->z0 ||
+            area.bz > district->z1)
+            throw DataError(KeyErrorMessage(context, "block", "lies outside its district"));
+        city.missions.push_back(std::move(area));
+    }
+    city.parkedVehicles = Names(*ReadList(root, "ParkedVehicles", kFile));
+    city.parkedCount = ReadInt(root, "ParkedCount", kFile);
+    city.benchDistricts = Names(*ReadList(root, "BenchDistricts", kFile));
+    city.propsPerBlock = ReadInt(root, "PropsPerBlock", kFile);
+    return city;
+}
+
+// Standard engine output with integer arithmetic only: the same sequence on every platform.
+class Dice {
+public:
+    explicit Dice(uint32_t seed) : engine_(seed) {}
+    int Int(int lo, int hi) { return lo + int(engine_() % uint32_t(hi - lo + 1)); }  // inclusive
+    // lo..hi in steps of step
+    float Step(float lo, float hi, float step) {
+        const int steps = int(std::floor((hi - lo) / step + 0.5f));
+        return lo + step * float(steps > 0 ? Int(0, steps) : 0);
+    }
+
+private:
+    std::mt19937 engine_;
+};
+
+double R(double v) {  // centimetres are enough, and keep the text short
+    const double r = std::round(v * 100.0) / 100.0;
+    return r == 0 ? 0.0 : r;
+}
+
+Json Vec(double x, double y, double z) {
+    return Json::array({R(x), R(y), R(z)});
+}
+
+Json ColorJson(const glm::vec4& c) {
+    return Json::array({R(c.x), R(c.y), R(c.z), R(c.w)});
+}
+
+Json Empty(const std::string& name, double x, double y, double z, double rotY = 0) {
+    Json o;
+    o["name"] = name;
+    o["position"] = Vec(x, y, z);
+    if (rotY != 0) o["rotation"] = Vec(0, rotY, 0);
+    return o;
+}
+
+// A box standing on y (centre at y + height/2) with a collider and its look.
+Json Box(const std::string& name, int layer, double x, double y, double z, double sx, double sy, double sz,
+         const glm::vec4& color, bool collider = true) {
+    Json o;
+    o["name"] = name;
+    o["layer"] = layer;
+    o["static"] = true;
+    o["position"] = Vec(x, y + sy / 2, z);
+    o["scale"] = Vec(sx, sy, sz);
+    Json components = Json::array();
+    if (collider) components.push_back({{"type", "BoxCollider"}});
+    components.push_back({{"type", "MeshShape"}, {"shape", "Box"}, {"color", ColorJson(color)}});
+    o["components"] = std::move(components);
+    return o;
+}
+
+Json Group(const std::string& name, Json children) {
+    Json o;
+    o["name"] = name;
+    o["children"] = std::move(children);
+    return o;
+}
+
+glm::vec4 Rgb(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
+
+bool IsAircraft(const std::string& kind) {
+    return kind == "Helicopter" || kind == "Apache" || kind == "Hind" || kind == "F22";
+}
+
+class Builder {
+public:
+    explicit Builder(const City& city) : c_(city), dice_(city.seed) {
+        pitch_ = c_.block + c_.street;
+        sizeX_ = c_.blocksX * pitch_ + c_.street;
+        sizeZ_ = c_.blocksZ * pitch_ + c_.street;
+    }
+
+    std::vector<Json> Roots() {
+        std::vector<Json> roots;
+        roots.push_back(
+            Box("Ground", GameLayers::Default, 0, -0.5, 0, sizeX_ + 40, 0.5, sizeZ_ + 40, Rgb(70, 90, 60)));
+        roots.push_back(Group("Street", StreetChildren()));
+        roots.push_back(Group("Buildings", BuildingChildren()));
+        roots.push_back(Group("Misc", MiscChildren()));
+        roots.push_back(Group("PlayerUnitsMain", ParkedChildren()));
+        roots.push_back(Empty("KorvexSpawnDefault", 0, 0.2, 0));
+        Json missions = Json::array();
+        for (const MissionArea& area : c_.missions) missions.push_back(MissionChildren(area));
+        roots.push_back(Group("Mission", std::move(missions)));
+        return roots;
+    }
+
+private:
+    // Centre of block (bx, bz).
+    double BlockX(int bx) const { return -sizeX_ / 2 + c_.street + bx * pitch_ + c_.block / 2; }
+    double BlockZ(int bz) const { return -sizeZ_ / 2 + c_.street + bz * pitch_ + c_.block / 2; }
+    const District& DistrictOf(int bx, int bz) const {
+        for (const District& d : c_.districts)
+            if (bx >= d.x0 && bx <= d.x1 && bz >= d.z0 && bz <= d.z1) return d;
+        throw DataError(kFile + ": Districts: block [" + std::to_string(bx) + ", " + std::to_string(bz) +
+                        "] lies in no district");
+    }
+
+    Json StreetChildren() {
+        Json out = Json::array();
+        const glm::vec4 asphalt = Rgb(55, 55, 60), kerb = Rgb(150, 150, 145);
+        for (int i = 0; i <= c_.blocksX; ++i)
+            out.push_back(Box("StreetRoadNS_" + std::to_string(i), GameLayers::Default,
+                              -sizeX_ / 2 + c_.street / 2 + i * pitch_, 0, 0, c_.street, 0.05, sizeZ_,
+                              asphalt));
+        for (int j = 0; j <= c_.blocksZ; ++j)
+            out.push_back(Box("StreetRoadEW_" + std::to_string(j), GameLayers::Default, 0, 0,
+                              -sizeZ_ / 2 + c_.street / 2 + j * pitch_, sizeX_, 0.05, c_.street, asphalt));
+        int lamp = 0, hydrant = 0, bench = 0, tree = 0;
+        for (int bz = 0; bz < c_.blocksZ; ++bz)
+            for (int bx = 0; bx < c_.blocksX; ++bx) {
+                const double x = BlockX(bx), z = BlockZ(bz);
+                const District& d = DistrictOf(bx, bz);
+                out.push_back(Box("StreetPavement_" + std::to_string(bx) + "_" + std::to_string(bz),
+                                  GameLayers::Default, x, 0, z, c_.block, 0.2, c_.block, kerb));
+                const double corner = c_.block / 2 - 0.6;
+                for (int k = 0; k < 4; ++k)
+                    out.push_back(Box("LampPost_" + std::to_string(++lamp), GameLayers::Destructibles,
+                                      x + (k % 2 ? corner : -corner), 0.2, z + (k / 2 ? corner : -corner),
+                                      0.25, 5.0, 0.25, Rgb(60, 60, 70)));
+                const double side = c_.block / 2 - 1.0;
+                out.push_back(Box("Hydrant_" + std::to_string(++hydrant), GameLayers::Destructibles,
+                                  x + dice_.Step(-side + 4, side - 4, 0.5), 0.2, z - side, 0.4, 0.8, 0.4,
+                                  Rgb(200, 40, 30)));
+                if (std::find(c_.benchDistricts.begin(), c_.benchDistricts.end(), d.name) !=
+                    c_.benchDistricts.end())
+                    for (int k = 0; k < 2; ++k)
+                        out.push_back(Box("Bench_" + std::to_string(++bench), GameLayers::Destructibles,
+                                          x + (k ? side : -side), 0.2,
+                                          z + dice_.Step(-side + 4, side - 4, 0.5), 0.6, 0.5, 2.0,
+                                          Rgb(120, 80, 50)));
+                if (d.buildings == 0)
+                    for (int k = 0; k < 6; ++k)
+                        out.push_back(Box("Tree_" + std::to_string(++tree), GameLayers::Default,
+                                          x + dice_.Step(-side + 3, side - 3, 0.5), 0.2,
+                                          z + dice_.Step(-side + 3, side - 3, 0.5), 0.8,
+                                          dice_.Step(5, 9, 0.5), 0.8, Rgb(60, 110, 50)));
+            }
+        return out;
+    }
+
+    // Footprints (x, z, width, depth) inside a block of the district's building count.
+    std::vector<std::array<double, 4>> Footprints(int count) {
+        const double inner = c_.block - 2 * c_.pavement - 1.0, half = (inner - 2.0) / 2;
+        const double q = half / 2 + 1.0;
+        switch (count) {
+            case 0:
+                return {};
+            case 1:
+                return {{0, 0, inner, inner}};
+            case 2:
+                if (dice_.Int(0, 1)) return {{-q, 0, half, inner}, {q, 0, half, inner}};
+                return {{0, -q, inner, half}, {0, q, inner, half}};
+            case 3:
+                return {{-q, 0, half, inner}, {q, -q, half, half}, {q, q, half, half}};
+            default:
+                return {{-q, -q, half, half}, {q, -q, half, half}, {-q, q, half, half}, {q, q, half, half}};
+        }
+    }
+
+    Json BuildingChildren() {
+        Json out = Json::array();
+        int n = 0;
+        tallest_.assign(size_t(c_.blocksX * c_.blocksZ), {0, 0.2, 0});
+        for (int bz = 0; bz < c_.blocksZ; ++bz)
+            for (int bx = 0; bx < c_.blocksX; ++bx) {
+                const District& d = DistrictOf(bx, bz);
+                const double x = BlockX(bx), z = BlockZ(bz);
+                double best = 0;
+                for (const auto& f : Footprints(d.buildings)) {
+                    const double inset = dice_.Step(0, 2, 0.5);
+                    const double w = f[2] - 2 * inset, depth = f[3] - 2 * dice_.Step(0, 2, 0.5);
+                    const double h = dice_.Step(d.lowest, d.highest, 0.5);
+                    const float shade = float(dice_.Int(85, 115)) / 100.0f;
+                    glm::vec4 color = d.color * shade;
+                    for (int ch = 0; ch < 3; ++ch) color[ch] = std::min(color[ch], 1.0f);
+                    color.w = 1;
+                    out.push_back(Box("Building_" + std::to_string(++n), GameLayers::Buildings, x + f[0], 0.2,
+                                      z + f[1], w, h, depth, color));
+                    if (h > best) {
+                        best = h;
+                        tallest_[size_t(bz * c_.blocksX + bx)] = {f[0], 0.2 + h, f[1]};
+                    }
+                }
+            }
+        return out;
+    }
+
+    // A place on the street beside block (bx, bz): side 0-3 (south, east, north, west), along -1..1,
+    // offset from the block's edge into the street. Returns x, z and the heading along the street.
+    std::array<double, 3> Kerbside(int side, double along, double offset) const {
+        const double edge = c_.block / 2 + offset, run = along * (c_.block / 2 - 2);
+        switch (side) {
+            case 0:
+                return {run, -edge, 90};
+            case 1:
+                return {edge, run, 0};
+            case 2:
+                return {run, edge, 270};
+            default:
+                return {-edge, run, 180};
+        }
+    }
+
+    Json Prop(const std::string& kind, int n, double x, double z) {
+        if (kind == "RedBarrel")
+            return Box("RedBarrel_" + std::to_string(n), GameLayers::Destructibles, x, 0, z, 0.8, 1.2, 0.8,
+                       Rgb(190, 30, 25));
+        if (kind == "Crate")
+            return Box("Crate_" + std::to_string(n), GameLayers::Destructibles, x, 0, z, 1.2, 1.2, 1.2,
+                       Rgb(150, 110, 60));
+        return Box("Barrel_" + std::to_string(n), GameLayers::Destructibles, x, 0, z, 0.8, 1.2, 0.8,
+                   Rgb(70, 90, 120));
+    }
+
+    Json MiscChildren() {
+        Json out = Json::array();
+        int n = 0;
+        const char* kinds[] = {"Crate", "Barrel", "RedBarrel"};
+        for (int bz = 0; bz < c_.blocksZ; ++bz)
+            for (int bx = 0; bx < c_.blocksX; ++bx) {
+                const int count = dice_.Int(0, c_.propsPerBlock);
+                for (int k = 0; k < count; ++k) {
+                    const auto p = Kerbside(dice_.Int(0, 3), dice_.Step(-1, 1, 0.125), 1.0);
+                    out.push_back(Prop(kinds[dice_.Int(0, 2)], ++n, BlockX(bx) + p[0], BlockZ(bz) + p[1]));
+                }
+            }
+        return out;
+    }
+
+    Json ParkedChildren() {
+        Json out = Json::array();
+        if (c_.parkedVehicles.empty()) return out;
+        for (int k = 0; k < c_.parkedCount; ++k) {
+            const int bx = dice_.Int(0, c_.blocksX - 1), bz = dice_.Int(0, c_.blocksZ - 1);
+            const auto p = Kerbside(dice_.Int(0, 3), dice_.Step(-0.75, 0.75, 0.25), 1.5);
+            const std::string& kind = c_.parkedVehicles[size_t(k) % c_.parkedVehicles.size()];
+            out.push_back(Empty(kind + "_Prefab", BlockX(bx) + p[0], 0.2, BlockZ(bz) + p[1], p[2]));
+        }
+        return out;
+    }
+
+    Json MissionChildren(const MissionArea& area) {
+        Json misc = Json::array(), units = Json::array(), traffic = Json::array();
+        for (int k = 0; k < area.props; ++k) {
+            const auto p =
+                Kerbside(k % 4, -0.8 + 1.6 * double(k / 4) / std::max(1, (area.props - 1) / 4), 2.0);
+            const char* kind = k < area.redBarrels ? "RedBarrel" : (k % 2 ? "Crate" : "Barrel");
+            misc.push_back(Prop(kind, k + 1, p[0], p[1]));
+        }
+        for (size_t k = 0; k < area.units.size(); ++k) {
+            const std::string& kind = area.units[k];
+            const int side = int(k % 4);
+            const double along = -0.5 + double(k / 4) * 0.5;
+            if (kind.find("Turret") != std::string::npos) {  // on the pavement corners
+                const double corner = c_.block / 2 - c_.pavement / 2;
+                units.push_back(Empty(kind + "_Prefab", side % 2 ? corner : -corner, 0.2,
+                                      side / 2 ? corner : -corner, 45 + 90 * side));
+            } else {
+                const auto p = Kerbside(side, along, c_.street / 2);
+                units.push_back(Empty(kind + "_Prefab", p[0], IsAircraft(kind) ? 30.0 : 0.2, p[1], p[2]));
+            }
+        }
+        for (size_t k = 0; k < area.traffic.size(); ++k) {  // in the lanes round the block
+            const auto p = Kerbside(int(k % 4), -0.6 + double(k / 4) * 0.6, c_.street * 0.75);
+            traffic.push_back(Empty(area.traffic[k] + "_Prefab", p[0], 0.2, p[1], p[2]));
+        }
+        const double spawnCorner = -(c_.block / 2 + c_.street / 2);
+        const auto& roof = tallest_[size_t(area.bz * c_.blocksX + area.bx)];
+
+        Json children = Json::array();
+        children.push_back(Group("Misc", std::move(misc)));
+        children.push_back(Group("Units", std::move(units)));
+        if (!traffic.empty()) children.push_back(Group("Traffic", std::move(traffic)));
+        children.push_back(Empty("KorvexSpawn", spawnCorner, 0.2, spawnCorner, 45));
+        Json package = Box("HiddenPackage", GameLayers::Default, roof[0], roof[1], roof[2], 0.6, 0.6, 0.6,
+                           Rgb(230, 200, 40), false);
+        package.erase("static");
+        children.push_back(std::move(package));
+        children.push_back(Empty("PickUpHiddenPackage_Prefab", roof[0], roof[1] + 0.3, roof[2]));
+
+        Json o = Empty("Mission" + std::to_string(area.mission), BlockX(area.bx), 0, BlockZ(area.bz));
+        o["children"] = std::move(children);
+        return o;
+    }
+
+    const City& c_;
+    Dice dice_;
+    double pitch_, sizeX_, sizeZ_;
+    std::vector<std::array<double, 3>> tallest_;  // per block: roof point of its tallest building
+};
+
+}  // namespace
+
+std::string CityGenerator::Generate(std::string_view cityText, std::string_view keptScene) {
+    const City city = ReadCity(cityText);
+    Json objects = Json::array();
+    if (!keptScene.empty()) {
+        const Json kept = Json::parse(keptScene, nullptr, false);
+        if (kept.is_discarded() || !kept.is_object() || !kept.contains("objects") ||
+            !kept["objects"].is_array())
+            throw DataError(std::string(kSceneFile) + ": not a scene (an object with \"objects\")");
+        for (const Json& root : kept["objects"]) {
+            const std::string name = root.value("name", "");
+            if (std::find(kCityRoots.begin(), kCityRoots.end(), name) == kCityRoots.end())
+                objects.push_back(root);
+        }
+    }
+    for (Json& root : Builder(city).Roots()) objects.push_back(std::move(root));
+    // One object per line at the top two levels keeps the file readable and its diffs small.
+    std::string text = "{\"objects\": [\n";
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const Json& root = objects[i];
+        if (root.contains("children") && !root["children"].empty()) {
+            Json head = root;
+            head.erase("children");
+            std::string h = head.dump();
+            h.pop_back();  // reopen the object for its children
+            text += h + (head.empty() ? "" : ",") + "\"children\": [\n";
+            const Json& children = root["children"];
+            for (size_t k = 0; k < children.size(); ++k)
+                text += "  " + children[k].dump() + (k + 1 < children.size() ? ",\n" : "\n");
+            text += "]}";
+        } else {
+            text += root.dump();
+        }
+        text += i + 1 < objects.size() ? ",\n" : "\n";
+    }
+    text += "]}\n";
+    return text;
+}
+
+}  // namespace kx

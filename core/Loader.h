@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/SceneData.h"
+
+namespace kx {
+
+class GameObject;
+class Transform;
+
+// Resources by path under the built-in data folder: templates under "Prefabs/", materials under
+// "Materials/", textures under "Textures/", sounds under "Audio/", physics materials under
+// "PhysicMaterials/". Class-level only.
+class Loader {
+public:
+    static constexpr std::string_view kPrefabs = "Prefabs/";
+
+    // The template document "Prefabs/" + path (+ ".json"), parsed once and cached. The "_prefab"
+    // and "_Prefab" spellings of the last part find the same file. nullptr when there is none; a
+    // template that exists but is broken throws SceneDataError.
+    static std::shared_ptr<const SceneDocument> LoadTemplate(std::string_view path);
+    // A new instance of the template, named after the second "/"-separated part of path
+    // ("Projectiles/Grenade_Prefab" gives "Grenade_Prefab"); nullptr when the template is missing.
+    static GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
+
+    // The asset kinds behind these come with the renderer, the audio and the physics materials;
+    // until then each gives the file the resource resolves to when it exists, and none otherwise.
+    // Nothing is loaded from it yet.
+    static std::optional<std::filesystem::path> LoadMaterial(std::string_view path);
+    static std::optional<std::filesystem::path> LoadTexture(std::string_view path);
+    // "Audio/SFX/Group/Name_SFX" is the recipe SFX/Group/Name.json, "Audio/Music/Name_MSC" is
+    // Music/Name.json (data/Audio/README.md).
+    static std::optional<std::filesystem::path> LoadAudio(std::string_view path);
+    static std::optional<std::filesystem::path> LoadPhysicMaterial(std::string_view path);
+
+    // Makes "prefab" references in templates and scenes resolve through LoadTemplate. Done once at
+    // start-up (and by tests after SceneData::Reset).
+    static void Install();
+};
+
+}  // namespace kx

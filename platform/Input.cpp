@@ -1,0 +1,377 @@
+#include "platform/Input.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "platform/input/InputTimeline.h"
+
+namespace kx {
+
+namespace {
+
+struct Named {
+    std::vector<size_t> entries;  // into the binding table
+    float value = 0.0f, raw = 0.0f;
+    ButtonState button;
+};
+
+struct VirtualButton {
+    bool pressed = false;       // as set now
+    bool pressedSince = false;  // went down since the last input phase
+    bool wasHeld = false;
+    ButtonState latched;
+};
+
+struct State {
+    DeviceInput devices;
+    InputBindings bindings;
+    std::vector<float> smoothed;  // per binding entry
+    std::vector<AxisReading> readings;
+    std::map<std::string, Named, std::less<>> named;
+    std::map<std::string, float, std::less<>> virtualAxes;
+    std::map<std::string, VirtualButton, std::less<>> virtualButtons;
+    std::set<std::string, std::less<>> reported;
+    FrameInput frame;
+    int screenWidth = 0, screenHeight = 0;  // from a timeline; 0: the devices'
+    std::optional<InputTimeline> timeline;
+    std::unique_ptr<InputRecorder> recorder;
+    std::function<void(int)> controllersChanged;
+    int controllers = 0;
+    int hook = 0;
+    bool cursorVisible = true;
+    bool cursorLocked = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+// Keeps the larger magnitude; ties keep the first.
+void Farther(float& into, float v) {
+    if (std::abs(v) > std::abs(into)) into = v;
+}
+
+Named& Ensure(std::string_view name) {
+    State& s = S();
+    auto it = s.named.find(name);
+    if (it == s.named.end()) it = s.named.emplace(std::string(name), Named{}).first;
+    return it->second;
+}
+
+const Named* Find(std::string_view name) {
+    State& s = S();
+    auto it = s.named.find(name);
+    if (it != s.named.end()) return &it->second;
+    if (s.reported.insert(std::string(name)).second)
+        Log::Error(
+            "Input: no axis or button named \"" + std::string(name) + "\" in " +
+            (s.bindings.source.empty() ? std::string("the bindings (none loaded)") : s.bindings.source));
+    return nullptr;
+}
+
+ButtonState Key(KeyCode key) {
+    const auto i = static_cast<size_t>(key);
+    if (i == 0 || i >= KeyCodeCount) return {};
+    return S().frame.Key(key);
+}
+
+}  // namespace
+
+void Input::Install() {
+    State& s = S();
+    if (s.hook) World::RemoveHook(s.hook);
+    s.hook = World::AddHook(HookPhase::Input, [] { Latch(Time::unscaledDeltaTime()); });
+}
+
+void Input::LoadBindings(const std::filesystem::path& file) {
+    SetBindings(InputBindings::Load(file));
+}
+
+void Input::SetBindings(InputBindings bindings) {
+    State& s = S();
+    s.bindings = std::move(bindings);
+    s.smoothed.assign(s.bindings.axes.size(), 0.0f);
+    s.readings.assign(s.bindings.axes.size(), {});
+    for (auto& [name, n] : s.named) n.entries.clear();
+    for (size_t i = 0; i < s.bindings.axes.size(); ++i) Ensure(s.bindings.axes[i].name).entries.push_back(i);
+    s.reported.clear();
+}
+
+const InputBindings& Input::Bindings() {
+    return S().bindings;
+}
+
+void Input::Latch(float dt) {
+    State& s = S();
+    FrameInput live = s.devices.Latch();
+    if (s.timeline) {
+        s.frame = s.timeline->Next();
+        s.screenWidth = s.frame.screenWidth;
+        s.screenHeight = s.frame.screenHeight;
+    } else {
+        s.frame = std::move(live);
+    }
+    const FrameInput& f = s.frame;
+
+    for (auto& [name, vb] : s.virtualButtons) {
+        vb.latched = LatchButton(vb.wasHeld, vb.pressed, vb.pressedSince);
+        vb.wasHeld = vb.pressed;
+        vb.pressedSince = false;
+    }
+    for (const auto& [name, v] : f.axes) Ensure(name);
+    for (const auto& [name, b] : f.buttons) Ensure(name);
+
+    for (size_t i = 0; i < s.bindings.axes.size(); ++i)
+        s.readings[i] = ReadAxis(s.bindings.axes[i], f, dt, s.smoothed[i]);
+
+    for (auto& [name, n] : s.named) {
+        float value = 0.0f, raw = 0.0f;
+        bool held = false, pressed = false;
+        for (size_t i : n.entries) {
+            const AxisReading& r = s.readings[i];
+            Farther(value, r.value);
+            Farther(raw, r.raw);
+            held = held || r.held;
+            pressed = pressed || r.pressed;
+        }
+        if (auto it = f.axes.find(name); it != f.axes.end()) {
+            Farther(value, it->second);
+            Farther(raw, it->second);
+            held = true;
+        }
+        if (auto it = f.buttons.find(name); it != f.buttons.end()) {
+            held = held || it->second.held;
+            pressed = pressed || it->second.down;
+        }
+        if (auto it = s.virtualAxes.find(name); it != s.virtualAxes.end()) held = held || it->second != 0.0f;
+        if (auto it = s.virtualButtons.find(name); it != s.virtualButtons.end()) {
+            held = held || it->second.latched.held;
+            pressed = pressed || it->second.latched.down;
+        }
+        n.value = value;
+        n.raw = raw;
+        n.button = LatchButton(n.button.held, held, pressed);
+    }
+
+    if (f.controllers != s.controllers) {
+        s.controllers = f.controllers;
+        if (s.controllersChanged) s.controllersChanged(s.controllers);
+    }
+    if (s.recorder) s.recorder->Write(f, dt);
+}
+
+float Input::GetAxis(std::string_view name) {
+    const Named* n = Find(name);
+    if (!n) return 0.0f;
+    float v = n->value;
+    if (auto it = S().virtualAxes.find(name); it != S().virtualAxes.end()) Farther(v, it->second);
+    return v;
+}
+
+float Input::GetAxisRaw(std::string_view name) {
+    const Named* n = Find(name);
+    if (!n) return 0.0f;
+    float v = n->raw;
+    if (auto it = S().virtualAxes.find(name); it != S().virtualAxes.end()) Farther(v, it->second);
+    return v;
+}
+
+bool Input::GetButton(std::string_view name) {
+    const Named* n = Find(name);
+    return n && n->button.held;
+}
+bool Input::GetButtonDown(std::string_view name) {
+    const Named* n = Find(name);
+    return n && n->button.down;
+}
+bool Input::GetButtonUp(std::string_view name) {
+    const Named* n = Find(name);
+    return n && n->button.up;
+}
+bool Input::HasName(std::string_view name) {
+    return S().named.count(name) > 0;
+}
+
+bool Input::GetKey(KeyCode key) {
+    return Key(key).held;
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Key(key).down;
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return Key(key).up;
+}
+bool Input::AnyKey() {
+    return S().frame.held.any();
+}
+bool Input::AnyKeyDown() {
+    return S().frame.down.any();
+}
+const std::string& Input::InputString() {
+    return S().frame.text;
+}
+
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < MouseButtonCount && GetKey(MouseButtonKey(b));
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b >= 0 && b < MouseButtonCount && GetKeyDown(MouseButtonKey(b));
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b >= 0 && b < MouseButtonCount && GetKeyUp(MouseButtonKey(b));
+}
+Vec2 Input::MousePosition() {
+    return S().frame.mousePosition;
+}
+Vec2 Input::MouseDelta() {
+    return S().frame.mouseDelta;
+}
+Vec2 Input::MouseScrollDelta() {
+    return S().frame.wheel;
+}
+
+int Input::TouchCount() {
+    return static_cast<int>(S().frame.touches.size());
+}
+const Touch& Input::GetTouch(int index) {
+    const std::vector<Touch>& t = S().frame.touches;
+    if (index < 0 || index >= static_cast<int>(t.size()))
+        throw std::out_of_range("Input::GetTouch(" + std::to_string(index) +
+                                "): " + std::to_string(t.size()) + " touches this frame");
+    return t[static_cast<size_t>(index)];
+}
+const std::vector<Touch>& Input::Touches() {
+    return S().frame.touches;
+}
+
+int Input::ScreenWidth() {
+    return S().screenWidth > 0 ? S().screenWidth : S().devices.ScreenWidth();
+}
+int Input::ScreenHeight() {
+    return S().screenHeight > 0 ? S().screenHeight : S().devices.ScreenHeight();
+}
+void Input::SetScreenSize(int width, int height) {
+    S().devices.SetScreenSize(width, height);
+}
+
+int Input::ControllerCount() {
+    return S().controllers;
+}
+void Input::SetControllersChanged(std::function<void(int)> listener) {
+    S().controllersChanged = std::move(listener);
+}
+
+void Input::RegisterVirtualAxis(std::string_view name) {
+    S().virtualAxes.try_emplace(std::string(name), 0.0f);
+    Ensure(name);
+}
+void Input::UnregisterVirtualAxis(std::string_view name) {
+    if (auto it = S().virtualAxes.find(name); it != S().virtualAxes.end()) S().virtualAxes.erase(it);
+}
+bool Input::HasVirtualAxis(std::string_view name) {
+    return S().virtualAxes.count(name) > 0;
+}
+void Input::SetVirtualAxis(std::string_view name, float value) {
+    RegisterVirtualAxis(name);
+    S().virtualAxes.find(name)->second = std::isfinite(value) ? value : 0.0f;
+}
+float Input::VirtualAxis(std::string_view name) {
+    auto it = S().virtualAxes.find(name);
+    return it == S().virtualAxes.end() ? 0.0f : it->second;
+}
+
+void Input::RegisterVirtualButton(std::string_view name) {
+    S().virtualButtons.try_emplace(std::string(name));
+    Ensure(name);
+}
+void Input::UnregisterVirtualButton(std::string_view name) {
+    if (auto it = S().virtualButtons.find(name); it != S().virtualButtons.end()) S().virtualButtons.erase(it);
+}
+bool Input::HasVirtualButton(std::string_view name) {
+    return S().virtualButtons.count(name) > 0;
+}
+void Input::PressVirtualButton(std::string_view name) {
+    RegisterVirtualButton(name);
+    VirtualButton& b = S().virtualButtons.find(name)->second;
+    if (!b.pressed) b.pressedSince = true;
+    b.pressed = true;
+}
+void Input::ReleaseVirtualButton(std::string_view name) {
+    if (auto it = S().virtualButtons.find(name); it != S().virtualButtons.end()) it->second.pressed = false;
+}
+bool Input::VirtualButtonPressed(std::string_view name) {
+    auto it = S().virtualButtons.find(name);
+    return it != S().virtualButtons.end() && it->second.pressed;
+}
+
+void Input::SetCursorVisible(bool visible) {
+    S().cursorVisible = visible;
+}
+bool Input::CursorVisible() {
+    return S().cursorVisible;
+}
+void Input::SetCursorLocked(bool locked) {
+    S().cursorLocked = locked;
+}
+bool Input::CursorLocked() {
+    return S().cursorLocked;
+}
+
+void Input::SetMouseAsTouch(bool on) {
+    S().devices.SetMouseAsTouch(on);
+}
+bool Input::MouseAsTouch() {
+    return S().devices.MouseAsTouch();
+}
+
+DeviceInput& Input::Devices() {
+    return S().devices;
+}
+
+void Input::PlayTimeline(InputTimeline timeline) {
+    S().timeline.emplace(std::move(timeline));
+}
+void Input::StopTimeline() {
+    S().timeline.reset();
+    S().screenWidth = S().screenHeight = 0;
+}
+bool Input::Replaying() {
+    return S().timeline.has_value();
+}
+bool Input::ReplayFinished() {
+    return S().timeline && S().timeline->Finished();
+}
+float Input::ReplayFrameTime(float fallback) {
+    if (!S().timeline) return fallback;
+    return S().timeline->FrameTime().value_or(fallback);
+}
+
+void Input::StartRecording(const std::filesystem::path& file) {
+    S().recorder = std::make_unique<InputRecorder>(file);
+}
+void Input::StopRecording() {
+    S().recorder.reset();
+}
+bool Input::Recording() {
+    return S().recorder != nullptr;
+}
+
+const FrameInput& Input::Frame() {
+    return S().frame;
+}
+
+void Input::Reset() {
+    State& s = S();
+    if (s.hook) World::RemoveHook(s.hook);
+    s = State{};
+}
+
+}  // namespace kx

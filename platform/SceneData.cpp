@@ -1,0 +1,427 @@
+#include "platform/SceneData.h"
+
+#include <limits>
+#include <map>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/Layers.h"
+#include "platform/Log.h"
+#include "platform/Storage.h"
+#include "platform/Transform.h"
+
+namespace kx {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Template instances nest; a template that (indirectly) contains itself would never end.
+constexpr int kMaxTemplateDepth = 16;
+
+struct State {
+    std::mutex mutex;  // the cache may be filled from a loading thread
+    std::map<std::string, std::shared_ptr<const SceneDocument>, std::less<>> cache;
+    SceneData::TemplateResolver resolver;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+// Where an error happened: "<file>: <path>: [component "T": ]key "k": message".
+struct Place {
+    std::string_view file;
+    std::string_view path;
+    std::string_view component;
+
+    [[noreturn]] void Fail(std::string_view key, std::string_view message) const {
+        std::string text(file);
+        if (!path.empty()) text += ": " + std::string(path);
+        if (!component.empty()) text += ": component " + Quoted(component);
+        if (!key.empty()) text += ": key " + Quoted(key);
+        text += ": " + std::string(message);
+        throw SceneDataError(text);
+    }
+};
+
+std::string KindOf(const Json& v) {
+    if (v.is_boolean()) return "a boolean";
+    if (v.is_number_integer()) return "an integer";
+    if (v.is_number()) return "a number";
+    if (v.is_string()) return "a string";
+    if (v.is_array()) return "an array of " + std::to_string(v.size());
+    if (v.is_object()) return "an object";
+    return "null";
+}
+
+float Number(const Json& v, const Place& at, std::string_view key, std::string_view wanted) {
+    if (!v.is_number()) at.Fail(key, "expected " + std::string(wanted) + ", got " + KindOf(v));
+    return v.get<float>();
+}
+
+// An array of exactly n numbers (or, with alphaOptional, n - 1 and alpha 1).
+glm::vec4 Numbers(const Json& v, size_t n, bool alphaOptional, const Place& at, std::string_view key,
+                  std::string_view wanted) {
+    const bool sizeOk = v.is_array() && (v.size() == n || (alphaOptional && v.size() == n - 1));
+    if (!sizeOk) at.Fail(key, "expected " + std::string(wanted) + ", got " + KindOf(v));
+    glm::vec4 out(0.0f, 0.0f, 0.0f, 1.0f);
+    for (size_t i = 0; i < v.size(); ++i) out[int(i)] = Number(v[i], at, key, wanted);
+    return out;
+}
+
+Vec3 Vector3(const Json& v, const Place& at, std::string_view key) {
+    const glm::vec4 n = Numbers(v, 3, false, at, key, "3 numbers");
+    return {n.x, n.y, n.z};
+}
+
+FieldValue ValueFor(const FieldInfo& field, const Json& v, const Place& at) {
+    const std::string_view key = field.name;
+    switch (field.kind) {
+        case FieldKind::Bool:
+            if (!v.is_boolean()) at.Fail(key, "expected a boolean, got " + KindOf(v));
+            return v.get<bool>();
+        case FieldKind::Int: {
+            if (!v.is_number_integer()) at.Fail(key, "expected an integer, got " + KindOf(v));
+            const bool fits = v.is_number_unsigned()
+                                  ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                                  : v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                        v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+            if (!fits) at.Fail(key, "integer out of the 32-bit range");
+            return int32_t(v.get<int64_t>());
+        }
+        case FieldKind::Float:
+            // JSON does not keep 1 and 1.0 apart, so an integer is a float here.
+            return Number(v, at, key, "a number");
+        case FieldKind::String:
+            if (!v.is_string()) at.Fail(key, "expected a string, got " + KindOf(v));
+            return v.get<std::string>();
+        case FieldKind::StringList: {
+            if (!v.is_array()) at.Fail(key, "expected an array of strings, got " + KindOf(v));
+            std::vector<std::string> names;
+            for (const Json& e : v) {
+                if (!e.is_string())
+                    at.Fail(key, "expected an array of strings, got an element that is " + KindOf(e));
+                names.push_back(e.get<std::string>());
+            }
+            return names;
+        }
+        case FieldKind::Vec3:
+            return Vector3(v, at, key);
+        case FieldKind::Vec2: {
+            const glm::vec4 n = Numbers(v, 2, false, at, key, "2 numbers");
+            return glm::vec2(n.x, n.y);
+        }
+        case FieldKind::Color:
+            return Numbers(v, 4, true, at, key, "a colour of 3 or 4 numbers");
+        case FieldKind::Enum: {
+            if (!v.is_string()) at.Fail(key, "expected a member name, got " + KindOf(v));
+            const std::string name = v.get<std::string>();
+            const EnumItem* item = FindEnumItem(field.enumItems, name);
+            if (!item) at.Fail(key, Quoted(name) + " names no member of the enumeration");
+            return FieldValue(std::in_place_type<int64_t>, item->value);
+        }
+    }
+    at.Fail(key, "field of unknown kind");
+}
+
+SceneComponentSpec ParseComponent(const Json& j, const Place& object) {
+    if (!j.is_object()) object.Fail("components", "expected an object per component, got " + KindOf(j));
+    auto type = j.find("type");
+    if (type == j.end() || !type->is_string())
+        object.Fail("components", "a component without a \"type\" string");
+    const std::string typeName = type->get<std::string>();
+    SceneComponentSpec spec;
+    spec.info = ClassRegistry::Find(typeName);
+    if (!spec.info) object.Fail("type", "no component class named " + Quoted(typeName));
+    const Place at{object.file, object.path, typeName};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type") continue;
+        if (key == "enabled") {
+            if (!it->is_boolean()) at.Fail(key, "expected a boolean, got " + KindOf(*it));
+            spec.enabled = it->get<bool>();
+            continue;
+        }
+        const FieldInfo* field = spec.info->fields ? spec.info->fields->Find(key) : nullptr;
+        if (!field) at.Fail(key, "no such field");
+        spec.values.emplace_back(field, ValueFor(*field, *it, at));
+    }
+    return spec;
+}
+
+SceneObjectSpec ParseObject(const Json& j, std::string_view file, const std::string& parentPath,
+                            size_t index) {
+    const std::string fallbackPath =
+        (parentPath.empty() ? "" : parentPath + "/") + "[" + std::to_string(index) + "]";
+    if (!j.is_object()) Place{file, fallbackPath, {}}.Fail("", "expected an object, got " + KindOf(j));
+    SceneObjectSpec spec;
+    if (auto prefab = j.find("prefab"); prefab != j.end()) {
+        if (!prefab->is_string() || prefab->get<std::string>().empty())
+            Place{file, fallbackPath, {}}.Fail("prefab", "expected a template name, got " + KindOf(*prefab));
+        spec.prefab = prefab->get<std::string>();
+    }
+    if (auto name = j.find("name"); name != j.end()) {
+        if (!name->is_string() || name->get<std::string>().empty())
+            Place{file, fallbackPath, {}}.Fail("name", "expected a name, got " + KindOf(*name));
+        spec.name = name->get<std::string>();
+    } else if (spec.prefab.empty()) {
+        Place{file, fallbackPath, {}}.Fail("name", "missing");
+    }
+    const std::string ownName = spec.name ? *spec.name : "(" + spec.prefab + ")";
+    spec.path = parentPath.empty() ? ownName : parentPath + "/" + ownName;
+    const Place at{file, spec.path, {}};
+
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = *it;
+        if (key == "name" || key == "prefab") {
+            continue;
+        } else if (key == "tag") {
+            if (!v.is_string()) at.Fail(key, "expected a string, got " + KindOf(v));
+            spec.tag = v.get<std::string>();
+        } else if (key == "layer") {
+            if (v.is_number_integer()) {
+                const int64_t layer = v.get<int64_t>();
+                if (layer < 0 || layer >= Layers::kCount) at.Fail(key, "layer number outside 0-31");
+                spec.layer = int(layer);
+            } else if (v.is_string()) {
+                const int layer = Layers::NameToLayer(v.get<std::string>());
+                if (layer < 0) at.Fail(key, "no layer named " + Quoted(v.get<std::string>()));
+                spec.layer = layer;
+            } else {
+                at.Fail(key, "expected a layer number or name, got " + KindOf(v));
+            }
+        } else if (key == "active") {
+            if (!v.is_boolean()) at.Fail(key, "expected a boolean, got " + KindOf(v));
+            spec.active = v.get<bool>();
+        } else if (key == "static") {
+            if (!v.is_boolean()) at.Fail(key, "expected a boolean, got " + KindOf(v));
+            spec.isStatic = v.get<bool>();
+        } else if (key == "position") {
+            spec.position = Vector3(v, at, key);
+        } else if (key == "rotation") {
+            spec.rotation = Vector3(v, at, key);
+        } else if (key == "scale") {
+            spec.scale = Vector3(v, at, key);
+        } else if (key == "components") {
+            if (!v.is_array()) at.Fail(key, "expected an array, got " + KindOf(v));
+            for (const Json& c : v) spec.components.push_back(ParseComponent(c, at));
+        } else if (key == "children") {
+            if (!v.is_array()) at.Fail(key, "expected an array, got " + KindOf(v));
+            for (size_t i = 0; i < v.size(); ++i)
+                spec.children.push_back(ParseObject(v[i], file, spec.path, i));
+        } else {
+            at.Fail(key, "unknown key");
+        }
+    }
+    return spec;
+}
+
+// Binds a component's values; the field setters take the object at its most derived address.
+void Bind(Component& component, const SceneComponentSpec& spec) {
+    void* self = dynamic_cast<void*>(&component);
+    for (const auto& [field, value] : spec.values) field->set(self, value);
+    if (spec.enabled) component.SetEnabled(*spec.enabled);
+}
+
+Component* FindExact(GameObject& g, const ClassInfo& info) {
+    for (int i = 0; i < g.componentCount(); ++i) {
+        Component* c = g.GetComponentAt(i);
+        if (std::type_index(typeid(*c)) == info.type) return c;
+    }
+    return nullptr;
+}
+
+void ApplyComponents(GameObject& g, const SceneObjectSpec& spec, const SceneDocument& doc, bool merge) {
+    for (const SceneComponentSpec& c : spec.components) {
+        Component* target = merge ? FindExact(g, *c.info) : nullptr;
+        if (!target) target = g.AddComponent(c.info->name);
+        if (!target) Place{doc.file, spec.path, c.info->name}.Fail("type", "the class is not a component");
+        Bind(*target, c);
+    }
+}
+
+void ApplyPose(GameObject& g, const SceneObjectSpec& spec) {
+    Transform& t = *g.transform();
+    if (spec.position) t.SetLocalPosition(*spec.position);
+    if (spec.rotation) t.SetLocalEulerAngles(*spec.rotation);
+    if (spec.scale) t.SetLocalScale(*spec.scale);
+}
+
+// Builds one object and its subtree, inactive (activeSelf false); returns it with the active flag
+// the data asks for in desiredActive.
+GameObject* Build(const SceneObjectSpec& spec, Transform* parent, const SceneDocument& doc, int depth,
+                  bool& desiredActive) {
+    GameObject* g = nullptr;
+    if (!spec.prefab.empty()) {
+        const Place at{doc.file, spec.path, {}};
+        if (depth >= kMaxTemplateDepth)
+            at.Fail("prefab", "templates nested too deep (a template contains itself?)");
+        SceneData::TemplateResolver resolver;
+        {
+            std::lock_guard lock(S().mutex);
+            resolver = S().resolver;
+        }
+        if (!resolver) at.Fail("prefab", "no template resolver is set");
+        std::shared_ptr<const SceneDocument> tpl = resolver(spec.prefab);
+        if (!tpl) at.Fail("prefab", "no template " + Quoted(spec.prefab));
+        if (tpl->objects.size() != 1)
+            at.Fail("prefab", "template " + Quoted(tpl->file) + " must hold exactly one root object");
+        g = Build(tpl->objects.front(), parent, *tpl, depth + 1, desiredActive);
+        // The instance's own values override the template's root.
+        if (spec.name) g->SetName(*spec.name);
+        ApplyComponents(*g, spec, doc, true);
+    } else {
+        g = GameObject::Create(*spec.name, parent);
+        g->SetActive(false);
+        desiredActive = true;
+        ApplyComponents(*g, spec, doc, false);
+    }
+    if (spec.tag) g->SetTag(*spec.tag);
+    if (spec.layer) g->SetLayer(*spec.layer);
+    if (spec.active) desiredActive = *spec.active;
+    ApplyPose(*g, spec);
+    for (const SceneObjectSpec& child : spec.children) {
+        bool childActive = true;
+        GameObject* c = Build(child, g->transform(), doc, depth, childActive);
+        c->SetActive(childActive);  // no callbacks yet: g is still inactive
+    }
+    return g;
+}
+
+GameObject* BuildRoot(const SceneObjectSpec& spec, Transform* parent, const SceneDocument& doc) {
+    bool active = true;
+    GameObject* g = Build(spec, parent, doc, 0, active);
+    g->SetActive(active);
+    return g;
+}
+
+}  // namespace
+
+std::shared_ptr<const SceneDocument> SceneData::Parse(std::string_view text, std::string_view file) {
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& error) {
+        throw SceneDataError(std::string(file) + ": not valid JSON: " + error.what());
+    }
+    const Place at{file, {}, {}};
+    if (!root.is_object()) at.Fail("", "expected an object holding \"objects\", got " + KindOf(root));
+    auto doc = std::make_shared<SceneDocument>();
+    doc->file = std::string(file);
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() != "objects") at.Fail(it.key(), "unknown key");
+        if (!it->is_array()) at.Fail("objects", "expected an array, got " + KindOf(*it));
+        for (size_t i = 0; i < it->size(); ++i) doc->objects.push_back(ParseObject((*it)[i], file, "", i));
+    }
+    if (!root.contains("objects")) at.Fail("objects", "missing");
+    return doc;
+}
+
+std::shared_ptr<const SceneDocument> SceneData::Load(const std::filesystem::path& file,
+                                                     std::string_view displayName) {
+    const std::string key = file.lexically_normal().string();
+    {
+        std::lock_guard lock(S().mutex);
+        if (auto it = S().cache.find(key); it != S().cache.end()) return it->second;
+    }
+    const std::string shown = displayName.empty() ? file.string() : std::string(displayName);
+    std::optional<std::string> text = Storage::ReadFile(file);
+    if (!text) throw SceneDataError(shown + ": cannot read " + file.string());
+    std::shared_ptr<const SceneDocument> doc = Parse(*text, shown);
+    std::lock_guard lock(S().mutex);
+    return S().cache.emplace(key, std::move(doc)).first->second;
+}
+
+std::vector<GameObject*> SceneData::Instantiate(const SceneDocument& document, Transform* parent) {
+    std::vector<GameObject*> roots;
+    roots.reserve(document.objects.size());
+    for (const SceneObjectSpec& spec : document.objects) roots.push_back(BuildRoot(spec, parent, document));
+    return roots;
+}
+
+GameObject* SceneData::InstantiateTemplate(const SceneDocument& document, Transform* parent) {
+    if (document.objects.size() != 1)
+        Place{document.file, {}, {}}.Fail("objects",
+                                          "a template holds exactly one root object, this one has " +
+                                              std::to_string(document.objects.size()));
+    return BuildRoot(document.objects.front(), parent, document);
+}
+
+void SceneData::SetTemplateResolver(TemplateResolver resolver) {
+    std::lock_guard lock(S().mutex);
+    S().resolver = std::move(resolver);
+}
+
+size_t SceneData::CachedCount() {
+    std::lock_guard lock(S().mutex);
+    return S().cache.size();
+}
+
+void SceneData::ClearCache() {
+    std::lock_guard lock(S().mutex);
+    S().cache.clear();
+}
+
+void SceneData::Reset() {
+    std::lock_guard lock(S().mutex);
+    S().cache.clear();
+    S().resolver = nullptr;
+}
+
+namespace {
+
+GameObject* Copy(const GameObject& from, Transform* parent) {
+    // Taken first: the copy may be going under original itself.
+    const std::vector<Transform*> children = from.transform()->children();
+    GameObject* g = GameObject::Create(from.name(), parent);
+    g->SetActive(false);
+    g->SetTag(from.tag());
+    g->SetLayer(from.layer());
+    const Transform& t = *from.transform();
+    g->transform()->SetLocalPositionAndRotation(t.localPosition(), t.localRotation());
+    g->transform()->SetLocalScale(t.localScale());
+    for (int i = 0; i < from.componentCount(); ++i) {
+        const Component* c = from.GetComponentAt(i);
+        if (c->destroyRequested()) continue;
+        const ClassInfo* info = ClassRegistry::Find(std::type_index(typeid(*c)));
+        if (!info) {
+            Log::Error("[Instantiate] a component of \"" + from.name() +
+                       "\" has no registered class and is not copied");
+            continue;
+        }
+        Component* made = g->AddComponent(info->name);
+        if (!made) continue;
+        if (info->fields) {
+            const void* src = dynamic_cast<const void*>(c);
+            void* dst = dynamic_cast<void*>(made);
+            for (const FieldInfo& f : info->fields->fields) f.set(dst, f.get(src));
+        }
+        made->SetEnabled(c->enabled());
+    }
+    for (Transform* child : children) {
+        const GameObject& source = *child->gameObject();
+        if (source.destroyRequested()) continue;
+        GameObject* copy = Copy(source, g->transform());
+        copy->SetActive(source.activeSelf());
+    }
+    return g;
+}
+
+}  // namespace
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    GameObject* g = Copy(original, parent);
+    g->SetActive(original.activeSelf());
+    return g;
+}
+
+}  // namespace kx

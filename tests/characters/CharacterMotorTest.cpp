@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "characters/CharacterMotor.h"
+#include "platform/CharacterController.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Rigidbody.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "tests/platform/WorldFixture.h"
+
+namespace kx {
+namespace {
+
+class MessageCounter : public Behaviour {
+public:
+    int jump = 0, fall = 0, land = 0, external = 0;
+    void OnMessage(std::string_view name, const MessageArg&) override {
+        jump += name == "OnJump";
+        fall += name == "OnFall";
+        land += name == "OnLand";
+        external += name == "OnExternalVelocity";
+    }
+};
+
+// Moves its object by a constant velocity every physics step (a lift, a ferry).
+class PlatformMover : public Behaviour {
+public:
+    Vec3 velocity{0.0f};
+    PlatformMover() { executionOrder = -10; }
+    void FixedUpdate() override {
+        transform()->SetPosition(transform()->position() + velocity * Time::deltaTime());
+    }
+};
+
+class CharacterMotorTest : public test::WorldTest {
+protected:
+    void SetUp() override {
+        test::WorldTest::SetUp();
+        Physics::Reset();
+        Time::Reset();
+    }
+    void TearDown() override {
+        test::WorldTest::TearDown();
+        Physics::Reset();
+    }
+    static GameObject* Box(const char* name, Vec3 pos, Vec3 size, Quat rot = Quat(1, 0, 0, 0)) {
+        GameObject* g = GameObject::Create(name);
+        g->transform()->SetPositionAndRotation(pos, rot);
+        g->AddComponent<BoxCollider>()->SetSize(size);
+        return g;
+    }
+    CharacterMotor* Hero(Vec3 pos) {
+        hero = GameObject::Create("Hero");
+        hero->transform()->SetPosition(pos);
+        auto* cc = hero->AddComponent<CharacterController>();
+        cc->center = {0, 1, 0};
+        cc->height = 2;
+        cc->radius = 0.5f;
+        cc->Apply();
+        messages = hero->AddComponent<MessageCounter>();
+        return hero->AddComponent<CharacterMotor>();
+    }
+    static void RunSeconds(float s) { World::RunFrames(static_cast<int>(std::lround(s * 60.0f))); }
+    float Y() const { return hero->transform()->position().y; }
+
+    GameObject* hero = nullptr;
+    MessageCounter* messages = nullptr;
+};
+
+struct JumpCase {
+    float base, extra;
+    bool hold;
+    float apex;
+};
+
+class Jumps : public CharacterMotorTest, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(Jumps, ReachTheAskedHeight) {
+    const JumpCase c = GetParam();
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    CharacterMotor* m = Hero({0, 0, 0});
+    m->jumping.baseHeight = c.base;
+    m->jumping.extraHeight = c.extra;
+    RunSeconds(0.3f);
+    ASSERT_TRUE(m->grounded);
+    const float y0 = Y();
+    m->inputJump = true;
+    float apex = y0;
+    for (int i = 0; i < 240; ++i) {
+        World::RunFrame();
+        if (!c.hold && m->IsJumping()) m->inputJump = false;
+        apex = std::max(apex, Y());
+    }
+    EXPECT_EQ(messages->jump, 1);
+    EXPECT_EQ(messages->land, 1);
+    EXPECT_TRUE(m->grounded);
+    EXPECT_NEAR(apex - y0, c.apex, 0.12f);
+}
+
+INSTANTIATE_TEST_SUITE_P(CharacterMotor, Jumps,
+                         ::testing::Values(JumpCase{1.0f, 4.1f, false, 1.0f},
+                                           JumpCase{2.0f, 0.0f, true, 2.0f},
+                                           JumpCase{1.0f, 1.5f, true, 2.5f}));
+
+struct SpeedCase {
+    Vec3 localInput;
+    float expected;
+};
+
+class TopSpeeds : public CharacterMotorTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(TopSpeeds, FollowTheDirectionInTheCharactersFrame) {
+    const SpeedCase c = GetParam();
+    Box("Ground", {0, -0.5f, 0}, {200, 1, 200});
+    CharacterMotor* m = Hero({0, 0, 0});
+    m->movement.maxForwardSpeed = 8;
+    m->movement.maxSidewaysSpeed = 5;
+    m->movement.maxBackwardsSpeed = 3;
+    hero->transform()->SetRotation(Math::Euler(0, 90, 0));  // local forward is world +x
+    RunSeconds(0.2f);
+    m->inputMoveDirection = hero->transform()->TransformDirection(c.localInput);
+    RunSeconds(1.0f);
+    const Vec3 a = hero->transform()->position();
+    RunSeconds(1.0f);
+    const Vec3 b = hero->transform()->position();
+    EXPECT_NEAR(glm::length(b - a), c.expected, 0.15f);
+    EXPECT_NEAR(glm::length(glm::vec2(m->movement.velocity.x, m->movement.velocity.z)), c.expected, 0.1f);
+    EXPECT_TRUE(m->grounded);
+    if (c.expected > 0) {
+        EXPECT_GT(glm::dot(b - a, m->inputMoveDirection), 0.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CharacterMotor, TopSpeeds,
+    ::testing::Values(SpeedCase{{0, 0, 1}, 8.0f}, SpeedCase{{1, 0, 0}, 5.0f}, SpeedCase{{-1, 0, 0}, 5.0f},
+                      SpeedCase{{0, 0, -1}, 3.0f}, SpeedCase{{0, 0, 0.5f}, 4.0f},
+                      // Straight up has no horizontal top speed.
+                      SpeedCase{{0, 1, 0}, 0.0f},
+                      // The vertical part is dropped: (1, 1, 0) moves at the sideways top speed.
+                      SpeedCase{{1, 1, 0}, 5.0f}));
+
+TEST_F(CharacterMotorTest, RidesAMovingPlatformAndLeavesItWithItsSpeed) {
+    GameObject* platform = Box("Ferry", {0, -0.5f, 0}, {30, 1, 8});
+    platform->AddComponent<Rigidbody>()->SetKinematic(true);
+    auto* mover = platform->AddComponent<PlatformMover>();
+    CharacterMotor* m = Hero({0, 0, 0});
+    RunSeconds(0.3f);
+    ASSERT_TRUE(m->grounded);
+    mover->velocity = {3, 0, 0};
+    RunSeconds(0.5f);
+    const float x0 = hero->transform()->position().x - platform->transform()->position().x;
+    RunSeconds(2.0f);
+    const float x1 = hero->transform()->position().x - platform->transform()->position().x;
+    EXPECT_NEAR(x1, x0, 0.1f);  // stays put on the ferry
+    EXPECT_GT(hero->transform()->position().x, 6.0f);
+    EXPECT_EQ(m->movingPlatform.activePlatform, platform);
+    EXPECT_NEAR(m->movingPlatform.platformVelocity.x, 3.0f, 0.05f);
+    // Jumping off keeps the ferry's speed (PermaTransfer).
+    m->inputJump = true;
+    for (int i = 0; i < 5; ++i) World::RunFrame();
+    ASSERT_TRUE(m->IsJumping());
+    EXPECT_NEAR(m->movement.frameVelocity.x, 3.0f, 0.05f);
+    EXPECT_GT(m->movement.velocity.x, 2.5f);
+}
+
+TEST_F(CharacterMotorTest, FallsLandsAndGroundedFollows) {
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    CharacterMotor* m = Hero({0, 3, 0});
+    World::RunFrames(3);
+    EXPECT_FALSE(m->grounded);
+    EXPECT_EQ(messages->fall, 1);
+    RunSeconds(2.0f);
+    EXPECT_TRUE(m->grounded);
+    EXPECT_TRUE(m->IsGroundedTest());
+    EXPECT_EQ(messages->land, 1);
+    EXPECT_NEAR(Y(), 0.0f, 0.01f);
+    EXPECT_NEAR(m->groundNormal.y, 1.0f, 1e-4f);
+    // Falling never went faster than the cap.
+    m->SetVelocity({0, 5, 0});
+    EXPECT_FALSE(m->grounded);
+    EXPECT_EQ(messages->external, 1);
+    RunSeconds(2.0f);
+    EXPECT_TRUE(m->grounded);
+    EXPECT_EQ(messages->land, 2);
+}
+
+TEST_F(CharacterMotorTest, APressShortlyBeforeTouchdownJumpsOnLandingAnOldOneDoesNot) {
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    CharacterMotor* m = Hero({0, 3, 0});
+    World::RunFrames(3);
+    ASSERT_FALSE(m->grounded);
+    m->inputJump = true;  // pressed the whole fall: far more than 0.2 s before landing
+    RunSeconds(1.5f);
+    EXPECT_EQ(messages->land, 1);
+    EXPECT_EQ(messages->jump, 0);
+    m->inputJump = false;
+    m->SetVelocity({0, 0, 0});
+    hero->transform()->SetPosition({0, 1.5f, 0});
+    while (Y() > 0.2f) World::RunFrame();
+    m->inputJump = true;  // a few hundredths of a second before touching down
+    RunSeconds(0.2f);
+    EXPECT_EQ(messages->jump, 1);
+}
+
+TEST_F(CharacterMotorTest, SlidesDownSlopesTooSteepEvenWithSlidingDisabled) {
+    Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    // A 60 degree face rising towards +z.
+    const Quat q = glm::angleAxis(glm::radians(-60.0f), Vec3(1, 0, 0));
+    Box("Slope", Vec3(0, 0, 0) + q * Vec3(0, -0.5f, 10), {10, 1, 20}, q);
+    CharacterMotor* m = Hero({0, 6.5f, 6.0f / std::tan(glm::radians(60.0f)) + 0.6f});
+    m->sliding.enabled = false;
+    RunSeconds(0.3f);
+    const Vec3 a = hero->transform()->position();
+    bool sawSteep = false;
+    for (int i = 0; i < 15; ++i) {
+        World::RunFrame();
+        sawSteep |= m->grounded && m->TooSteep();
+    }
+    EXPECT_TRUE(sawSteep);
+    EXPECT_FALSE(m->IsSliding());  // sliding.enabled only changes the report
+    const Vec3 b = hero->transform()->position();
+    EXPECT_LT(b.z, a.z - 0.3f);  // down the slope, towards -z
+    EXPECT_LT(b.y, a.y);
+}
+
+// Inputs that used to produce NaN: zero frame time, negative jump height, a zero ground normal and
+// zero top speeds. Nothing may reach the transform that is not a number.
+TEST_F(CharacterMotorTest, OddInputsNeverPutNaNIntoTheTransform) {
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    CharacterMotor* m = Hero({0, 0, 0});
+    auto finite = [&] {
+        const Vec3 p = hero->transform()->position();
+        const Quat r = hero->transform()->rotation();
+        return std::isfinite(p.x + p.y + p.z) && std::isfinite(r.x + r.y + r.z + r.w) &&
+               std::isfinite(m->movement.velocity.x + m->movement.velocity.y + m->movement.velocity.z);
+    };
+    RunSeconds(0.2f);
+    m->useFixedUpdate = false;
+    Time::SetTimeScale(0);
+    m->inputMoveDirection = {1, 0, 0};
+    const Vec3 before = hero->transform()->position();
+    RunSeconds(0.2f);
+    EXPECT_TRUE(finite());
+    EXPECT_EQ(hero->transform()->position(), before);
+    Time::SetTimeScale(1);
+
+    m->jumping.baseHeight = -1;
+    m->jumping.extraHeight = 2;
+    m->inputJump = true;
+    RunSeconds(0.5f);
+    EXPECT_TRUE(finite());
+    m->inputJump = false;
+
+    m->grounded = true;  // as the jetpack does, in mid-air with no ground touched
+    m->groundNormal = Vec3(0.0f);
+    hero->transform()->SetPosition({0, 5, 0});
+    RunSeconds(0.1f);
+    EXPECT_TRUE(finite());
+
+    m->movement.maxSidewaysSpeed = 0;
+    m->inputMoveDirection = {1, 0, 1};
+    RunSeconds(1.0f);
+    EXPECT_TRUE(finite());
+    EXPECT_EQ(m->MaxSpeedInDirection({1, 0, 0}), 0.0f);
+    EXPECT_EQ(m->MaxSpeedInDirection({0, 0, 1}), m->movement.maxForwardSpeed);
+    EXPECT_EQ(m->CalculateJumpVerticalSpeed(-3), 0.0f);
+    EXPECT_NEAR(m->CalculateJumpVerticalSpeed(1.25f), 5.0f, 1e-5f);
+}
+
+TEST_F(CharacterMotorTest, WalkingIntoAWallNeverReversesTheVelocity) {
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    Box("Wall", {0, 2, 2}, {10, 4, 1});
+    CharacterMotor* m = Hero({0, 0, 0});
+    RunSeconds(0.2f);
+    m->inputMoveDirection = {0, 0, 1};
+    for (int i = 0; i < 120; ++i) {
+        World::RunFrame();
+        EXPECT_GE(m->movement.velocity.z, 0.0f);
+        EXPECT_LE(m->movement.velocity.z, m->movement.maxForwardSpeed + 1e-3f);
+    }
+    EXPECT_NEAR(hero->transform()->position().z, 1.5f - 0.5f, 0.02f);
+}
+
+}  // namespace
+}  // namespace kx

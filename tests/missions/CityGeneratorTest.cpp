@@ -1,0 +1,159 @@
+// The city description and the "Game" scene generated from it.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/BuiltinData.h"
+#include "core/CityGenerator.h"
+#include "core/DicEntry.h"
+#include "core/GameLayers.h"
+#include "core/TextLoader.h"
+#include "missions/MissionManager.h"
+#include "tests/missions/MissionFixture.h"
+
+namespace kx {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class CityGeneratorTest : public test::MissionFixture {
+protected:
+    static std::string City() { return BuiltinData::ReadText(CityGenerator::kCityFile); }
+    static std::string Scene() { return BuiltinData::ReadText(CityGenerator::kSceneFile); }
+    static const Json* Child(const Json& object, std::string_view name) {
+        if (!object.contains("children")) return nullptr;
+        for (const Json& c : object["children"])
+            if (c["name"] == name) return &c;
+        return nullptr;
+    }
+    static const Json& Root(const Json& scene, std::string_view name) {
+        for (const Json& r : scene["objects"])
+            if (r["name"] == name) return r;
+        throw std::runtime_error("no root " + std::string(name));
+    }
+};
+
+// Edit City.txt and run korvex-citygen; the committed scene must be what the description gives.
+TEST_F(CityGeneratorTest, TheCommittedSceneIsWhatTheDescriptionGives) {
+    const std::string scene = Scene();
+    EXPECT_TRUE(CityGenerator::Generate(City(), scene) == scene)
+        << "data/Scenes/Game.json is stale: run korvex-citygen data/City/City.txt data/Scenes/Game.json";
+}
+
+TEST_F(CityGeneratorTest, TheCityHasItsGroupsBuildingsOfSeveralHeightsAndIsAbout400mAcross) {
+    const Json scene = Json::parse(Scene());
+    for (const char* name :
+         {"Ground", "Street", "Buildings", "Misc", "PlayerUnitsMain", "KorvexSpawnDefault", "Mission"})
+        EXPECT_NO_THROW(Root(scene, name)) << name;
+    std::set<double> heights;
+    double west = 1e9, east = -1e9;
+    for (const Json& b : Root(scene, "Buildings")["children"]) {
+        EXPECT_EQ(b["layer"], GameLayers::Buildings);
+        EXPECT_NE(b["name"].get<std::string>().find("Building"), std::string::npos);
+        heights.insert(b["scale"][1].get<double>());
+        west = std::min(west, b["position"][0].get<double>() - b["scale"][0].get<double>() / 2);
+        east = std::max(east, b["position"][0].get<double>() + b["scale"][0].get<double>() / 2);
+    }
+    EXPECT_GE(Root(scene, "Buildings")["children"].size(), 100u);
+    EXPECT_GE(heights.size(), 10u);
+    EXPECT_GE(*heights.rbegin(), 40.0);
+    EXPECT_LE(*heights.begin(), 10.0);
+    EXPECT_GT(east - west, 350.0);
+    EXPECT_LT(east - west, 450.0);
+    // Street furniture is named for its destructible kind; roads and pavements carry "Street" so the
+    // destructible registry passes them over.
+    std::map<std::string, int> kinds;
+    for (const Json& s : Root(scene, "Street")["children"]) {
+        const std::string name = s["name"];
+        kinds[name.substr(0, name.find('_'))]++;
+    }
+    for (const char* kind :
+         {"StreetRoadNS", "StreetRoadEW", "StreetPavement", "LampPost", "Hydrant", "Bench", "Tree"})
+        EXPECT_GT(kinds[kind], 0) << kind;
+    EXPECT_GT(Root(scene, "Misc")["children"].size(), 0u);
+    for (const Json& v : Root(scene, "PlayerUnitsMain")["children"])
+        EXPECT_TRUE(v["name"].get<std::string>().ends_with("_Prefab"));
+}
+
+TEST_F(CityGeneratorTest, EveryMissionHasItsPlaceInItsDistrict) {
+    const Json scene = Json::parse(Scene());
+    Dictionary city;
+    TextLoader::LoadText(City(), city);
+    const Dictionary& areas = city.at("MissionAreas").d();
+    std::set<std::pair<int, int>> blocks;
+    for (int n = 0; n <= 20; ++n) {
+        const std::string name = "Mission" + std::to_string(n);
+        SCOPED_TRACE(name);
+        const Json* mission = Child(Root(scene, "Mission"), name);
+        ASSERT_NE(mission, nullptr);
+        for (const char* part :
+             {"Misc", "Units", "KorvexSpawn", "HiddenPackage", "PickUpHiddenPackage_Prefab"})
+            EXPECT_NE(Child(*mission, part), nullptr) << part;
+        const Dictionary& area = areas.at(name).d();
+        const MissionData data = *MissionManager::BindMission(n);
+        EXPECT_EQ(area.at("district").s(), data.spawnLocation);
+        const DicList& block = area.at("block").l();
+        EXPECT_TRUE(blocks.insert({block[0].i(), block[1].i()}).second) << "a block holds one mission";
+
+        // A mission whose target is one kind of thing placed in its area has enough of them.
+        int placed = 0;
+        for (const char* group : {"Misc", "Units", "Traffic"})
+            if (const Json* g = Child(*mission, group))
+                for (const Json& o : (*g)["children"]) {
+                    const std::string object = o["name"];
+                    const std::string kind = object.substr(0, object.find('_'));
+                    const auto& members = MissionManager::GroupMembers(data.target);
+                    if (kind == data.target ||
+                        std::find(members.begin(), members.end(), kind) != members.end())
+                        ++placed;
+                }
+        const bool placedKind = data.target == "RedBarrel" || data.target == "Traffic" ||
+                                data.target == "Unit" || data.target == "Tank" ||
+                                data.target == "Helicopter" || data.target.ends_with("Turret");
+        if (placedKind) {
+            EXPECT_GE(placed, data.targetAmount) << data.target;
+        }
+    }
+}
+
+TEST_F(CityGeneratorTest, RegeneratingKeepsHandMadeRootsAndReplacesTheCity) {
+    const std::string kept =
+        R"({"objects": [{"name": "LevelScript", "components": [{"type": "LevelScript"}]}, {"name": "Street"}]})";
+    const Json scene = Json::parse(CityGenerator::Generate(City(), kept));
+    EXPECT_EQ(scene["objects"][0]["name"], "LevelScript");
+    int streets = 0;
+    for (const Json& r : scene["objects"]) streets += r["name"] == "Street";
+    EXPECT_EQ(streets, 1);
+    EXPECT_GT(Root(scene, "Street")["children"].size(), 0u);
+    EXPECT_NE(test::DataErrorOf([] { CityGenerator::Generate(City(), "[1, 2]"); }), "");
+}
+
+TEST_F(CityGeneratorTest, ABadDescriptionNamesTheFileTheEntryAndTheKey) {
+    struct Case {
+        std::string from, to, error;
+    };
+    for (const Case& c : {
+             Case{"Mission3 [#district: Industrial", "Mission3 [#district: Nowhere",
+                  "City/City.txt: MissionAreas/Mission3: key \"district\": names no district"},
+             Case{"Mission3 [#district: Industrial, #block: [4, 0]",
+                  "Mission3 [#district: Industrial, #block: [0, 7]",
+                  "City/City.txt: MissionAreas/Mission3: key \"block\": lies outside its district"},
+             Case{"BlockSize 40.0", "BlockSize 40", "City/City.txt: key \"BlockSize\": "},
+             Case{"Seed 20261\n", "", "City/City.txt: missing key \"Seed\""},
+         }) {
+        SCOPED_TRACE(c.to);
+        std::string text = City();
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        const std::string error = test::DataErrorOf([&] { CityGenerator::Generate(text); });
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+    }
+}
+
+}  // namespace
+}  // namespace kx
