@@ -7,8 +7,10 @@
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
 #include "core/KeyReader.h"
+#include "core/Loader.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "presentation/AudioManager.h"
 #include "presentation/CameraData.h"
 #include "presentation/CameraLens.h"
 #include "presentation/CameraScript.h"
@@ -51,30 +53,15 @@ std::string_view CameraManager::CameraTemplate() {
     return GameData::mobile ? kLowQualityTemplate : kHighQualityTemplate;
 }
 
-void CameraManager::SetTemplateLoader(TemplateLoader loader) {
-    loader_ = std::move(loader);
-}
-
 GameObject* CameraManager::ListenerObject() {
-    return GameObject::Find(kListenerObject);
+    return AudioManager::audioGameObject.get();
 }
 
 GameObject* CameraManager::BuildCamera(std::string_view path) {
-    if (loader_) {
-        if (GameObject* made = loader_(path)) return made;
-        throw DataError("CameraManager: the template \"" + std::string(path) +
-                        "\" could not be instantiated");
-    }
-    // Without the scene loader: the templates' content, built here (data/Prefabs/Cameras).
-    const bool high = path == kHighQualityTemplate;
-    GameObject* camera = GameObject::Create(std::string(path.substr(path.find('/') + 1)) + "_Prefab");
-    auto* lens = camera->AddComponent<CameraLens>();
-    lens->farClipPlane = high ? 1500.0f : 900.0f;
-    lens->layerCullSpherical = true;
-    if (high) {
-        for (const char* effect : {"Bloom", "AmbientOcclusion"})
-            camera->AddComponent<ImageEffect>()->effect = effect;
-    }
+    // The files carry the templates' "_Prefab" suffix (data/Prefabs/Cameras).
+    const std::string file = std::string(path) + "_Prefab";
+    GameObject* camera = Loader::Instantiate(file);
+    if (!camera) throw DataError("CameraManager: the camera template \"" + file + "\" is missing");
     return camera;
 }
 

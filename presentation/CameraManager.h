@@ -8,7 +8,6 @@
 //   CameraManager::UpdateSettings("Menu", anchor->transform());
 //   CameraManager::activeCameraData->shakeIntensity = 5;
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,19 +92,14 @@ public:
     static std::string MouseSetContext(std::string_view aSetting);
     // The template a camera is made from on this device.
     static std::string_view CameraTemplate();
-    // Instantiates a template by path ("Cameras/DefaultCameraHQ"); the scene loader installs itself.
-    using TemplateLoader = std::function<GameObject*(std::string_view path)>;
-    static void SetTemplateLoader(TemplateLoader loader);
-    // The object carrying the audio listener.
+    // The object carrying the audio listener ("GameAudio" of the audio manager); none before it exists.
     static GameObject* ListenerObject();
-    static constexpr std::string_view kListenerObject = "GameAudio";
 
 private:
     static void UpdateSlot(std::string_view aSetting, Transform* aValue, GameObject* aCamera);
     static CameraScript* ScriptOf(GameObject* aCamera);
     static GameObject* CameraOrActive(GameObject* aCamera);
     static GameObject* BuildCamera(std::string_view path);
-    static inline TemplateLoader loader_;
 };
 
 }  // namespace kx

@@ -8,10 +8,10 @@
 #include "core/GenericFunctionsScript.h"
 #include "platform/ClassRegistry.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
-#include "presentation/CameraInput.h"
 #include "presentation/CameraManager.h"
 
 namespace kx {
@@ -196,8 +196,8 @@ void CameraScript::UpdateMouseInput() {
     CameraMouseSettings& m = mouseSettings;
     const float s = GameData::mouseSensitivity;
     const Vec2& limit = m.mouseLookYLimit;
-    m.x = CameraInput::GetAxis("Mouse X") * m.mouseSensitivity.x * s;
-    const float v = CameraInput::GetAxis("Mouse Y");
+    m.x = Input::GetAxis("Mouse X") * m.mouseSensitivity.x * s;
+    const float v = Input::GetAxis("Mouse Y");
     if (v == 0) m.storedY = m.y;
     if (v == 0 || !GameData::mobile) {
         m.y += (m.invertMouse ? -v : v) * m.mouseSensitivity.y * s;

@@ -9,11 +9,12 @@
 #include "core/GameData.h"
 #include "core/TextLoader.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/World.h"
-#include "presentation/CameraInput.h"
+#include "presentation/AudioManager.h"
 #include "presentation/CameraManager.h"
 #include "presentation/CameraScript.h"
 #include "tests/core/CoreFixture.h"
@@ -52,13 +53,14 @@ protected:
         Physics::Reset();
         Random::Reset();
         CameraManager::Reset();
-        CameraManager::SetTemplateLoader(nullptr);
-        CameraInput::Reset();
+        Input::Reset();
+        AudioManager::Reset();
         UseSharedText(kCameraTestData);
     }
     void TearDown() override {
         CameraManager::Reset();
-        CameraInput::Reset();
+        Input::Reset();
+        AudioManager::Reset();
         World::Reset();
         Physics::Reset();
         CoreFixture::TearDown();

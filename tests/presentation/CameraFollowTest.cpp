@@ -21,11 +21,8 @@ protected:
         ExpectNear(Forward(), Math::SafeNormalize(point - CameraTransform().position()), 1e-3f);
     }
     static void AxisReturns(float mouseX, float mouseY) {
-        CameraInput::SetAxisReader([=](std::string_view axis) {
-            if (axis == "Mouse X") return mouseX;
-            if (axis == "Mouse Y") return mouseY;
-            return 0.0f;
-        });
+        Input::SetVirtualAxis("Mouse X", mouseX);
+        Input::SetVirtualAxis("Mouse Y", mouseY);
     }
 };
 
@@ -248,29 +245,30 @@ TEST_F(CameraFollowTest, TouchStickPitchesFromWhereItWasReleased) {
     MakeCamera();
     CameraManager::UpdateSettings("Look");
     CameraManager::AllowInput(true);
-    float stick = 0;
-    CameraInput::SetAxisReader([&](std::string_view axis) { return axis == "Mouse Y" ? stick : 0.0f; });
+    auto stickAt = [](float v) { Input::SetVirtualAxis("Mouse Y", v); };
+    stickAt(0);
     World::RunFrames(1);  // idle: the pitch 0 is stored
-    stick = 0.5f;         // goal = 0 + 0.5 x |-20| = 10; each frame closes 30 % of the gap
+    stickAt(0.5f);        // goal = 0 + 0.5 x |-20| = 10; each frame closes 30 % of the gap
     World::RunFrames(1);
     EXPECT_NEAR(Script().mouseSettings.y, 3.0f, 1e-4f);
     World::RunFrames(1);
     EXPECT_NEAR(Script().mouseSettings.y, 5.1f, 1e-4f);
     World::RunFrames(60);
     EXPECT_NEAR(Script().mouseSettings.y, 10.0f, 1e-3f);
-    stick = 0;  // released: the pitch stays and is stored
+    stickAt(0);  // released: the pitch stays and is stored
     World::RunFrames(2);
     EXPECT_NEAR(Script().mouseSettings.storedY, 10.0f, 1e-3f);
-    stick = 0.5f;  // the next push goes on from there, up to the limit
+    stickAt(0.5f);  // the next push goes on from there, up to the limit
     World::RunFrames(60);
     EXPECT_NEAR(Script().mouseSettings.y, 20.0f, 1e-3f);
-    stick = 1.0f;
+    stickAt(1.0f);
     World::RunFrames(60);
     EXPECT_NEAR(Script().mouseSettings.y, 30.0f, 1e-3f);  // 10 stored + 20, below the 40 limit
 }
 
 TEST_F(CameraFollowTest, TheListenerTravelsWithTheCamera) {
     GameObject* listener = GameObject::Create("GameAudio");
+    AudioManager::audioGameObject = listener;
     Hero({0, 0, 10});
     MakeCamera();
     CameraManager::UpdateSettings("Chase");

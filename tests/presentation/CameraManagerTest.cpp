@@ -37,28 +37,19 @@ TEST_F(CameraManagerTest, FirstCameraIsActiveAndLaterOnesStartInactive) {
 TEST_F(CameraManagerTest, TouchDevicesGetTheTemplateWithoutImageEffects) {
     struct Case {
         bool mobile;
-        const char* path;
         size_t effects;
+        float farPlane;  // as the template writes it
     };
-    for (const Case& c :
-         {Case{false, "Cameras/DefaultCameraHQ", 2}, Case{true, "Cameras/DefaultCameraLQ", 0}}) {
-        SCOPED_TRACE(c.path);
+    for (const Case& c : {Case{false, 2, 1500}, Case{true, 0, 900}}) {
+        SCOPED_TRACE(c.mobile ? "touch" : "desktop");
         CameraManager::Reset();
         World::Reset();
         GameData::mobile = c.mobile;
-        std::string asked;
-        CameraManager::SetTemplateLoader([&](std::string_view path) {
-            asked = std::string(path);
-            return GameObject::Create("Loaded");
-        });
-        MakeCamera();
-        EXPECT_EQ(asked, c.path);
-        CameraManager::SetTemplateLoader(nullptr);
-        CameraManager::Reset();
-        World::Reset();
-        GameObject* built = MakeCamera();  // the built-in rig of the same template
-        EXPECT_EQ(built->GetComponents<ImageEffect>().size(), c.effects);
-        EXPECT_NE(built->GetComponent<CameraLens>(), nullptr);
+        GameObject* camera = MakeCamera();
+        EXPECT_EQ(camera->GetComponents<ImageEffect>().size(), c.effects);
+        ASSERT_NE(camera->GetComponent<CameraLens>(), nullptr);
+        EXPECT_FLOAT_EQ(camera->GetComponent<CameraLens>()->farClipPlane, c.farPlane);
+        EXPECT_EQ(Script().cameraObject.get(), camera->GetComponent<CameraLens>());
     }
 }
 
@@ -180,7 +171,7 @@ TEST_F(CameraManagerTest, AllowInputSwitchesLookInputAndResetsThePitch) {
     CameraManager::UpdateSettings("Look");
     CameraManager::AllowInput(true);
     EXPECT_TRUE(CameraManager::activeCameraData->allowInput);
-    CameraInput::SetAxisReader([](std::string_view axis) { return axis == "Mouse Y" ? 5.0f : 0.0f; });
+    Input::SetVirtualAxis("Mouse Y", 5.0f);
     World::RunFrames(2);
     EXPECT_GT(Script().mouseSettings.y, 0.0f);
     CameraManager::AllowInput(false);
