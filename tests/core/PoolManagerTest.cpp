@@ -1,0 +1,220 @@
+// Object pools, placement and scene-object operations, AutoDestruct and Singleton.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "core/AutoDestruct.h"
+#include "core/DataError.h"
+#include "core/Loader.h"
+#include "core/PoolManager.h"
+#include "core/SceneHelpers.h"
+#include "core/Singleton.h"
+#include "platform/GameObject.h"
+#include "platform/MeshShape.h"
+#include "platform/SceneData.h"
+#include "platform/Storage.h"
+#include "platform/World.h"
+#include "tests/TempFolder.h"
+
+namespace kx {
+
+// A behaviour a user of a pooled object adds while it is in use.
+class PoolTestFuse : public Behaviour {};
+KX_REGISTER_CLASS(PoolTestFuse);
+
+namespace {
+
+class PoolManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        SceneData::Reset();
+        Loader::Install();
+        PoolManager::Reset();
+        setenv("KORVEX_DATA_DIR", data.path().c_str(), 1);
+        std::filesystem::create_directories(data / "Prefabs/Projectiles");
+        Storage::WriteFileAtomic(data / "Prefabs/Projectiles/Bullet_Prefab.json", R"({"objects": [
+            {"name": "Bullet_Prefab", "scale": [0.1, 0.1, 0.1],
+             "components": [{"type": "MeshShape", "shape": "Sphere"}], "children": [{"name": "Tip"}]}]})");
+        PoolManager::Initialize();
+    }
+    void TearDown() override {
+        PoolManager::Reset();
+        PoolManager::poolHolder = nullptr;
+        PoolManager::poolVisualizer = nullptr;
+        unsetenv("KORVEX_DATA_DIR");
+        SceneData::Reset();
+        Loader::Install();
+        World::Reset();
+    }
+    test::TempFolder data;
+};
+
+TEST_F(PoolManagerTest, APoolOfThreeRecyclesItsOldestObjectOnTheFourthRequest) {
+    auto pool = PoolManager::CreatePool("Projectiles/", "Bullet", 3);
+    ASSERT_TRUE(PoolManager::DoesPoolExist("Bullet"));
+    GameObject* holder = pool->holder.get();
+    EXPECT_EQ(holder->name(), "Bullet_Pool");
+    EXPECT_EQ(holder->transform()->parent(), PoolManager::poolHolder->transform());
+    EXPECT_FALSE(holder->activeSelf());
+    EXPECT_EQ(holder->transform()->childCount(), 3);
+    for (Transform* t : holder->transform()->children()) {
+        EXPECT_EQ(t->gameObject()->name(), "Bullet_Prefab") << "clones are named like the source";
+        EXPECT_EQ(t->localScale(), Vec3(1.0f)) << "reset under the holder";
+    }
+
+    std::set<GameObject*> handed;
+    GameObject* first = PoolManager::GetObjectFromPool("Bullet");
+    handed.insert(first);
+    handed.insert(PoolManager::GetObjectFromPool("Bullet"));
+    handed.insert(PoolManager::GetObjectFromPool("Bullet"));
+    EXPECT_EQ(handed.size(), 3u);
+    EXPECT_EQ(first, pool->source.get()) << "oldest free first: the template instance";
+    EXPECT_TRUE(first->activeInHierarchy());
+    EXPECT_EQ(first->transform()->parent(), nullptr);
+
+    GameObject* user = GameObject::Create("Gun");
+    first->transform()->SetParent(user->transform());
+    first->transform()->SetLocalPosition(Vec3(4, 5, 6));
+    GameObject* fourth = PoolManager::GetObjectFromPool("Bullet");
+    EXPECT_EQ(fourth, first);
+    EXPECT_TRUE(fourth->activeInHierarchy());
+    EXPECT_EQ(fourth->transform()->parent(), nullptr);
+    EXPECT_EQ(fourth->transform()->localPosition(), Vec3(0.0f));
+    EXPECT_EQ(pool->inUseObjects.size(), 3u);
+    EXPECT_EQ(pool->inUseObjects.back(), first);
+}
+
+TEST_F(PoolManagerTest, GrowingAndExhaustedPools) {
+    auto pool = PoolManager::CreatePool("Projectiles/", "Bullet", 1);
+    pool->allowNew = true;
+    GameObject* a = PoolManager::GetObjectFromPool("Bullet");
+    GameObject* b = PoolManager::GetObjectFromPool("Bullet");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(pool->lastClone.get(), b);
+    pool->allowNew = false;
+    pool->forceReturn = false;
+    EXPECT_EQ(PoolManager::GetObjectFromPool("Bullet"), nullptr);
+}
+
+TEST_F(PoolManagerTest, AReturnedObjectLosesAddedBehaviourAndKeepsItsMesh) {
+    PoolManager::CreatePool("Projectiles/", "Bullet", 1);
+    Ref<GameObject> bullet = PoolManager::GetObjectFromPool("Bullet");
+    Ref<PoolTestFuse> fuse = bullet->AddComponent<PoolTestFuse>();
+    PoolManager::ReturnObjectToPool("Bullet", bullet.get());
+    World::RunFrame();
+    EXPECT_FALSE(fuse);
+    ASSERT_TRUE(bullet);
+    EXPECT_NE(bullet->GetComponent<MeshShape>(), nullptr);
+    EXPECT_EQ(bullet->GetComponent<MeshShape>()->shape, PrimitiveShape::Sphere);
+    EXPECT_FALSE(bullet->activeInHierarchy());
+    EXPECT_EQ(bullet->transform()->parent(), PoolManager::availablePools.at("Bullet")->holder->transform());
+    EXPECT_EQ(PoolManager::GetObjectFromPool("Bullet"), bullet.get());
+}
+
+TEST_F(PoolManagerTest, UnknownPools) {
+    EXPECT_EQ(PoolManager::GetObjectFromPool("Nothing"), nullptr);
+    Ref<GameObject> stray = GameObject::Create("Stray");
+    PoolManager::ReturnObjectToPool("Nothing", stray.get());
+    World::RunFrame();
+    EXPECT_FALSE(stray) << "returned to no pool: destroyed";
+    EXPECT_THROW(PoolManager::CreatePool("Projectiles/", "Rocket", 3), DataError);
+    EXPECT_FALSE(PoolManager::DoesPoolExist("Rocket"));
+}
+
+TEST_F(PoolManagerTest, CreatingAPoolTwiceKeepsTheSecondAndListsBoth) {
+    auto first = PoolManager::CreatePool("Projectiles/", "Bullet", 2);
+    auto second = PoolManager::CreatePool("Projectiles/", "Bullet", 2);
+    EXPECT_EQ(PoolManager::availablePools.at("Bullet"), second);
+    ASSERT_EQ(PoolManager::poolVisualizer->allPoolData.size(), 2u);
+    EXPECT_EQ(PoolManager::poolVisualizer->allPoolData[0], first);
+    World::RunFrame();
+    EXPECT_TRUE(first->holder) << "the first stays in the scene";
+    EXPECT_EQ(PoolManager::poolHolder->transform()->childCount(), 2);
+}
+
+TEST_F(PoolManagerTest, ResetTakesBackObjectsInUseAndDestroysEveryPool) {
+    auto pool = PoolManager::CreatePool("Projectiles/", "Bullet", 2);
+    Ref<GameObject> inUse = PoolManager::GetObjectFromPool("Bullet");
+    PoolManager::Reset();
+    World::RunFrame();
+    EXPECT_FALSE(inUse) << "taken back into the holder, destroyed with it";
+    EXPECT_FALSE(pool->holder);
+    EXPECT_TRUE(PoolManager::availablePools.empty());
+}
+
+TEST_F(PoolManagerTest, PlacementAndSceneObjectOperations) {
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform()->SetPosition(Vec3(10, 0, 0));
+    GameObject* thing = GameObject::Create("Thing");
+    thing->transform()->SetPosition(Vec3(1, 2, 3));
+    thing->transform()->SetLocalScale(Vec3(3.0f));
+    thing->transform()->SetLocalEulerAngles(Vec3(0, 45, 0));
+    TransformHelper::ResetToParent(thing->transform(), parent->transform());
+    EXPECT_EQ(thing->transform()->parent(), parent->transform());
+    EXPECT_EQ(thing->transform()->position(), Vec3(10, 0, 0));
+    EXPECT_EQ(thing->transform()->localScale(), Vec3(1.0f));
+    EXPECT_NEAR(Math::Angle(thing->transform()->localRotation(), Quat(1, 0, 0, 0)), 0.0f, 1e-4f);
+
+    GameObject* wreck = GameObject::Create("Wreck");
+    wreck->transform()->SetPosition(Vec3(0, 0, 5));
+    wreck->AddComponent<MeshShape>();
+    GameObject* door = GameObject::Create("Door", wreck);
+    door->AddComponent<MeshShape>();
+    door->transform()->SetLocalPosition(Vec3(1, 0, 0));
+    GameObject* anchor = GameObject::Create("Anchor", wreck);
+    GameObject* hidden = GameObject::Create("Hidden", door);
+    hidden->AddComponent<MeshShape>();
+    hidden->SetActive(false);
+    GameObjectHelper::SetLayerRecursively(wreck, 14);
+    EXPECT_EQ(hidden->layer(), 14) << "inactive descendants too";
+
+    const auto meshes = GameObjectHelper::UnparentChildren(wreck, true);
+    EXPECT_EQ(meshes, (std::vector<GameObject*>{wreck, door}));
+    EXPECT_EQ(door->transform()->parent(), nullptr);
+    EXPECT_EQ(door->transform()->position(), Vec3(1, 0, 5)) << "the world pose stays";
+    EXPECT_EQ(anchor->transform()->parent(), wreck->transform());
+    EXPECT_EQ(hidden->transform()->parent(), door->transform());
+}
+
+TEST_F(PoolManagerTest, AutoDestructWaitsItsTimeAndTwoSecondsForZero) {
+    struct Case {
+        float time;
+        float expected;
+    };
+    for (const Case c : {Case{0.0f, 2.0f}, Case{0.5f, 0.5f}}) {
+        World::Reset();
+        World::SetFrameTime(0.05f);
+        Ref<GameObject> g = GameObject::Create("Smoke");
+        g->AddComponent<AutoDestruct>()->time = c.time;
+        World::RunFrame();  // started at t = 0.05
+        const int framesBefore = int((c.expected - 0.05f) / 0.05f) - 1;
+        World::RunFrames(framesBefore);
+        EXPECT_TRUE(g) << c.time;
+        World::RunFrames(3);
+        EXPECT_FALSE(g) << c.time;
+        World::SetFrameTime(World::DefaultFrameTime);
+    }
+}
+
+struct Settings {
+    int value = 0;
+};
+class Director : public Behaviour {};
+
+TEST_F(PoolManagerTest, SingletonHoldsOneInstanceAndReadsNoneOnceItsObjectIsGone) {
+    Settings settings;
+    Singleton<Settings>::mInstance = &settings;
+    EXPECT_EQ(Singleton<Settings>::Instance(), &settings);
+    GameObject* g = GameObject::Create("Director");
+    Singleton<Director>::mInstance = g->AddComponent<Director>();
+    EXPECT_NE(Singleton<Director>::Instance(), nullptr);
+    Destroy(g);
+    World::RunFrame();
+    EXPECT_EQ(Singleton<Director>::Instance(), nullptr);
+    Singleton<Settings>::mInstance = nullptr;
+}
+
+}  // namespace
+}  // namespace kx
