@@ -3,6 +3,7 @@
 #include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "platform/Input.h"
+#include "platform/World.h"
 #include "platform/input/InputTimeline.h"
 
 namespace kx {
@@ -13,7 +14,14 @@ void InputSetup::Start(const InputStartOptions& options) {
     Data::controllerUseDetected = Input::ControllerCount() > 0;
     Input::SetControllersChanged([](int count) { Data::controllerUseDetected = count > 0; });
     Input::SetMouseAsTouch(options.touch);
-    if (options.input) Input::PlayTimeline(InputTimeline::Load(*options.input));
+    if (options.input) {
+        Input::PlayTimeline(InputTimeline::Load(*options.input));
+        // Replayed frames last as long as the recorded ones, so smoothing and clocks repeat exactly.
+        // (A window's loop passes the same Input::ReplayFrameTime itself.)
+        World::SetFrameTime(Input::ReplayFrameTime(World::FrameTime()));
+        World::AddHook(HookPhase::Render,
+                       [] { World::SetFrameTime(Input::ReplayFrameTime(World::FrameTime())); });
+    }
     if (options.record) Input::StartRecording(*options.record);
 }
 

@@ -14,8 +14,9 @@ struct InputStartOptions {
 class InputSetup {
 public:
     // Installs the input phase, loads "Input/Bindings.json" of the built-in data and keeps
-    // Data.controllerUseDetected equal to "a game controller is connected". After Data.Initialize.
-    // Errors name the file (and line or entry).
+    // Data.controllerUseDetected equal to "a game controller is connected". A replay also sets the
+    // World's frame time from the timeline, frame by frame. After Data.Initialize. Errors name the
+    // file (and line or entry).
     static void Start(const InputStartOptions& options);
 };
 

@@ -16,6 +16,7 @@
 #include "missions/MissionManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/SceneManager.h"
 #include "platform/Storage.h"
 #include "platform/World.h"
 #include "platform/audio/Audio.h"
@@ -55,7 +56,10 @@ int64_t MaxFrames(const kx::Options& options) {
 }
 
 void LoadGameScene() {
-    throw kx::DataError("the \"Game\" scene cannot be loaded by this build yet");
+    using namespace kx;
+    SceneManager::SetSceneFolder(BuiltinData::Folder() / "Scenes");
+    SceneManager::LoadSceneNow("Game");
+    if (!SceneManager::failure().empty()) throw DataError(SceneManager::failure());
 }
 
 }  // namespace

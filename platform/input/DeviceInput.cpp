@@ -13,7 +13,9 @@ void DeviceInput::SetKey(KeyCode key, bool down) {
 }
 
 void DeviceInput::OnKey(KeyCode key, bool down) {
-    const bool wasDown = held_[static_cast<size_t>(key)];
+    const auto i = static_cast<size_t>(key);
+    if (i == 0 || i >= KeyCodeCount) return;
+    const bool wasDown = held_[i];
     SetKey(key, down);
     // Typed text carries line ends and backspaces the way a text field sees them.
     if (down && !wasDown) {

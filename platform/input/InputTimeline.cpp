@@ -155,7 +155,7 @@ InputTimeline InputTimeline::Parse(std::string_view text, std::string source) {
     int lineNo = 0;
     bool header = false;
     int frame = -1;
-    std::set<int> touchesDown, touchesBegun, touchesEnded;  // for the frame being read
+    std::set<int> touchesDown, touchesBegun, touchesChanged, touchesEnded;  // for the frame being read
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -186,6 +186,7 @@ InputTimeline InputTimeline::Parse(std::string_view text, std::string source) {
             frame = f;
             for (int id : touchesEnded) touchesDown.erase(id);
             touchesBegun.clear();
+            touchesChanged.clear();
             touchesEnded.clear();
             t.lastFrame_ = frame;
             continue;
@@ -252,9 +253,8 @@ InputTimeline InputTimeline::Parse(std::string_view text, std::string source) {
                 if (touchesBegun.count(c.id))
                     Fail(source, lineNo,
                          "touch " + w[1] + " began this frame; it can move or end from the next");
-                for (const Command& o : t.commands_)
-                    if (o.frame == frame && o.kind == Kind::Touch && o.id == c.id)
-                        Fail(source, lineNo, "touch " + w[1] + " already changed this frame");
+                if (!touchesChanged.insert(c.id).second)
+                    Fail(source, lineNo, "touch " + w[1] + " already changed this frame");
                 if (c.verb == Verb::End || c.verb == Verb::Cancel) touchesEnded.insert(c.id);
             }
         } else if (cmd == "axis") {
@@ -406,8 +406,13 @@ std::string TimelineWriter::Frame(const FrameInput& f, float dt) {
     if (dt != prevDt_) line("dt " + Num(dt));
     if (f.screenWidth != prev_.screenWidth || f.screenHeight != prev_.screenHeight)
         line("screen " + std::to_string(f.screenWidth) + " " + std::to_string(f.screenHeight));
+    // A recording started mid-run begins with what is already held and touching, as if pressed then.
+    const bool first = frame_ == 0;
     for (size_t i = 1; i < KeyCodeCount; ++i) {
-        const char* verb = f.down[i] && f.up[i] ? "tap" : f.down[i] ? "down" : f.up[i] ? "up" : nullptr;
+        const char* verb = f.down[i] && f.up[i]                ? "tap"
+                           : f.down[i] || (first && f.held[i]) ? "down"
+                           : f.up[i] && !first                 ? "up"
+                                                               : nullptr;
         if (verb) line("key " + std::string(KeyCodeName(static_cast<KeyCode>(i))) + " " + verb);
     }
     if (f.mousePosition != prev_.mousePosition)
@@ -439,6 +444,7 @@ std::string TimelineWriter::Frame(const FrameInput& f, float dt) {
             case TouchPhase::Stationary:
                 break;
         }
+        if (first) verb = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled ? nullptr : "begin";
         if (verb)
             line("touch " + std::to_string(t.fingerId) + " " + verb + " " + Num(t.position.x) + " " +
                  Num(t.position.y));
@@ -450,7 +456,10 @@ std::string TimelineWriter::Frame(const FrameInput& f, float dt) {
     for (const auto& [name, v] : prev_.axes)
         if (!f.axes.count(name)) line("axis " + Quote(name, false) + " 0");
     for (const auto& [name, s] : f.buttons) {
-        const char* verb = s.down && s.up ? "tap" : s.down ? "down" : s.up ? "up" : nullptr;
+        const char* verb = s.down && s.up                ? "tap"
+                           : s.down || (first && s.held) ? "down"
+                           : s.up && !first              ? "up"
+                                                         : nullptr;
         if (verb) line("button " + Quote(name, false) + " " + verb);
     }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/Input.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 #include "tests/core/CoreFixture.h"
 
@@ -59,6 +60,18 @@ TEST_F(InputSetupTest, ReplayedTimelineDrivesTheNamedInputs) {
     World::RunFrame();
     EXPECT_TRUE(Input::GetButtonDown("Jump"));
     EXPECT_TRUE(Data::controllerUseDetected);
+}
+
+TEST_F(InputSetupTest, ReplayRunsWithTheRecordedFrameTimes) {
+    const auto file = folder / "times.input";
+    Storage::WriteFileAtomic(file, "korvex-input 1\nframe 0\ndt 0.05\nframe 2\ndt 0.02\n");
+    InputSetup::Start({.touch = false, .input = file, .record = {}});
+    std::vector<float> dts;
+    for (int i = 0; i < 4; ++i) {
+        World::RunFrame();
+        dts.push_back(Time::unscaledDeltaTime());
+    }
+    EXPECT_EQ(dts, (std::vector<float>{0.05f, 0.05f, 0.02f, 0.02f}));
 }
 
 TEST_F(InputSetupTest, BadTimelineNamesFileAndLine) {

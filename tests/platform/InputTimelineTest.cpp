@@ -318,6 +318,36 @@ touch 0 cancel 310 190
     EXPECT_EQ(written.str(), text);
 }
 
+TEST_F(InputTimelineTest, RecordingStartedMidRunBeginsWithWhatIsHeld) {
+    test::TempFolder folder;
+    Dev().OnKey(KeyCode::D, true);
+    Dev().OnTouch(1, 1, TouchEvent::Down, {50, 60});
+    Frame(), Frame();
+    Input::StartRecording(folder / "mid.input");
+    std::vector<FrameInput> live;
+    Dev().OnTouch(1, 1, TouchEvent::Move, {70, 60});
+    Frame();
+    live.push_back(Input::Frame());
+    Dev().OnKey(KeyCode::D, false);
+    Dev().OnTouch(1, 1, TouchEvent::Up, {70, 60});
+    Frame();
+    live.push_back(Input::Frame());
+    Input::StopRecording();
+
+    Input::Reset();
+    World::Reset();
+    Input::Install();
+    Bind(kBindings);
+    Input::PlayTimeline(InputTimeline::Load(folder / "mid.input"));
+    Frame();  // the held key and the finger begin here
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::D));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(70, 60));
+    Frame();  // and from then on the replay is the run
+    EXPECT_TRUE(Input::Frame() == live[1]);
+}
+
 TEST_F(InputTimelineTest, RecorderNamesAFileItCannotWrite) {
     try {
         Input::StartRecording("/nonexistent/dir/x.input");
