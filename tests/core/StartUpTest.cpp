@@ -116,12 +116,11 @@ TEST_F(StartUpTest, WithoutADisplayTheWindowRunSaysSoInOneLineAndStops) {
     EXPECT_FALSE(std::filesystem::exists(folder / "Globals.txt"));  // it stopped before starting up
 }
 
-// OpenAL Soft's driver list is forced: "korvex-none" names no driver (a machine without sound), "null"
-// is its silent driver, which opens.
+// A window run (SDL's offscreen window) with OpenAL Soft's driver list forced: "korvex-none" names no
+// driver (a machine without sound), "null" is its silent driver, which opens.
 TEST_F(StartUpTest, WithoutHeadlessTheSoundDeviceIsTriedAndItsAbsenceIsOneWarning) {
-    // The window runs on the offscreen video driver for one frame.
-    const std::string window = " --frames 1", offscreen = "SDL_VIDEODRIVER=offscreen ";
-    const ProcessRun run = Korvex(DataDir() + window, offscreen + "ALSOFT_DRIVERS=korvex-none");
+    const std::string window = DataDir() + " --frames 3";
+    const ProcessRun run = Korvex(window, "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=korvex-none");
     EXPECT_EQ(run.status, 0) << run.err;
     size_t audioLines = 0;
     for (size_t at = run.err.find("[Audio]"); at != std::string::npos; at = run.err.find("[Audio]", at + 1))
@@ -135,11 +134,11 @@ TEST_F(StartUpTest, WithoutHeadlessTheSoundDeviceIsTriedAndItsAbsenceIsOneWarnin
     EXPECT_EQ(run.err.find("AL lib"), std::string::npos) << run.err;
 
     // ALSA prints its own lines when there is no card; on machines with one it just opens.
-    const ProcessRun alsa = Korvex(DataDir() + window, offscreen + "ALSOFT_DRIVERS=alsa");
+    const ProcessRun alsa = Korvex(window, "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=alsa");
     EXPECT_EQ(alsa.status, 0) << alsa.err;
     EXPECT_EQ(alsa.err.find("ALSA"), std::string::npos) << alsa.err;
 
-    const ProcessRun opened = Korvex(DataDir() + window, offscreen + "ALSOFT_DRIVERS=null");
+    const ProcessRun opened = Korvex(window, "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
     EXPECT_EQ(opened.status, 0) << opened.err;
     EXPECT_EQ(opened.err.find("[Audio]"), std::string::npos) << opened.err;
     const std::string log = Storage::ReadFile(folder / "korvex.log").value_or("");
