@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/DataError.h"
+#include "missions/MissionManager.h"
 #include "platform/Log.h"
 #include "presentation/CameraData.h"
 #include "presentation/CameraLens.h"
@@ -179,6 +180,14 @@ TEST_F(CameraManagerTest, AllowInputSwitchesLookInputAndResetsThePitch) {
     EXPECT_FLOAT_EQ(Script().mouseSettings.y, 0.0f);
     World::RunFrames(2);
     EXPECT_FLOAT_EQ(Script().mouseSettings.y, 0.0f);  // input off: the axis is no longer read
+}
+
+TEST_F(CameraManagerTest, TheMissionsInputSwitchReachesTheCamera) {
+    MakeCamera();
+    MissionManager::MissionInput(true);
+    EXPECT_TRUE(CameraManager::activeCameraData->allowInput);
+    MissionManager::MissionInput(false);
+    EXPECT_FALSE(CameraManager::activeCameraData->allowInput);
 }
 
 TEST_F(CameraManagerTest, CullDistancesFollowTheQualityTable) {
