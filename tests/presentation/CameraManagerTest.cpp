@@ -51,6 +51,7 @@ TEST_F(CameraManagerTest, TouchDevicesGetTheTemplateWithoutImageEffects) {
         ASSERT_NE(camera->GetComponent<CameraLens>(), nullptr);
         EXPECT_FLOAT_EQ(camera->GetComponent<CameraLens>()->farClipPlane, c.farPlane);
         EXPECT_EQ(Script().cameraObject.get(), camera->GetComponent<CameraLens>());
+        EXPECT_EQ(camera->tag(), "MainCamera");  // the renderer's main view
     }
 }
 
