@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -105,10 +106,14 @@ TEST_F(StartUpTest, BadOptionsExitTwo) {
     }
 }
 
-TEST_F(StartUpTest, WithoutHeadlessSaysItRunsHeadless) {
-    const ProcessRun run = Korvex(DataDir());
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.err.find("running headless"), std::string::npos) << run.err;
+TEST_F(StartUpTest, WithoutADisplayTheWindowRunSaysSoInOneLineAndStops) {
+    const ProcessRun run = Korvex(DataDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Globals.txt"));  // it stopped before starting up
 }
 
 TEST_F(StartUpTest, BuiltinSettingsNameOnlyExistingSavedKeys) {
