@@ -10,6 +10,7 @@
 #include "core/GameData.h"
 #include "core/Scripts.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Storage.h"
 #include "platform/World.h"
 #include "platform/audio/Audio.h"
@@ -62,6 +63,7 @@ protected:
         World::Reset();
         Audio::Reset();
         AudioClips::Reset();
+        Input::Reset();
         CoreFixture::TearDown();
     }
     void Recipe(const std::string& name, float seconds) {
@@ -183,19 +185,31 @@ TEST_F(AudioManagerTest, MuteFollowsTheSettingsAndTheMuteKeyTurnsEverythingOnOrO
     Data::muteAllSound = false;
 
     int panelRefreshes = 0;
-    bool keyReleased = false;
-    AudioManager::muteKeyReleased = [&] { return keyReleased; };
     AudioManager::settingsPanelRefresh = [&] { ++panelRefreshes; };
+    Input::Reset();
+    auto frame = [] { Input::Latch(kFrame); };
+    auto releaseM = [&] {
+        Input::Devices().OnKey(KeyCode::M, true);
+        frame();
+        Input::Devices().OnKey(KeyCode::M, false);
+        frame();
+    };
+    Input::Devices().OnKey(KeyCode::M, true);
+    frame();
     audio->Update();
-    EXPECT_FALSE(Data::muteAllSound) << "no key, no change";
-
-    keyReleased = true;
+    EXPECT_FALSE(Data::muteAllSound) << "held, not released: no change";
+    Input::Devices().OnKey(KeyCode::M, false);
+    frame();
     audio->Update();
     EXPECT_TRUE(Data::muteAllSound);
     EXPECT_FALSE(Data::sfx);
     EXPECT_FALSE(Data::music);
     for (const auto& s : audio->effectsAudioSources) EXPECT_TRUE(s->mute);
     for (const auto& s : audio->musicAudioSources) EXPECT_TRUE(s->mute);
+    frame();
+    audio->Update();
+    EXPECT_TRUE(Data::muteAllSound) << "a release counts in its own frame only";
+    releaseM();
     audio->Update();
     EXPECT_FALSE(Data::muteAllSound);
     EXPECT_TRUE(Data::sfx) << "on, whatever it was before";
