@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/DataError.h"
+#include "missions/MissionManager.h"
 #include "platform/Log.h"
 #include "presentation/CameraData.h"
 #include "presentation/CameraLens.h"
@@ -50,6 +51,7 @@ TEST_F(CameraManagerTest, TouchDevicesGetTheTemplateWithoutImageEffects) {
         ASSERT_NE(camera->GetComponent<CameraLens>(), nullptr);
         EXPECT_FLOAT_EQ(camera->GetComponent<CameraLens>()->farClipPlane, c.farPlane);
         EXPECT_EQ(Script().cameraObject.get(), camera->GetComponent<CameraLens>());
+        EXPECT_EQ(camera->tag(), "MainCamera");  // the renderer's main view
     }
 }
 
@@ -179,6 +181,14 @@ TEST_F(CameraManagerTest, AllowInputSwitchesLookInputAndResetsThePitch) {
     EXPECT_FLOAT_EQ(Script().mouseSettings.y, 0.0f);
     World::RunFrames(2);
     EXPECT_FLOAT_EQ(Script().mouseSettings.y, 0.0f);  // input off: the axis is no longer read
+}
+
+TEST_F(CameraManagerTest, TheMissionsInputSwitchReachesTheCamera) {
+    MakeCamera();
+    MissionManager::MissionInput(true);
+    EXPECT_TRUE(CameraManager::activeCameraData->allowInput);
+    MissionManager::MissionInput(false);
+    EXPECT_FALSE(CameraManager::activeCameraData->allowInput);
 }
 
 TEST_F(CameraManagerTest, CullDistancesFollowTheQualityTable) {
