@@ -5,6 +5,7 @@
 
 #include "Options.h"
 #include "RunReport.h"
+#include "WindowGame.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/DataError.h"
@@ -68,8 +69,12 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     const std::optional<kx::Options> options = kx::ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
-    if (!options->headless) std::fputs("korvex: no window build yet; running headless\n", stderr);
     kx::Log::SetStderrLevel(kx::LogLevel::Warning);
+    if (!options->headless) {
+        kx::Options run = *options;
+        if (!run.screenshot.empty() && !run.frames) run.frames = 1;
+        return kx::RunWindow(run, [&] { StartUp(*options); });
+    }
     try {
         StartUp(*options);
         if (options->mission) {
