@@ -2,7 +2,6 @@
 // through EGL): the city's picture, and nothing drawn outside a camera's layer mask.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -71,16 +70,8 @@ TEST_F(RenderSmokeTest, TheCityUnderTheSky) {
     EXPECT_LT(s.drawCalls, 500);
     EXPECT_GT(s.itemsDrawn, 100);
 
-    // The full city's cost at 1280 x 720 on this machine's GL (figures for the record, not a goal).
-    const auto t0 = std::chrono::steady_clock::now();
-    const int frames = 10;
-    for (int i = 0; i < frames; ++i) window->Frame(World::FrameTime());
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
-    std::printf("city 1280x720: %.1f ms per frame, %d draw calls, %d drawn, %d culled, %d triangles\n", ms,
-                s.drawCalls, s.itemsDrawn, s.itemsCulled, s.triangles);
-    RecordProperty("frame_ms", std::to_string(ms));
-    RecordProperty("draw_calls", s.drawCalls);
+    std::printf("city 1280x720: %d draw calls, %d drawn, %d culled, %d triangles\n", s.drawCalls,
+                s.itemsDrawn, s.itemsCulled, s.triangles);
 }
 
 TEST_F(RenderSmokeTest, NothingOutsideTheLayerMaskIsDrawn) {
