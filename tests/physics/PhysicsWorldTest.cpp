@@ -528,3 +528,24 @@ INSTANTIATE_TEST_SUITE_P(Physics, TriggerPairs,
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(PhysicsBodies, AKinematicPlatformCarriesWhatRestsOnIt) {
+    PhysicsWorld w;
+    const BodyId deck = MakeBody(w, Box({10, 1, 10}), {0, -0.5f, 0}, 1.0f);
+    w.SetKinematic(deck, true);
+    const BodyId crate = MakeBody(w, Box({1, 1, 1}), {0, 0.5f, 0}, 1.0f);
+    w.SetColliderMaterial(w.RaycastAll({0, 5, 0}, {0, -1, 0}, 10, Layers::kAllLayers)[0].collider, {1, 1, 0});
+    for (int i = 0; i < 25; ++i) w.Step(0.02f);
+    for (int i = 1; i <= 100; ++i) {
+        w.MoveKinematic(deck, At({0.02f * i, -0.5f, 0}));  // 1 m/s along x
+        w.Step(0.02f);
+    }
+    EXPECT_NEAR(w.BodyPose(crate).position.x, 2.0f, 0.3f);
+    EXPECT_NEAR(w.Velocity(crate).x, 1.0f, 0.2f);
+}
+
+}  // namespace
+}  // namespace kx
