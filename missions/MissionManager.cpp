@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
+#include "presentation/CameraManager.h"
 
 namespace kx {
 
@@ -120,8 +121,9 @@ void MissionManager::BuildUser() {
     if (!spawn) spawn = GameObject::Find("KorvexSpawnDefault");
     if (!spawn) MissingObject("\"KorvexSpawn\" or \"KorvexSpawnDefault\"");
     content.spawnPoint = spawn;
-    // CharacterManager.AddCharacter("Korvex", user-controlled, spawn) creates the hero there, then
-    // CameraManager.UpdateSettings("Korvex") applies its camera set, once both exist.
+    // CharacterManager.AddCharacter("Korvex", user-controlled, spawn) creates the hero there, once it
+    // exists; then the hero's camera set (its target is found by the hero's object name).
+    CameraManager::UpdateSettings("Korvex");
 }
 
 void MissionManager::BuildMissionContent(int aMission) {
@@ -171,6 +173,7 @@ void MissionManager::MissionInput(bool aState) {
     // In this order, as each exists: the hero's AllowInput, CameraManager.AllowInput,
     // CharacterManager.AllowInputEnemies, VehicleManager.SetVehiclesActive,
     // SpawnerManager.SetSpawnersActive, the pointer hidden while input is on (CursorManager).
+    CameraManager::AllowInput(aState);
     Data::pausingAllowed = aState;
 }
 

@@ -12,6 +12,8 @@ namespace kx {
 // The command line of the game.
 struct CommandLine {
     bool headless = false;                         // --headless: no window
+    bool fullscreen = false;                       // --fullscreen: the window fills the screen
+    std::filesystem::path screenshot;              // --screenshot FILE: the last frame as PNG, then exit
     std::optional<std::filesystem::path> dataDir;  // --data-dir DIR: the persistent folder
     std::optional<uint32_t> seed;                  // --seed N: seed of the game's random numbers
     std::optional<int> mission;                    // --mission N: skip the menu and play mission N

@@ -5,6 +5,7 @@
 
 #include "Options.h"
 #include "RunReport.h"
+#include "WindowGame.h"
 #include "core/AdConsent.h"
 #include "core/Data.h"
 #include "core/DataError.h"
@@ -34,6 +35,14 @@ void Prepare(const kx::CommandLine& options) {
     Audio::Open(options.headless ? AudioOutput::Silent : AudioOutput::Speakers);
 }
 
+// The app's set-up, then the start-up scenes from the preloading scene to "Game".
+void StartUp(const kx::CommandLine& options) {
+    Prepare(options);
+    kx::StartUpRunner::RunToGame();
+    // Input starts with the "Game" scene: a replayed timeline's first frame is the scene's first.
+    kx::InputSetup::Start(options.input);
+}
+
 // A run without --frames or --seconds still ends: ten minutes of simulated time.
 constexpr int64_t kDefaultMaxFrames = 36000;
 
@@ -51,13 +60,14 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     const std::optional<kx::CommandLine> options = kx::ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
-    if (!options->headless) std::fputs("korvex: no window build yet; running headless\n", stderr);
     kx::Log::SetStderrLevel(kx::LogLevel::Warning);
+    if (!options->headless) {
+        kx::CommandLine run = *options;
+        if (!run.screenshot.empty() && !run.frames) run.frames = 1;
+        return kx::RunWindow(run, [&] { StartUp(*options); });
+    }
     try {
-        Prepare(*options);
-        kx::StartUpRunner::RunToGame();
-        // Input starts with the "Game" scene: a replayed timeline's first frame is the scene's first.
-        kx::InputSetup::Start(options->input);
+        StartUp(*options);
         if (options->mission) {
             const auto outcome =
                 kx::HeadlessMission::Run(*options->mission, options->reports, MaxFrames(*options));

@@ -1,0 +1,135 @@
+// The renderer in a real GL 3.3 core context on SDL's offscreen driver (Mesa's software renderer
+// through EGL): the city's picture, and nothing drawn outside a camera's layer mask.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/GameObject.h"
+#include "platform/MeshShape.h"
+#include "platform/Window.h"
+#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "tests/render/PictureCheck.h"
+#include "tests/render/SceneFixture.h"
+
+namespace kx {
+namespace {
+
+class RenderSmokeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
+    void SetUp() override {
+        World::Reset();
+        RenderSettings::Reset();
+        Materials::Reset();
+        Materials::SetDataFolder(std::filesystem::path(KORVEX_SOURCE_DIR) / "data");
+    }
+    void TearDown() override {
+        window.reset();
+        World::Reset();
+        Materials::Reset();
+    }
+    void Open(int w, int h) {
+        window = std::make_unique<Window>();
+        WindowOptions o;
+        o.width = w;
+        o.height = h;
+        o.vsync = false;
+        std::string error;
+        ASSERT_EQ(window->Open(o, error), Window::Status::Open) << error;
+    }
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(RenderSmokeTest, TheCityUnderTheSky) {
+    Open(1280, 720);
+    test::BuildScene(std::filesystem::path(KORVEX_SOURCE_DIR) / "data/Scenes/Game.json");
+    GameObject* sun = GameObject::Create("SunLight");
+    sun->transform()->SetEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>();
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform()->SetPosition({-150, 60, -170});
+    camGo->transform()->LookAt(Vec3(0, 0, 0));
+    camGo->transform()->SetEulerAngles({18, camGo->transform()->eulerAngles().y, 0});
+    camGo->AddComponent<Camera>();
+
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->Frame(World::FrameTime()));
+    const Image img = window->Screenshot();
+    if (const char* out = std::getenv("KORVEX_RENDER_SHOT")) WritePng(out, img);
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    ExpectCityPicture(img);
+    const RenderStats& s = window->renderer().stats();
+    EXPECT_LT(s.drawCalls, 500);
+    EXPECT_GT(s.itemsDrawn, 100);
+
+    // The full city's cost at 1280 x 720 on this machine's GL (figures for the record, not a goal).
+    const auto t0 = std::chrono::steady_clock::now();
+    const int frames = 10;
+    for (int i = 0; i < frames; ++i) window->Frame(World::FrameTime());
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
+    std::printf("city 1280x720: %.1f ms per frame, %d draw calls, %d drawn, %d culled, %d triangles\n", ms,
+                s.drawCalls, s.itemsDrawn, s.itemsCulled, s.triangles);
+    RecordProperty("frame_ms", std::to_string(ms));
+    RecordProperty("draw_calls", s.drawCalls);
+}
+
+TEST_F(RenderSmokeTest, NothingOutsideTheLayerMaskIsDrawn) {
+    Open(160, 120);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->SetLayer(8);
+    wall->transform()->SetPosition({0, 0, 5});
+    auto* shape = wall->AddComponent<MeshShape>();
+    shape->size = {20, 20, 1};
+    shape->color = {1, 1, 0, 1};
+    GameObject* camGo = GameObject::Create("Camera");
+    Camera* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    RenderSettings::Current().fog = false;
+    RenderSettings::Current().ambientLight = {1, 1, 1, 1};
+
+    auto litPixels = [&] {
+        window->Frame(World::FrameTime());
+        const Image img = window->Screenshot();
+        int lit = 0;
+        for (size_t i = 0; i < img.pixels.size(); i += 4)
+            lit += img.pixels[i] != 0 || img.pixels[i + 1] != 0 || img.pixels[i + 2] != 0;
+        return lit;
+    };
+    cam->cullingMask = ~(1 << 8);
+    EXPECT_EQ(litPixels(), 0);
+    cam->cullingMask = 1 << 8;
+    EXPECT_EQ(litPixels(), 160 * 120);  // the wall fills the view
+    cam->cullingMask = 1 << 9;
+    EXPECT_EQ(litPixels(), 0);
+}
+
+TEST_F(RenderSmokeTest, CamerasDrawByDepthIntoTheirViewports) {
+    Open(200, 100);
+    auto add = [](float depth, Vec4 rect, Color bg) {
+        Camera* c = GameObject::Create("Cam")->AddComponent<Camera>();
+        c->depth = depth;
+        c->rect = rect;
+        c->clearFlags = CameraClear::SolidColor;
+        c->backgroundColor = bg;
+        return c;
+    };
+    // Added in the opposite order: the deeper one must still go on top.
+    add(5, {0.5f, 0, 0.5f, 1}, {0, 0, 1, 1});
+    add(0, {0, 0, 1, 1}, {1, 0, 0, 1});
+    window->Frame(World::FrameTime());
+    const Image img = window->Screenshot();
+    EXPECT_EQ(img.at(20, 50)[0], 255);   // left: the full-window red camera
+    EXPECT_EQ(img.at(180, 50)[2], 255);  // right: the blue one over it
+    EXPECT_EQ(img.at(180, 50)[0], 0);
+}
+
+}  // namespace
+}  // namespace kx
