@@ -29,8 +29,8 @@ void AttachAt(Transform* child, Transform* parent, const Vec3& localPosition) {
 
 void CameraScript::Initialize(std::shared_ptr<CameraData> aCameraData) {
     cameraData = std::move(aCameraData);
-    cameraObject = GetComponent<CameraLens>();
-    if (!cameraObject) cameraObject = GetComponentInChildren<CameraLens>(true);
+    cameraObject = GetComponent<Camera>();
+    if (!cameraObject) cameraObject = GetComponentInChildren<Camera>(true);
     InitializeSettings();
     TakeAudioObject();
 }

@@ -21,7 +21,7 @@ namespace {
 void AddViewIfMissing() {
     if (!Light::Sun()) {
         GameObject* sun = GameObject::Create("SunLight");
-        sun->transform()->SetEulerAngles({50, 30, 0});
+        sun->transform()->SetEulerAngles({50, -60, 0});
         sun->AddComponent<Light>();
     }
     if (!Camera::main()) {

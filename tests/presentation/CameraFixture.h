@@ -75,7 +75,7 @@ protected:
         return CameraManager::AddCamera();
     }
     static CameraScript& Script() { return *CameraManager::activeCameraScript; }
-    static CameraLens& Lens() { return *Script().cameraObject; }
+    static Camera& Lens() { return *Script().cameraObject; }
     static Transform& CameraTransform() { return *CameraManager::activeCamera->transform(); }
     static GameObject* Hero(const Vec3& at = {0, 0, 0}) {
         GameObject* hero = GameObject::Create("Hero");

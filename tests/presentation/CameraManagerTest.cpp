@@ -5,8 +5,9 @@
 #include "core/DataError.h"
 #include "missions/MissionManager.h"
 #include "platform/Log.h"
+#include "platform/render/Camera.h"
 #include "presentation/CameraData.h"
-#include "presentation/CameraLens.h"
+#include "presentation/ImageEffect.h"
 #include "tests/presentation/CameraFixture.h"
 
 namespace kx {
@@ -48,9 +49,9 @@ TEST_F(CameraManagerTest, TouchDevicesGetTheTemplateWithoutImageEffects) {
         GameData::mobile = c.mobile;
         GameObject* camera = MakeCamera();
         EXPECT_EQ(camera->GetComponents<ImageEffect>().size(), c.effects);
-        ASSERT_NE(camera->GetComponent<CameraLens>(), nullptr);
-        EXPECT_FLOAT_EQ(camera->GetComponent<CameraLens>()->farClipPlane, c.farPlane);
-        EXPECT_EQ(Script().cameraObject.get(), camera->GetComponent<CameraLens>());
+        ASSERT_NE(camera->GetComponent<Camera>(), nullptr);
+        EXPECT_FLOAT_EQ(camera->GetComponent<Camera>()->farClipPlane, c.farPlane);
+        EXPECT_EQ(Script().cameraObject.get(), camera->GetComponent<Camera>());
         EXPECT_EQ(camera->tag(), "MainCamera");  // the renderer's main view
     }
 }
@@ -210,7 +211,7 @@ TEST_F(CameraManagerTest, CullDistancesFollowTheQualityTable) {
         Lens().layerCullDistances.fill(-1);
         CameraManager::SetCullingDistances(c.quality);
         EXPECT_TRUE(Lens().layerCullSpherical);
-        for (int layer = 0; layer < CameraLens::kLayers; ++layer) {
+        for (int layer = 0; layer < 32; ++layer) {
             const float want =
                 layer >= 11 && layer <= 16 ? c.layers11to16[static_cast<size_t>(layer - 11)] : 0.0f;
             EXPECT_FLOAT_EQ(Lens().layerCullDistances[static_cast<size_t>(layer)], want) << "layer " << layer;

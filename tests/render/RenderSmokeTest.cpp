@@ -49,7 +49,7 @@ TEST_F(RenderSmokeTest, TheCityUnderTheSky) {
     Open(1280, 720);
     test::BuildScene(std::filesystem::path(KORVEX_SOURCE_DIR) / "data/Scenes/Game.json");
     GameObject* sun = GameObject::Create("SunLight");
-    sun->transform()->SetEulerAngles({50, 30, 0});
+    sun->transform()->SetEulerAngles({50, -60, 0});
     sun->AddComponent<Light>();
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
@@ -129,6 +129,53 @@ TEST_F(RenderSmokeTest, CamerasDrawByDepthIntoTheirViewports) {
     EXPECT_EQ(img.at(20, 50)[0], 255);   // left: the full-window red camera
     EXPECT_EQ(img.at(180, 50)[2], 255);  // right: the blue one over it
     EXPECT_EQ(img.at(180, 50)[0], 0);
+}
+
+// Pixel of a world point in a camera's picture (rows from the top).
+std::pair<int, int> PixelOf(const Camera& cam, const Image& img, Vec3 world) {
+    const Vec4 clip =
+        cam.ProjectionMatrix(float(img.width) / float(img.height)) * cam.ViewMatrix() * Vec4(world, 1);
+    const Vec3 ndc = Vec3(clip) / clip.w;
+    return {int((ndc.x * 0.5f + 0.5f) * float(img.width)), int((0.5f - ndc.y * 0.5f) * float(img.height))};
+}
+
+TEST_F(RenderSmokeTest, SunLightsFacesAndCastsShadows) {
+    Open(320, 240);
+    RenderSettings::Current().fog = false;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshShape>()->shape = PrimitiveShape::Plane;
+    ground->transform()->SetLocalScale({40, 1, 40});
+    GameObject* tower = GameObject::Create("Tower");
+    tower->transform()->SetPosition({0, 2, 0});
+    tower->AddComponent<MeshShape>()->size = {2, 4, 2};
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({45, 0, 0});  // light travels down and towards +z
+    Light* light = sun->AddComponent<Light>();
+    light->shadowStrength = 1.0f;
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->transform()->SetPosition({0, 30, 0});
+    camGo->transform()->SetEulerAngles({90, 0, 0});  // straight down, +z up the picture
+    Camera* cam = camGo->AddComponent<Camera>();
+
+    auto brightness = [&](const Image& img, Vec3 at) {
+        const auto [x, y] = PixelOf(*cam, img, at);
+        const uint8_t* p = img.at(x, y);
+        return int(p[0]) + int(p[1]) + int(p[2]);
+    };
+    window->Frame(World::FrameTime());
+    Image img = window->Screenshot();
+    const int lit = brightness(img, {0, 0, -4}), shaded = brightness(img, {0, 0, 3});
+    EXPECT_LT(shaded, lit * 2 / 3) << "shadow " << shaded << " lit " << lit;
+    // Without shadows the same spot is lit like the rest of the ground.
+    window->renderer().shadows = false;
+    window->Frame(World::FrameTime());
+    img = window->Screenshot();
+    EXPECT_NEAR(brightness(img, {0, 0, 3}), brightness(img, {0, 0, -4}), 6);
+    // A sun below the horizon leaves the ground to the ambient light alone.
+    sun->transform()->SetEulerAngles({-45, 0, 0});
+    window->Frame(World::FrameTime());
+    img = window->Screenshot();
+    EXPECT_LT(brightness(img, {0, 0, -4}), lit / 2);
 }
 
 }  // namespace
