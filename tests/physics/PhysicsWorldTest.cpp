@@ -433,3 +433,48 @@ TEST(PhysicsQueries, RaysFindTheFirstSurfaceOnTheirWay) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(PhysicsBodies, RelativeForceAndTorqueActInTheBodysFrame) {
+    PhysicsWorld w;
+    const BodyId b = MakeBody(w, Box({1, 1, 1}), {0, 10, 0}, 2.0f);
+    w.SetUseGravity(b, false);
+    w.SetBodyPose(b, {{0, 10, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))});
+    w.AddRelativeForce(b, {0, 0, 4}, ForceMode::Impulse);  // local forward is world +x after the turn
+    EXPECT_NEAR(w.Velocity(b).x, 2.0f, 1e-4f);
+    EXPECT_NEAR(w.Velocity(b).z, 0.0f, 1e-4f);
+    w.AddRelativeTorque(b, {1, 0, 0}, ForceMode::VelocityChange);  // local x is world -z
+    EXPECT_NEAR(w.AngularVelocity(b).z, -1.0f, 1e-4f);
+    // Acceleration mode ignores the inertia: the same angular change for any mass.
+    const BodyId heavy = MakeBody(w, Box({3, 3, 3}), {20, 10, 0}, 500.0f);
+    w.SetUseGravity(heavy, false);
+    w.AddTorque(heavy, {0, 5, 0}, ForceMode::Acceleration);
+    w.SetAngularDrag(heavy, 0);
+    w.Step(0.02f);
+    EXPECT_NEAR(w.AngularVelocity(heavy).y, 5.0f * 0.02f, 1e-3f);
+}
+
+TEST(PhysicsBodies, ExplosionPushesAwayAndFadesToNothingAtItsRadius) {
+    PhysicsWorld w;
+    const BodyId near = MakeBody(w, Sphere(0.5f), {2.5f, 10, 0}, 1.0f);
+    const BodyId far = MakeBody(w, Sphere(0.5f), {7, 10, 0}, 1.0f);
+    for (BodyId b : {near, far}) {
+        w.SetUseGravity(b, false);
+        w.AddExplosionForce(b, 10.0f, {0, 10, 0}, 5.0f, 0.0f, ForceMode::Impulse);
+    }
+    // The near one's closest point is 2 m out: 1 - 2/5 of the force, along +x.
+    EXPECT_NEAR(w.Velocity(near).x, 10.0f * (1.0f - 2.0f / 5.0f), 0.05f);
+    EXPECT_NEAR(w.Velocity(near).y, 0.0f, 0.05f);
+    EXPECT_EQ(w.Velocity(far), glm::vec3(0.0f));
+    // Lifting the centre of explosion below the body throws it upwards too.
+    const BodyId lifted = MakeBody(w, Sphere(0.5f), {-2.5f, 10, 0}, 1.0f);
+    w.SetUseGravity(lifted, false);
+    w.AddExplosionForce(lifted, 10.0f, {0, 10, 0}, 5.0f, 2.0f, ForceMode::Impulse);
+    EXPECT_GT(w.Velocity(lifted).y, 1.0f);
+    EXPECT_LT(w.Velocity(lifted).x, -1.0f);
+}
+
+}  // namespace
+}  // namespace kx
