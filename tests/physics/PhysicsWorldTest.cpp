@@ -478,3 +478,74 @@ TEST(PhysicsBodies, ExplosionPushesAwayAndFadesToNothingAtItsRadius) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// Who meets whom: a thing passing through a trigger (or carrying one through a solid) enters once
+// and leaves once, whatever moves it.
+struct TriggerPairCase {
+    const char* name;
+    bool kinematicMover;  // moved by code instead of by its velocity
+    bool triggerOnMover;  // the mover carries the trigger and the standing thing is solid
+};
+
+class TriggerPairs : public ::testing::TestWithParam<TriggerPairCase> {};
+
+TEST_P(TriggerPairs, EnterOnceAndExitOnce) {
+    const TriggerPairCase c = GetParam();
+    PhysicsWorld w;
+    const ColliderId standing =
+        w.CreateCollider(Box({2, 2, 2}), At({0, 0, 0}), glm::vec3(1), 0, !c.triggerOnMover);
+    const BodyId mover = w.CreateBody(At({-4, 0, 0}));
+    const ColliderId carried =
+        w.CreateCollider(Sphere(0.3f), At({-4, 0, 0}), glm::vec3(1), 0, c.triggerOnMover);
+    w.AttachCollider(carried, mover, Pose{});
+    w.SetUseGravity(mover, false);
+    if (c.kinematicMover) w.SetKinematic(mover, true);
+    w.SetVelocity(mover, {4, 0, 0});
+    int enter = 0, exit = 0;
+    for (int i = 0; i < 120; ++i) {
+        if (c.kinematicMover) w.MoveKinematic(mover, At({-4 + 4 * 0.02f * (i + 1), 0, 0}));
+        w.Step(0.02f);
+        for (const auto& n : w.Notices()) {
+            if (n.self != standing) continue;
+            EXPECT_EQ(n.other, carried);
+            EXPECT_TRUE(n.trigger);
+            enter += n.phase == NoticePhase::Enter;
+            exit += n.phase == NoticePhase::Exit;
+        }
+    }
+    EXPECT_GT(w.BodyPose(mover).position.x, 4.0f) << c.name;
+    EXPECT_EQ(enter, 1) << c.name;
+    EXPECT_EQ(exit, 1) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, TriggerPairs,
+                         ::testing::Values(TriggerPairCase{"dynamic through trigger", false, false},
+                                           TriggerPairCase{"kinematic through trigger", true, false},
+                                           TriggerPairCase{"carried trigger through a solid", false, true}));
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(PhysicsBodies, AKinematicPlatformCarriesWhatRestsOnIt) {
+    PhysicsWorld w;
+    const BodyId deck = MakeBody(w, Box({10, 1, 10}), {0, -0.5f, 0}, 1.0f);
+    w.SetKinematic(deck, true);
+    const BodyId crate = MakeBody(w, Box({1, 1, 1}), {0, 0.5f, 0}, 1.0f);
+    w.SetColliderMaterial(w.RaycastAll({0, 5, 0}, {0, -1, 0}, 10, Layers::kAllLayers)[0].collider, {1, 1, 0});
+    for (int i = 0; i < 25; ++i) w.Step(0.02f);
+    for (int i = 1; i <= 100; ++i) {
+        w.MoveKinematic(deck, At({0.02f * i, -0.5f, 0}));  // 1 m/s along x
+        w.Step(0.02f);
+    }
+    EXPECT_NEAR(w.BodyPose(crate).position.x, 2.0f, 0.3f);
+    EXPECT_NEAR(w.Velocity(crate).x, 1.0f, 0.2f);
+}
+
+}  // namespace
+}  // namespace kx
