@@ -131,6 +131,22 @@ TEST_F(CameraManagerTest, MissingSetWarnsAndChangesNothing) {
     test::ExpectNear(Script().follow.positionOffset, {0, 2, -5});
 }
 
+TEST_F(CameraManagerTest, AMissingLookInputSetIsNamedAndLeavesLookInputOff) {
+    Hero();
+    MakeCamera();
+    Log::StartCapture();
+    CameraManager::UpdateSettings("NoLook");
+    const auto lines = Log::StopCapture();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Warning);
+    EXPECT_EQ(lines[0].message,
+              "[CameraScript] Look-input set \"Missing\" does not exist (SharedData.txt: Cameras/NoLook, key "
+              "mouseSettings). Please check SharedData.txt");
+    EXPECT_EQ(CameraManager::activeCameraData->settings, "NoLook");
+    EXPECT_FALSE(Script().mouseSettings.mouseLookX);
+    EXPECT_FALSE(Script().mouseSettings.mouseLookY);
+}
+
 TEST_F(CameraManagerTest, SettingsByNameReachTheRecordThenTheFollowSettings) {
     GameObject* hero = Hero();
     MakeCamera();
