@@ -35,7 +35,7 @@ void AddViewIfMissing() {
 
 }  // namespace
 
-int RunWindow(const Options& options, const std::function<void()>& startUp) {
+int RunWindow(const CommandLine& options, const std::function<void()>& startUp) {
     std::string error;
     const auto noDisplay = [&error] {
         std::fprintf(stderr,
@@ -68,7 +68,8 @@ int RunWindow(const Options& options, const std::function<void()>& startUp) {
         Effects::InstallHook();
         if (SceneManager::SceneFolder().empty())
             SceneManager::SetSceneFolder(BuiltinData::Folder() / "Scenes");
-        SceneManager::LoadSceneNow("Game");
+        // The start-up scenes usually end in "Game" already.
+        if (SceneManager::activeSceneName() != "Game") SceneManager::LoadSceneNow("Game");
         AddViewIfMissing();
         WindowRun run;
         run.frames = options.frames ? int(*options.frames) : 0;

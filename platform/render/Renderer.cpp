@@ -399,12 +399,14 @@ void Renderer::DrawOverlay(const std::vector<float>& vertices, int width, int he
     glEnable(GL_DEPTH_TEST);
 }
 
-Image Renderer::ReadPixels(int width, int height) {
+namespace {
+
+Image ReadFramebuffer(GLuint fbo, int width, int height) {
     Image img;
     img.width = width;
     img.height = height;
     img.pixels.resize(size_t(width) * size_t(height) * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
     // GL rows start at the bottom.
@@ -417,7 +419,23 @@ Image Renderer::ReadPixels(int width, int height) {
         std::copy(b, b + row, a);
         std::copy(tmp.data(), tmp.data() + row, b);
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return img;
+}
+
+}  // namespace
+
+Image Renderer::ReadPixels(int width, int height) {
+    return ReadFramebuffer(0, width, height);
+}
+
+Image Renderer::ReadTarget(const RenderTarget& target) {
+    const GpuTarget* t = impl_->resources.FindTarget(target);
+    return t ? ReadFramebuffer(t->fbo, t->width, t->height) : Image{};
+}
+
+unsigned Renderer::TargetTexture(const RenderTarget& target) const {
+    return impl_->resources.TargetTexture(target);
 }
 
 }  // namespace kx

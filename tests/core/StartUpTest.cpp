@@ -91,6 +91,8 @@ TEST_F(StartUpTest, BrokenBuiltinSharedDataExitsOneNamingTheFile) {
     test::TempFolder builtin;
     Storage::WriteFileAtomic(builtin / "Globals.txt", test::GlobalsText().str());
     Storage::WriteFileAtomic(builtin / "SharedData.txt", "Medals_Begin\nMedal1 [#Data 1]\nMedals_End\n");
+    // The start-up scenes themselves are the game's own.
+    std::filesystem::copy(BuiltinData::Folder() / "Scenes", builtin / "Scenes");
     const ProcessRun run =
         Korvex("--headless " + DataDir(), "KORVEX_DATA_DIR=" + Quote(builtin.path().string()));
     EXPECT_EQ(run.status, 1);

@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Lines.h"
 #include "platform/render/Material.h"
 #include "tests/render/PictureCheck.h"
 #include "tests/render/SceneFixture.h"
@@ -176,6 +177,104 @@ TEST_F(RenderSmokeTest, SunLightsFacesAndCastsShadows) {
     window->Frame(World::FrameTime());
     img = window->Screenshot();
     EXPECT_LT(brightness(img, {0, 0, -4}), lit / 2);
+}
+
+TEST_F(RenderSmokeTest, OrthographicCameraDrawsItsLayerIntoARenderTarget) {
+    Open(128, 96);
+    RenderSettings::Current().fog = false;
+    RenderSettings::Current().ambientLight = {1, 1, 1, 1};
+    auto box = [](const char* name, Vec3 at, int layer, Color color) {
+        GameObject* go = GameObject::Create(name);
+        go->SetLayer(layer);
+        go->transform()->SetPosition(at);
+        auto* m = go->AddComponent<MeshShape>();
+        m->size = {4, 1, 4};
+        m->color = color;
+    };
+    box("Marker", {-5, 0, 0}, 10, {1, 0, 0, 1});  // the map's layer
+    box("House", {5, 0, 0}, 0, {0, 1, 0, 1});
+    GameObject* mapGo = GameObject::Create("MapCamera");
+    mapGo->transform()->SetPosition({0, 50, 0});
+    mapGo->transform()->SetEulerAngles({90, 0, 0});
+    Camera* map = mapGo->AddComponent<Camera>();
+    map->orthographic = true;
+    map->orthographicSize = 10;  // 20 m across the picture's height, 20 m wide (square target)
+    map->cullingMask = 1 << 10;
+    map->clearFlags = CameraClear::SolidColor;
+    map->backgroundColor = {0, 0, 0, 1};
+    map->targetTexture = std::make_shared<RenderTarget>(RenderTarget{64, 64});
+    GameObject* mainGo = GameObject::Create("Main");
+    Camera* main = mainGo->AddComponent<Camera>();
+    main->clearFlags = CameraClear::SolidColor;
+    main->backgroundColor = {0, 0, 1, 1};
+    main->cullingMask = 0;
+
+    window->Frame(World::FrameTime());
+    const Image target = window->renderer().ReadTarget(*map->targetTexture);
+    ASSERT_EQ(target.width, 64);
+    ASSERT_EQ(target.height, 64);
+    // Orthographic, 20 m across 64 pixels: the marker's 4 m square at x = -5 is 12.8 pixels wide,
+    // centred at pixel 16; the house on another layer is not there.
+    int red = 0, green = 0;
+    for (size_t i = 0; i < target.pixels.size(); i += 4) {
+        red += target.pixels[i] > 200 && target.pixels[i + 1] < 50;
+        green += target.pixels[i + 1] > 200;
+    }
+    EXPECT_NEAR(red, 13 * 13, 30);
+    EXPECT_EQ(green, 0);
+    EXPECT_GT(target.at(16, 32)[0], 200);
+    EXPECT_NE(window->renderer().TargetTexture(*map->targetTexture), 0u);
+    // The window shows only the main camera's clear colour.
+    const Image shown = window->Screenshot();
+    EXPECT_EQ(shown.at(64, 48)[2], 255);
+    EXPECT_EQ(shown.at(64, 48)[0], 0);
+}
+
+TEST_F(RenderSmokeTest, TexturedMaterialsAndMeshesChangedAtRunTime) {
+    Open(96, 96);
+    RenderSettings::Current().fog = false;
+    Material grass;
+    grass.texture = "World/Grass_Texture";
+    grass.unlit = true;
+    Materials::Add("Test/Grass", grass);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({0, 0, 5});
+    auto* quad = wall->AddComponent<MeshShape>();
+    quad->shape = PrimitiveShape::Quad;
+    quad->size = {20, 20, 1};
+    quad->material = "Test/Grass";
+    GameObject* camGo = GameObject::Create("Camera");
+    Camera* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    window->Frame(World::FrameTime());
+    Image img = window->Screenshot();
+    Rgb m = Mean(img, 0, 0, img.width, img.height);
+    EXPECT_GT(m.g, m.r + 20);  // the grass recipe's green
+    EXPECT_GT(m.g, m.b + 20);
+    EXPECT_GT(EdgeShare(img, 0, img.height), 0.0);  // textured, not flat
+
+    // A dynamic mesh in front, then emptied: the quad shows again.
+    wall->SetActive(false);
+    GameObject* skid = GameObject::Create("Skid");
+    skid->transform()->SetPosition({0, 0, 3});
+    auto* dyn = skid->AddComponent<DynamicMesh>();
+    dyn->color = {1, 0, 0, 1};
+    dyn->mesh.vertices = {{-5, -5, 0}, {-5, 5, 0}, {5, 5, 0}, {5, -5, 0}};
+    dyn->mesh.triangles = {0, 1, 2, 0, 2, 3};
+    dyn->mesh.RecalculateNormals();
+    dyn->mesh.RecalculateBounds();
+    dyn->mesh.MarkChanged();
+    RenderSettings::Current().ambientLight = {1, 1, 1, 1};
+    window->Frame(World::FrameTime());
+    img = window->Screenshot();
+    EXPECT_GT(img.at(48, 48)[0], 200);
+    dyn->mesh.triangles = {0, 1, 2};  // only the upper-left half
+    dyn->mesh.MarkChanged();
+    window->Frame(World::FrameTime());
+    img = window->Screenshot();
+    EXPECT_GT(img.at(20, 30)[0], 200);
+    EXPECT_EQ(img.at(76, 70)[0], 0);
 }
 
 }  // namespace
