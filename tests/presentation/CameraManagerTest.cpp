@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/DataError.h"
+#include "core/Options.h"
 #include "missions/MissionManager.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
@@ -252,6 +253,21 @@ TEST_F(CameraManagerTest, CreationAppliesTheQualityOfTheGameSettings) {
     CameraManager::SetPostProcessingEffects(false);
     for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
         EXPECT_FALSE(effect->enabled());
+}
+
+TEST_F(CameraManagerTest, ChangingTheVisualQualityReachesTheActiveCamera) {
+    Data::quality = "Fantastic";
+    MakeCamera();
+    Data::quality = "Simple";
+    Options::SetVisuals();
+    EXPECT_FLOAT_EQ(Lens().layerCullDistances[12], 750.0f);
+    for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
+        EXPECT_FALSE(effect->enabled());
+    Data::quality = "Fantastic";
+    Options::SetVisuals();
+    EXPECT_FLOAT_EQ(Lens().layerCullDistances[12], 0.0f);
+    for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
+        EXPECT_TRUE(effect->enabled());
 }
 
 TEST_F(CameraManagerTest, EffectsAndCullingWaitForInitializeAndACamera) {
