@@ -6,6 +6,8 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # stb (image writing for generated textures); its header-only parts are compiled in our own sources.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# libepoxy: the OpenGL entry points of the renderer.
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 # Sound output.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 find_package(glm REQUIRED)

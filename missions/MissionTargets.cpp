@@ -212,7 +212,11 @@ void MissionManager::LoadMissionProgress(std::string_view text) {
             if (field == "totalScore") record->totalScore = ProgressJson::AsInt(it->value);
             if (field == "hiddenPackage") record->hiddenPackage = ProgressJson::AsBool(it->value);
         }
-        missionProgress.push_back(std::move(record));
+        // At most one record per mission: a second load replaces what the first put there.
+        if (const int index = GetMissionIndex(*record); index >= 0)
+            missionProgress[size_t(index)] = std::move(record);
+        else
+            missionProgress.push_back(std::move(record));
     }
 }
 

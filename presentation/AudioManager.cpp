@@ -11,6 +11,7 @@
 #include "core/KeyReader.h"
 #include "core/UserData.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
@@ -150,7 +151,6 @@ GameObject* AudioManager::AudioObject() {
 
 void AudioManager::Reset() {
     audioGameObject = nullptr;
-    muteKeyReleased = nullptr;
     settingsPanelRefresh = nullptr;
 }
 
@@ -374,7 +374,7 @@ void AudioManager::ToggleMuteAllSound() {
 }
 
 void AudioManager::Update() {
-    if (muteKeyReleased && muteKeyReleased()) ToggleMuteAllSound();
+    if (Input::GetKeyUp(KeyCode::M)) ToggleMuteAllSound();
     if (--pCleanLists <= 0) {
         pCleanLists = LIST_CLEAN_TIME;
         CleanAudioSourcesList();

@@ -29,9 +29,7 @@ public:
     // "GameAudio": the listener and the unplaced sources; survives scene loads.
     static inline Ref<GameObject> audioGameObject;
 
-    // Input and interface reach the manager through these (the key M released this frame; the
-    // settings panel's ResetPanel while it shows). Unset: no key, no panel.
-    static inline std::function<bool()> muteKeyReleased;
+    // The settings panel's ResetPanel, set by the interface while the panel shows; unset: no panel.
     static inline std::function<void()> settingsPanelRefresh;
 
     std::vector<Ref<AudioSource>> effectsAudioSources;  // in start order
@@ -84,7 +82,7 @@ public:
     // panel and saves.
     void ToggleMuteAllSound();
 
-    static void Reset();  // no "GameAudio" handle, no seams
+    static void Reset();  // no "GameAudio" handle, no panel hook
 
 private:
     GameObject* AudioObject();

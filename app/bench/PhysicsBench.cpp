@@ -7,6 +7,13 @@
 #include <random>
 
 #include "core/GameLayers.h"
+#include "platform/CharacterController.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Rigidbody.h"
+#include "platform/Time.h"
+#include "platform/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace kx {
@@ -196,6 +203,24 @@ void BM_RaycastCity(benchmark::State& state) {
     state.counters["per_ray"] = benchmark::Counter(
         kRays, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["hit_share"] = double(hits) / kRays;
+    if (!reference) {
+        // Agreement with Bullet's own ray test for rays that do not start inside something (there
+        // the self-hit policy differs on purpose), outside the timed loop. Nearly all differences
+        // are Bullet's: its convex ray cast stops centimetres early on grazing rays (its own GJK
+        // distance puts those hit points off the collider), while the exact tests do not.
+        int outside = 0, disagree = 0;
+        RaycastHitInfo a, b;
+        for (const Ray& r : rays) {
+            if (city.world.CheckSphere(r.origin, 1e-3f, GameLayers::kAimMask)) continue;
+            ++outside;
+            const bool ha = city.world.Raycast(r.origin, r.dir, r.length, GameLayers::kAimMask, &a);
+            const bool hb = city.world.RaycastReference(r.origin, r.dir, r.length, GameLayers::kAimMask, &b);
+            disagree +=
+                ha != hb || (ha && (a.collider != b.collider || std::fabs(a.distance - b.distance) > 0.05f));
+        }
+        state.counters["rays_outside"] = outside;
+        state.counters["disagree_with_bullet"] = disagree;
+    }
     state.counters["sleeping"] = city.Sleeping();
     state.SetLabel(reference ? "Bullet rayTest over everything (reference)" : "static set + query tree");
 }
@@ -212,6 +237,108 @@ void BM_CharactersMove(benchmark::State& state) {
         kCharacters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CharactersMove)->Unit(benchmark::kMicrosecond);
+
+// The same walk on the scene: GameObjects with colliders, crates with rigid bodies, walkers with
+// character controllers moved from FixedUpdate; one iteration is one frame of exactly one physics
+// step, so it includes the frame loop and the components' syncing around the step.
+class Walker : public Behaviour {
+public:
+    Vec3 walk{0.0f};
+    float fall = 0.0f;
+    CharacterController* cc = nullptr;
+    void FixedUpdate() override {
+        const Vec3 p = transform()->position();
+        if ((walk.x > 0 && p.x > kHalfCity) || (walk.x < 0 && p.x < -kHalfCity)) walk.x = -walk.x;
+        if ((walk.z > 0 && p.z > kHalfCity) || (walk.z < 0 && p.z < -kHalfCity)) walk.z = -walk.z;
+        Vec3 d = walk * Time::deltaTime();
+        if (cc->isGrounded()) {
+            fall = 0;
+            d.y = -std::max(0.3f, glm::length(d));
+        } else {
+            fall = std::max(fall - 10.0f * Time::deltaTime(), -20.0f);
+            d.y = fall * Time::deltaTime();
+        }
+        cc->Move(d);
+    }
+};
+
+void BuildSceneCity() {
+    World::Reset();
+    Physics::Reset();
+    Time::Reset();
+    std::mt19937 rng(20261223);
+    auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto street = [&] {
+        const float along = u(-kHalfCity, kHalfCity);
+        const float across = StreetCentre(pick(kBlocks + 1)) + u(-kStreet * 0.3f, kStreet * 0.3f);
+        return pick(2) ? glm::vec3(along, 0, across) : glm::vec3(across, 0, along);
+    };
+    auto box = [&](Vec3 p, Quat q, Vec3 size, int layer) {
+        GameObject* g = GameObject::Create("Box");
+        g->SetLayer(layer);
+        g->transform()->SetPositionAndRotation(p, q);
+        g->AddComponent<BoxCollider>()->SetSize(size);
+        return g;
+    };
+    box({0, -0.5f, 0}, Quat(1, 0, 0, 0), {2 * kHalfCity + 40, 1, 2 * kHalfCity + 40}, GameLayers::Default);
+    int made = 1;
+    for (int bx = 0; bx < kBlocks; ++bx)
+        for (int bz = 0; bz < kBlocks; ++bz) {
+            const Vec3 corner(-kHalfCity + bx * kPitch + kStreet * 0.5f, 0,
+                              -kHalfCity + bz * kPitch + kStreet * 0.5f);
+            for (int i = 0; i < 12; ++i, ++made) {
+                const float w = u(5, 9), d = u(5, 9), h = u(8, 60);
+                box(corner + Vec3((i % 4) * 7.0f + 3.5f, h * 0.5f, (i / 4) * 9.0f + 4.5f), Quat(1, 0, 0, 0),
+                    {w, h, d}, GameLayers::Buildings);
+            }
+        }
+    for (; made < kStaticBoxes; ++made) {
+        Vec3 p = street();
+        const Vec3 size(u(0.5f, 3), u(0.5f, 2.5f), u(0.5f, 3));
+        p.y = size.y * 0.5f;
+        box(p, glm::angleAxis(u(0, 6.283f), Vec3(0, 1, 0)), size,
+            pick(3) ? GameLayers::Default : GameLayers::Destructibles);
+    }
+    for (int i = 0; i < kBodies; ++i) {
+        Vec3 p = street();
+        p.y = 0.51f;
+        box(p, Quat(1, 0, 0, 0), {1, 1, 1}, GameLayers::Destructibles)
+            ->AddComponent<Rigidbody>()
+            ->SetMass(20);
+    }
+    Time::SetFixedDeltaTime(kDt);
+    for (int i = 0; i < 300; ++i) World::RunFrame(kDt);
+    for (int i = 0; i < kCharacters; ++i) {
+        const float across = StreetCentre(pick(kBlocks + 1)) + u(-3, 3);
+        const float along = u(-kHalfCity * 0.9f, kHalfCity * 0.9f);
+        const bool alongX = pick(2);
+        GameObject* g = GameObject::Create("Walker");
+        g->SetLayer(GameLayers::Enemies);
+        g->transform()->SetPosition(alongX ? Vec3(along, 0.02f, across) : Vec3(across, 0.02f, along));
+        auto* cc = g->AddComponent<CharacterController>();
+        cc->center = {0, 0.9f, 0};
+        cc->height = 1.8f;
+        cc->radius = 0.4f;
+        cc->Apply();
+        auto* w = g->AddComponent<Walker>();
+        w->cc = cc;
+        const float speed = u(1.5f, 6.0f) * (pick(2) ? 1.0f : -1.0f);
+        w->walk = alongX ? Vec3(speed, 0, 0) : Vec3(0, 0, speed);
+    }
+    for (int i = 0; i < 10; ++i) World::RunFrame(kDt);
+}
+
+void BM_CharactersMoveScene(benchmark::State& state) {
+    BuildSceneCity();
+    for (auto _ : state) World::RunFrame(kDt);
+    state.counters["steps_per_frame"] = World::Stats().fixedSteps;
+    state.counters["per_character"] = benchmark::Counter(
+        kCharacters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    World::Reset();
+    Physics::Reset();
+}
+BENCHMARK(BM_CharactersMoveScene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kx

@@ -16,10 +16,15 @@ const CLI::Validator kAboveZero(
 
 }  // namespace
 
-std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
-    Options options;
+std::optional<CommandLine> ParseOptions(int argc, char** argv, int& exitCode) {
+    CommandLine options;
     CLI::App app{"korvex: a single-player 3D open-world action game"};
     app.add_flag("--headless", options.headless, "No window; prints one line of JSON describing the run");
+    app.add_flag("--fullscreen", options.fullscreen,
+                 "Full screen at the configuration's FullScreenWidth x FullScreenHeight");
+    std::string screenshot;
+    app.add_option("--screenshot", screenshot,
+                   "Write the rendered frame as PNG and exit (after --frames frames, default 1)");
     std::string dataDir;
     app.add_option("--data-dir", dataDir,
                    "The persistent folder (default $XDG_DATA_HOME/korvex, else ~/.local/share/korvex)");
@@ -31,7 +36,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
             ->check(CLI::Range(0, 9999));
     int64_t frames = 0;
     CLI::Option* framesOption =
-        app.add_option("--frames", frames, "A headless run lasts at most N frames")->check(kAboveZero);
+        app.add_option("--frames", frames, "A run lasts at most N frames")->check(kAboveZero);
     double seconds = 0;
     CLI::Option* secondsOption =
         app.add_option("--seconds", seconds, "A headless run lasts at most S seconds of simulated time")
@@ -49,6 +54,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         });
     app.add_flag("--touch", options.input.touch,
                  "Behave as a phone: touch controls, and the left mouse button is a finger");
+    std::string consent = "no";
+    app.add_option("--consent", consent, "The answer to the ad-consent question (default no)")
+        ->check(CLI::IsMember({"yes", "no"}));
     std::string input, record;
     app.add_option("--input", input, "Replay the input timeline FILE instead of the devices");
     app.add_option("--record", record, "Write every frame's input to FILE as a timeline");
@@ -63,12 +71,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     }
     if (!dataDir.empty()) options.dataDir = dataDir;
+    options.screenshot = screenshot;
     if (seedOption->count() > 0) options.seed = seed;
     if (missionOption->count() > 0) options.mission = mission;
     if (framesOption->count() > 0) options.frames = frames;
     if (secondsOption->count() > 0) options.seconds = seconds;
     if (!input.empty()) options.input.input = input;
     if (!record.empty()) options.input.record = record;
+    options.consent = consent == "yes";
     return options;
 }
 

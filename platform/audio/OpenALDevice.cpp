@@ -3,10 +3,13 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <numbers>
 #include <unordered_map>
@@ -134,6 +137,27 @@ struct OpenALDevice::Impl {
     }
 };
 
+namespace {
+
+// The sound libraries print their own lines to stderr while they probe for a device (ALSA prints
+// eight when there is no card); the caller's one warning says what happened.
+ALCdevice* OpenQuietly(const char* deviceName) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const bool redirected = saved >= 0 && devNull >= 0 && dup2(devNull, STDERR_FILENO) >= 0;
+    ALCdevice* device = alcOpenDevice(deviceName);
+    if (redirected) {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+    }
+    if (devNull >= 0) close(devNull);
+    if (saved >= 0) close(saved);
+    return device;
+}
+
+}  // namespace
+
 OpenALDevice::OpenALDevice(std::unique_ptr<Impl> impl, std::string name)
     : impl_(std::move(impl)), name_(std::move(name)) {}
 
@@ -141,7 +165,7 @@ OpenALDevice::~OpenALDevice() = default;
 
 std::unique_ptr<OpenALDevice> OpenALDevice::Open(const char* deviceName, std::string& error) {
     auto impl = std::make_unique<Impl>();
-    impl->device = alcOpenDevice(deviceName);
+    impl->device = OpenQuietly(deviceName);
     if (!impl->device) {
         error = std::string("cannot open the sound device '") + (deviceName ? deviceName : "default") + "'";
         return nullptr;

@@ -53,7 +53,8 @@ float SegmentBoxClosest(const glm::vec3& a, const glm::vec3& b, const glm::vec3&
             if (t > 0.0f && t < 1.0f) breaks[n++] = t;
         }
     }
-    std::sort(breaks, breaks + n);
+    for (int i = 1; i < n; ++i)  // at most eight: insertion sort
+        for (int j = i; j > 0 && breaks[j] < breaks[j - 1]; --j) std::swap(breaks[j], breaks[j - 1]);
     float best = INFINITY;
     bestT = 0.0f;
     auto eval = [&](float t) {

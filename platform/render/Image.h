@@ -18,5 +18,7 @@ struct Image {
 // Writes the picture as a PNG (for looking at generated textures); throws std::runtime_error naming
 // the file when it cannot be written.
 void WritePng(const std::filesystem::path& file, const Image& image);
+// Reads a PNG as RGBA8 (screenshots in tests); throws std::runtime_error naming the file.
+Image ReadPng(const std::filesystem::path& file);
 
 }  // namespace kx

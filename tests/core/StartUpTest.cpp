@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -90,6 +91,8 @@ TEST_F(StartUpTest, BrokenBuiltinSharedDataExitsOneNamingTheFile) {
     test::TempFolder builtin;
     Storage::WriteFileAtomic(builtin / "Globals.txt", test::GlobalsText().str());
     Storage::WriteFileAtomic(builtin / "SharedData.txt", "Medals_Begin\nMedal1 [#Data 1]\nMedals_End\n");
+    // The start-up scenes themselves are the game's own.
+    std::filesystem::copy(BuiltinData::Folder() / "Scenes", builtin / "Scenes");
     const ProcessRun run =
         Korvex("--headless " + DataDir(), "KORVEX_DATA_DIR=" + Quote(builtin.path().string()));
     EXPECT_EQ(run.status, 1);
@@ -105,10 +108,46 @@ TEST_F(StartUpTest, BadOptionsExitTwo) {
     }
 }
 
-TEST_F(StartUpTest, WithoutHeadlessSaysItRunsHeadless) {
-    const ProcessRun run = Korvex(DataDir());
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.err.find("running headless"), std::string::npos) << run.err;
+TEST_F(StartUpTest, WithoutADisplayTheWindowRunSaysSoInOneLineAndStops) {
+    const ProcessRun run = Korvex(DataDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Globals.txt"));  // it stopped before starting up
+}
+
+// A window run (SDL's offscreen window) with OpenAL Soft's driver list forced: "korvex-none" names no
+// driver (a machine without sound), "null" is its silent driver, which opens.
+TEST_F(StartUpTest, WithoutHeadlessTheSoundDeviceIsTriedAndItsAbsenceIsOneWarning) {
+    const std::string window = DataDir() + " --frames 3";
+    const ProcessRun run = Korvex(window, "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=korvex-none");
+    EXPECT_EQ(run.status, 0) << run.err;
+    size_t audioLines = 0;
+    for (size_t at = run.err.find("[Audio]"); at != std::string::npos; at = run.err.find("[Audio]", at + 1))
+        ++audioLines;
+    EXPECT_EQ(audioLines, 1u) << run.err;
+    EXPECT_NE(
+        run.err.find("warning: [Audio] cannot open the sound device 'default'; the game runs without sound"),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("ALSA"), std::string::npos) << "the libraries' own lines stay quiet:\n" << run.err;
+    EXPECT_EQ(run.err.find("AL lib"), std::string::npos) << run.err;
+
+    // ALSA prints its own lines when there is no card; on machines with one it just opens.
+    const ProcessRun alsa = Korvex(window, "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=alsa");
+    EXPECT_EQ(alsa.status, 0) << alsa.err;
+    EXPECT_EQ(alsa.err.find("ALSA"), std::string::npos) << alsa.err;
+
+    const ProcessRun opened = Korvex(window, "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
+    EXPECT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.err.find("[Audio]"), std::string::npos) << opened.err;
+    const std::string log = Storage::ReadFile(folder / "korvex.log").value_or("");
+    EXPECT_NE(log.find("[Audio] Sound through OpenAL"), std::string::npos) << log;
+
+    const ProcessRun headless = Korvex("--headless " + DataDir(), "ALSOFT_DRIVERS=korvex-none");
+    EXPECT_EQ(headless.err.find("[Audio]"), std::string::npos) << "headless never tries the device";
 }
 
 TEST_F(StartUpTest, BuiltinSettingsNameOnlyExistingSavedKeys) {

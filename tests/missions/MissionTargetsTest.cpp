@@ -165,6 +165,11 @@ TEST_F(MissionTargetsTest, LoadingProgress) {
     EXPECT_TRUE(MissionManager::GetMissionByID(3)->hiddenPackage);
     EXPECT_EQ(MissionManager::GetMissionByID(10)->target, "Helicopter");
     EXPECT_EQ(MissionManager::GetMissionByID(4), nullptr);
+    // Loading again keeps one record per mission.
+    MissionManager::LoadMissionProgress(
+        "{\"Mission3\":{\"completed\":true.\"totalTime\":5.\"totalScore\":6.\"hiddenPackage\":false}}");
+    EXPECT_EQ(MissionManager::missionProgress.size(), 2u);
+    EXPECT_EQ(MissionManager::GetMissionByID(3)->totalTime, 5);
 
     struct Bad {
         const char* text;

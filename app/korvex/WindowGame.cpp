@@ -1,0 +1,86 @@
+#include "WindowGame.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "core/BuiltinData.h"
+#include "core/Data.h"
+#include "platform/GameObject.h"
+#include "platform/SceneManager.h"
+#include "platform/Window.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Effects.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+
+namespace kx {
+
+namespace {
+
+// Until the scene brings its own camera rig and sun, the window looks over the city from above.
+void AddViewIfMissing() {
+    if (!Light::Sun()) {
+        GameObject* sun = GameObject::Create("SunLight");
+        sun->transform()->SetEulerAngles({50, -60, 0});
+        sun->AddComponent<Light>();
+    }
+    if (!Camera::main()) {
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform()->SetPosition({-150, 60, -170});
+        cam->transform()->SetEulerAngles({18, 41, 0});
+        cam->AddComponent<Camera>();
+    }
+}
+
+}  // namespace
+
+int RunWindow(const CommandLine& options, const std::function<void()>& startUp) {
+    std::string error;
+    const auto noDisplay = [&error] {
+        std::fprintf(stderr,
+                     "korvex: %s; run with --headless (no window), or set SDL_VIDEODRIVER=offscreen for an "
+                     "off-screen window\n",
+                     error.c_str());
+        return 2;
+    };
+    if (!Window::DisplayAvailable(error)) return noDisplay();
+    try {
+        startUp();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korvex: %s\n", e.what());
+        return 1;
+    }
+    Window window;
+    WindowOptions wo;
+    wo.fullscreen = options.fullscreen;
+    wo.fullscreenWidth = Data::fullScreenWidth;
+    wo.fullscreenHeight = Data::fullScreenHeight;
+    wo.targetFrameRate = Data::targetFrameRate;
+    const Window::Status status = window.Open(wo, error);
+    if (status == Window::Status::NoDisplay) return noDisplay();
+    if (status != Window::Status::Open) {
+        std::fprintf(stderr, "korvex: %s\n", error.c_str());
+        return 1;
+    }
+    try {
+        Materials::SetDataFolder(BuiltinData::Folder());
+        Effects::InstallHook();
+        if (SceneManager::SceneFolder().empty())
+            SceneManager::SetSceneFolder(BuiltinData::Folder() / "Scenes");
+        // The start-up scenes usually end in "Game" already.
+        if (SceneManager::activeSceneName() != "Game") SceneManager::LoadSceneNow("Game");
+        AddViewIfMissing();
+        WindowRun run;
+        run.frames = options.frames ? int(*options.frames) : 0;
+        run.fixedFrameTime = !options.screenshot.empty();
+        run.screenshot = options.screenshot;
+        window.Run(run);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korvex: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace kx

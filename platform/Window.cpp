@@ -1,0 +1,186 @@
+#include "platform/Window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugViews.h"
+
+namespace kx {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<DebugViews> debug;
+    WindowOptions options;
+    int hook = -1;
+    bool quit = false;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+
+    ~Impl() {
+        if (hook >= 0) World::RemoveHook(hook);
+        debug.reset();
+        renderer.reset();
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SdlInput::CloseControllers();
+        if (window || context) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    }
+
+    void Size(int& w, int& h) const { SDL_GL_GetDrawableSize(window, &w, &h); }
+
+    void Pump() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit = true;
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) debug->OnKey(e.key.keysym.sym);
+            if (e.type == SDL_MOUSEMOTION) debug->OnMouse(float(e.motion.xrel), float(e.motion.yrel));
+            SdlInput::Handle(e);
+        }
+    }
+};
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
+Window::~Window() = default;
+
+Window::Status Window::Open(const WindowOptions& options, std::string& error) {
+    Impl& d = *impl_;
+    d.options = options;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool asked = driver && *driver;
+    if (!DisplayAvailable(error)) return Status::NoDisplay;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return Status::NoDisplay;
+    }
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    if (!asked && chosen && (!std::strcmp(chosen, "offscreen") || !std::strcmp(chosen, "dummy"))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        error = std::string("no display (SDL fell back to its ") + chosen + " driver)";
+        return Status::NoDisplay;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    int w = options.width, h = options.height;
+    if (options.fullscreen) {
+        if (options.fullscreenWidth > 0 && options.fullscreenHeight > 0) {
+            w = options.fullscreenWidth;
+            h = options.fullscreenHeight;
+            flags |= SDL_WINDOW_FULLSCREEN;
+        } else {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+    }
+    d.window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!d.window) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        return Status::Failed;
+    }
+    d.context = SDL_GL_CreateContext(d.window);
+    if (!d.context) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return Status::Failed;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    try {
+        d.renderer = std::make_unique<Renderer>();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return Status::Failed;
+    }
+    d.debug = std::make_unique<DebugViews>();
+    d.hook = World::AddHook(HookPhase::Render, [&d] {
+        int fw = 0, fh = 0;
+        d.Size(fw, fh);
+        d.renderer->Render(fw, fh);
+        d.debug->Draw(*d.renderer, fw, fh);
+    });
+    Log::Info(std::string("[Window] ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", video driver " +
+              SDL_GetCurrentVideoDriver());
+    return Status::Open;
+}
+
+bool Window::DisplayAvailable(std::string& error) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((driver && *driver) || (display && *display) || (wayland && *wayland)) return true;
+    error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+    return false;
+}
+
+bool Window::isOpen() const {
+    return impl_->window && !impl_->quit;
+}
+int Window::width() const {
+    int w = 0, h = 0;
+    impl_->Size(w, h);
+    return w;
+}
+int Window::height() const {
+    int w = 0, h = 0;
+    impl_->Size(w, h);
+    return h;
+}
+Renderer& Window::renderer() {
+    return *impl_->renderer;
+}
+Image Window::Screenshot() {
+    return Renderer::ReadPixels(width(), height());
+}
+void Window::SetDebugDraw(std::function<void(Renderer&)> draw) {
+    impl_->debug->extraDraw = std::move(draw);
+}
+
+bool Window::Frame(float seconds) {
+    Impl& d = *impl_;
+    d.Pump();
+    if (d.quit) return false;
+    d.debug->BeginFrame(seconds);
+    World::RunFrame(seconds);
+    d.debug->EndFrame();
+    return !d.quit;
+}
+
+void Window::Run(const WindowRun& run) {
+    Impl& d = *impl_;
+    using clock = std::chrono::steady_clock;
+    d.last = clock::now();
+    for (int frame = 0; run.frames <= 0 || frame < run.frames; ++frame) {
+        const auto now = clock::now();
+        // Wall time feeds the frame; Time caps the catch-up at maximumDeltaTime.
+        const float wall = std::chrono::duration<float>(now - d.last).count();
+        d.last = now;
+        if (!Frame(run.fixedFrameTime ? World::FrameTime() : wall)) break;
+        const bool last = run.frames > 0 && frame + 1 == run.frames;
+        if (last && !run.screenshot.empty()) WritePng(run.screenshot, Screenshot());
+        SDL_GL_SwapWindow(d.window);
+        if (d.options.targetFrameRate > 0 && !run.fixedFrameTime) {
+            const auto due = now + std::chrono::duration_cast<clock::duration>(
+                                       std::chrono::duration<double>(1.0 / d.options.targetFrameRate));
+            std::this_thread::sleep_until(due);
+        }
+    }
+}
+
+}  // namespace kx

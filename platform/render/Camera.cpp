@@ -1,0 +1,61 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/GameObject.h"
+
+namespace kx {
+
+KX_REGISTER_CLASS(Camera);
+
+namespace {
+std::vector<Camera*>& Enabled() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() {
+    Enabled().push_back(this);
+}
+void Camera::OnDisable() {
+    std::erase(Enabled(), this);
+}
+
+Mat4 Camera::ViewMatrix() const {
+    // The camera's pose without scale: world to camera space, +z ahead, +y up.
+    const Transform* t = transform();
+    return glm::inverse(glm::translate(Mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation()));
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+    aspect = std::max(aspect, 1e-4f);
+    const float n = std::max(nearClipPlane, 1e-4f), f = std::max(farClipPlane, n + 1e-3f);
+    if (orthographic) {
+        const float h = orthographicSize, w = h * aspect;
+        return glm::orthoLH_NO(-w, w, -h, h, n, f);
+    }
+    return glm::perspectiveLH_NO(glm::radians(Math::Clamp(fieldOfView, 1.0f, 179.0f)), aspect, n, f);
+}
+
+float Camera::CullDistance(int layer) const {
+    const float d = layer >= 0 && layer < 32 ? layerCullDistances[size_t(layer)] : 0.0f;
+    return d > 0.0f ? std::min(d, farClipPlane) : farClipPlane;
+}
+
+Camera* Camera::main() {
+    for (Camera* c : Enabled())
+        if (c->gameObject()->CompareTag("MainCamera")) return c;
+    return Enabled().empty() ? nullptr : Enabled().front();
+}
+
+std::vector<Camera*> Camera::AllByDepth() {
+    std::vector<Camera*> out = Enabled();
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+}  // namespace kx

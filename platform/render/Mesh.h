@@ -1,0 +1,49 @@
+#pragma once
+// Triangle meshes on the CPU: the procedural primitives and the meshes game code builds at run time.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace kx {
+
+struct Bounds {
+    Vec3 min{0.0f};
+    Vec3 max{0.0f};
+    Vec3 center() const { return (min + max) * 0.5f; }
+    Vec3 extents() const { return (max - min) * 0.5f; }
+    Vec3 size() const { return max - min; }
+    // The box around this one after transforming it by m.
+    Bounds Transformed(const Mat4& m) const;
+};
+
+struct Mesh {
+    std::vector<Vec3> vertices;
+    std::vector<Vec3> normals;  // one per vertex, or empty (then recalculated)
+    std::vector<Vec2> uv;       // one per vertex, or empty (0, 0)
+    // Which local axes (0 x, 1 y, 2 z) u and v run along, so a material in world UV space can tile
+    // by the object's size in metres. One per vertex, or empty (x, y).
+    std::vector<Vec2> uvAxes;
+    std::vector<Color> colors;        // one per vertex, or empty (white)
+    std::vector<uint32_t> triangles;  // three indices per triangle, clockwise seen from the front
+    Bounds bounds;
+    // Bumped by every change the GPU copy must follow (MarkChanged).
+    uint64_t version = 0;
+
+    void RecalculateBounds();
+    void RecalculateNormals();  // smooth normals from the triangles
+    void MarkChanged() { ++version; }
+    void Clear();
+};
+
+// Unit-sized primitives centred on the origin; a MeshShape scales them by its size.
+namespace Primitives {
+const Mesh& Box();       // 1 x 1 x 1
+const Mesh& Sphere();    // diameter 1
+const Mesh& Capsule();   // diameter 1, height 2 (as the physics capsule of radius 0.5)
+const Mesh& Cylinder();  // diameter 1, height 1
+const Mesh& Plane();     // 1 x 1 on x, z, facing +y
+const Mesh& Quad();      // 1 x 1 on x, y, facing -z
+}  // namespace Primitives
+
+}  // namespace kx

@@ -1,0 +1,46 @@
+#pragma once
+// What one camera sees: the scene walked, culled by layer mask, cull distance and view frustum, and
+// turned into draw items. Pure CPU, so culling is tested without a window.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace kx {
+
+class Camera;
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    Mat4 model{1.0f};  // the mesh's local space to world, primitive size included
+    Color color{1, 1, 1, 1};
+    int layer = 0;
+    bool castShadows = false;
+    float distance = 0.0f;  // from the camera, for sorting transparent items
+};
+
+struct RenderList {
+    std::vector<DrawItem> opaque;       // sorted by material, then mesh (batches)
+    std::vector<DrawItem> transparent;  // back to front
+    // Particles, trails and lines of this view, built facing the camera; the items point at them.
+    std::vector<std::unique_ptr<Mesh>> effectMeshes;
+    int culled = 0;  // renderers skipped by distance or frustum (not by layer mask)
+
+    void Clear();
+    // Fills the list for camera seen at this aspect ratio (width / height).
+    void Gather(const Camera& camera, float aspect);
+    bool empty() const { return opaque.empty() && transparent.empty(); }
+};
+
+// Planes of a view-projection matrix; a sphere is outside when behind any of them.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& viewProjection);
+    bool Intersects(const Vec3& center, float radius) const;
+};
+
+}  // namespace kx

@@ -1,0 +1,441 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlResources.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderList.h"
+
+namespace kx {
+
+namespace {
+
+constexpr int kShadowSize = 2048;
+constexpr float kShadowDistance = 160.0f;  // metres of the camera's view that get shadows
+constexpr float kShadowDepth = 700.0f;
+
+struct Uniforms {
+    GLint viewProj, lightViewProj, uvScale, uvOffset, worldUv, color, texture, hasTexture, emission, unlit,
+        sunDir, sunColor, ambient, fogMode, fogColor, fog, eye, shadowMap, shadows, shadowStrength,
+        shadowBias;
+    explicit Uniforms(GLuint p) {
+        auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
+        viewProj = u("uViewProj");
+        lightViewProj = u("uLightViewProj");
+        uvScale = u("uUvScale");
+        uvOffset = u("uUvOffset");
+        worldUv = u("uWorldUv");
+        color = u("uColor");
+        texture = u("uTexture");
+        hasTexture = u("uHasTexture");
+        emission = u("uEmission");
+        unlit = u("uUnlit");
+        sunDir = u("uSunDirection");
+        sunColor = u("uSunColor");
+        ambient = u("uAmbient");
+        fogMode = u("uFogMode");
+        fogColor = u("uFogColor");
+        fog = u("uFog");
+        eye = u("uEye");
+        shadowMap = u("uShadowMap");
+        shadows = u("uShadows");
+        shadowStrength = u("uShadowStrength");
+        shadowBias = u("uShadowBias");
+    }
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    GLuint scene = gl::BuildProgram("scene", gl::kSceneVertex, gl::kSceneFragment);
+    GLuint depth = gl::BuildProgram("shadow", gl::kSceneVertex, gl::kDepthFragment);
+    GLuint sky = gl::BuildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
+    GLuint overlay = gl::BuildProgram("overlay", gl::kOverlayVertex, gl::kOverlayFragment);
+    GLuint overlayVao = 0, overlayVbo = 0;
+    Uniforms su{scene};
+    Uniforms du{depth};
+    GLuint emptyVao = 0;
+    GlResources resources;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    RenderList list;
+    std::vector<float> instances;
+    Mesh debugLines;
+
+    Impl() {
+        glGenVertexArrays(1, &emptyVao);
+        glGenVertexArrays(1, &overlayVao);
+        glGenBuffers(1, &overlayVbo);
+        glBindVertexArray(overlayVao);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<const void*>(2 * sizeof(float)));
+        glBindVertexArray(0);
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ~Impl() {
+        glDeleteProgram(scene);
+        glDeleteProgram(depth);
+        glDeleteProgram(sky);
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteProgram(overlay);
+        glDeleteVertexArrays(1, &overlayVao);
+        glDeleteBuffers(1, &overlayVbo);
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowTex);
+    }
+
+    void SetMaterial(const Uniforms& u, const Material& m) {
+        glUniform4fv(u.color, 1, glm::value_ptr(m.color));
+        glUniform2fv(u.uvScale, 1, glm::value_ptr(m.uvScale));
+        glUniform2fv(u.uvOffset, 1, glm::value_ptr(m.uvOffset));
+        glUniform1i(u.worldUv, m.uvSpace == UvSpace::World ? 1 : 0);
+        glUniform3fv(u.emission, 1, glm::value_ptr(m.emission));
+        glUniform1i(u.unlit, m.unlit ? 1 : 0);
+        const GLuint tex = m.texture.empty() ? 0 : resources.Texture(m.texture);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glUniform1i(u.hasTexture, tex ? 1 : 0);
+        if (m.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+    }
+
+    // Draws items [begin, end) of one mesh in one instanced call.
+    void DrawBatch(const DrawItem* begin, const DrawItem* end, RenderStats& stats) {
+        const GpuMesh& gm = resources.Upload(*begin->mesh);
+        instances.clear();
+        for (const DrawItem* it = begin; it != end; ++it) {
+            const float* m = glm::value_ptr(it->model);
+            instances.insert(instances.end(), m, m + 16);
+            instances.insert(instances.end(), &it->color[0], &it->color[0] + 4);
+        }
+        resources.UploadInstances(instances);
+        glBindVertexArray(gm.vao);
+        const GLsizei count = GLsizei(end - begin);
+        glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats.drawCalls;
+        stats.triangles += gm.indexCount / 3 * count;
+        stats.itemsDrawn += count;
+    }
+
+    void DrawOpaque(const Uniforms& u, bool materials, RenderStats& stats) {
+        const auto& items = list.opaque;
+        const Material* current = nullptr;
+        for (size_t i = 0; i < items.size();) {
+            size_t j = i + 1;
+            while (j < items.size() && items[j].material == items[i].material &&
+                   items[j].mesh == items[i].mesh)
+                ++j;
+            if (!materials && !items[i].castShadows) {
+                i = j;
+                continue;
+            }
+            if (materials && items[i].material != current) {
+                current = items[i].material;
+                SetMaterial(u, *current);
+            }
+            DrawBatch(&items[i], &items[i] + (j - i), stats);
+            i = j;
+        }
+    }
+
+    // The sun's view around the near part of the camera's view (up to kShadowDistance), as a
+    // sphere so the map does not swim when the camera turns.
+    Mat4 ShadowMatrix(const Camera& cam, const Light& sun, float aspect) const {
+        const Vec3 dir = sun.transform()->forward();
+        const Mat4 invViewProj = glm::inverse(cam.ProjectionMatrix(aspect) * cam.ViewMatrix());
+        const float far = std::min(cam.farClipPlane, kShadowDistance);
+        const Vec3 eye = cam.transform()->position(), fwd = cam.transform()->forward();
+        Vec3 corners[8];
+        Vec3 center(0.0f);
+        for (int i = 0; i < 8; ++i) {
+            const Vec4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
+            Vec4 w = invViewProj * ndc;
+            Vec3 p = Vec3(w) / w.w;
+            if (i & 4) {  // pull the far corners in to the shadow distance along their ray
+                const Vec3 ray = p - eye;
+                const float depth = glm::dot(ray, fwd);
+                if (depth > far) p = eye + ray * (far / depth);
+            }
+            corners[i] = p;
+            center += p / 8.0f;
+        }
+        float radius = 1.0f;
+        for (const Vec3& c : corners) radius = std::max(radius, glm::distance(c, center));
+        const Vec3 up = std::abs(dir.y) > 0.99f ? Math::Forward : Math::Up;
+        const Mat4 view = glm::lookAtLH(center - dir * (kShadowDepth * 0.5f), center, up);
+        const Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, kShadowDepth);
+        return proj * view;
+    }
+
+    void DrawSky(const Camera& cam, float aspect) {
+        const RenderSettings& rs = RenderSettings::Current();
+        Mat4 view = cam.ViewMatrix();
+        view[3] = Vec4(0, 0, 0, 1);
+        const Mat4 inv = glm::inverse(cam.ProjectionMatrix(aspect) * view);
+        glUseProgram(sky);
+        glUniformMatrix4fv(glGetUniformLocation(sky, "uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+        const GLuint tex = rs.skyTexture.empty() ? 0 : resources.Texture(rs.skyTexture);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glUniform1i(glGetUniformLocation(sky, "uTexture"), 0);
+        glUniform1i(glGetUniformLocation(sky, "uHasTexture"), tex ? 1 : 0);
+        glUniform3fv(glGetUniformLocation(sky, "uTop"), 1, glm::value_ptr(Vec3(rs.skyTop)));
+        glUniform3fv(glGetUniformLocation(sky, "uHorizon"), 1, glm::value_ptr(Vec3(rs.skyHorizon)));
+        glUniform3fv(glGetUniformLocation(sky, "uGround"), 1, glm::value_ptr(Vec3(rs.skyGround)));
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    void DrawCamera(const Camera& cam, int fbWidth, int fbHeight, GLuint fbo, RenderStats& stats,
+                    bool withShadows) {
+        const int vx = int(cam.rect.x * float(fbWidth)), vy = int(cam.rect.y * float(fbHeight));
+        const int vw = std::max(1, int(cam.rect.z * float(fbWidth))),
+                  vh = std::max(1, int(cam.rect.w * float(fbHeight)));
+        const float aspect = float(vw) / float(vh);
+        list.Gather(cam, aspect);
+        stats.itemsCulled += list.culled;
+        ++stats.cameras;
+
+        const RenderSettings& rs = RenderSettings::Current();
+        const Light* sun = Light::Sun();
+        const bool castShadows = withShadows && sun && sun->shadowStrength > 0.0f && !cam.orthographic;
+        Mat4 lightViewProj(1.0f);
+        if (castShadows) {
+            lightViewProj = ShadowMatrix(cam, *sun, aspect);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glViewport(0, 0, kShadowSize, kShadowSize);
+            glDisable(GL_SCISSOR_TEST);
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glUseProgram(depth);
+            glUniformMatrix4fv(du.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            glUniformMatrix4fv(du.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            glDisable(GL_CULL_FACE);  // thin walls and planes cast from both sides
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(2.5f, 8.0f);
+            DrawOpaque(du, false, stats);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(vx, vy, vw, vh);
+        glScissor(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        switch (cam.clearFlags) {
+            case CameraClear::Skybox:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                DrawSky(cam, aspect);
+                ++stats.drawCalls;
+                break;
+            case CameraClear::SolidColor:
+                glClearColor(cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z,
+                             cam.backgroundColor.w);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::Nothing:
+                break;
+        }
+
+        const Mat4 viewProj = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
+        glUseProgram(scene);
+        glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(su.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        const Vec3 sunDir = sun ? sun->transform()->forward() : Math::Down;
+        const Vec3 sunColor = sun ? Vec3(sun->color) * sun->intensity : Vec3(0.0f);
+        glUniform3fv(su.sunDir, 1, glm::value_ptr(sunDir));
+        glUniform3fv(su.sunColor, 1, glm::value_ptr(sunColor));
+        glUniform3fv(su.ambient, 1, glm::value_ptr(Vec3(rs.ambientLight)));
+        glUniform1i(su.fogMode, !rs.fog ? 0 : rs.fogMode == FogMode::Linear ? 1 : 2);
+        glUniform3fv(su.fogColor, 1, glm::value_ptr(Vec3(rs.fogColor)));
+        glUniform3f(su.fog, rs.fogStart, rs.fogEnd, rs.fogDensity);
+        glUniform3fv(su.eye, 1, glm::value_ptr(cam.transform()->position()));
+        glUniform1i(su.texture, 0);
+        glUniform1i(su.shadowMap, 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glUniform1i(su.shadows, castShadows ? 1 : 0);
+        glUniform1f(su.shadowStrength, sun ? sun->shadowStrength : 0.0f);
+        // The bias is in metres; the shadow map's depth range is kShadowDepth metres.
+        glUniform1f(su.shadowBias, sun ? sun->shadowBias / kShadowDepth : 0.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        DrawOpaque(su, true, stats);
+
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const DrawItem& item : list.transparent) {
+            SetMaterial(su, *item.material);
+            DrawBatch(&item, &item + 1, stats);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+
+        if (!debugLines.vertices.empty() && fbo == 0) {
+            Material lines;
+            lines.unlit = true;
+            lines.doubleSided = true;
+            SetMaterial(su, lines);
+            glUniform1i(su.fogMode, 0);
+            const GpuMesh& gm = resources.Upload(debugLines, 2);
+            const float ident[20] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+            resources.UploadInstances(std::vector<float>(ident, ident + 20));
+            glBindVertexArray(gm.vao);
+            glDrawElementsInstanced(GL_LINES, gm.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+            ++stats.drawCalls;
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+void Renderer::DebugLine(const float from[3], const float to[3], const float rgba[4]) {
+    Mesh& m = impl_->debugLines;
+    const uint32_t base = uint32_t(m.vertices.size());
+    for (const float* p : {from, to}) {
+        m.vertices.push_back({p[0], p[1], p[2]});
+        m.normals.push_back(Math::Up);
+        m.colors.push_back({rgba[0], rgba[1], rgba[2], rgba[3]});
+    }
+    m.triangles.push_back(base);
+    m.triangles.push_back(base + 1);
+}
+
+void Renderer::Render(int width, int height) {
+    stats_ = {};
+    Impl& d = *impl_;
+    d.debugLines.MarkChanged();
+    d.resources.BeginFrame();
+    bool shadowed = false;
+    const std::vector<Camera*> cameras = Camera::AllByDepth();
+    if (cameras.empty()) {
+        // Nothing looks at the scene: show that plainly rather than last frame's picture.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* cam : cameras) {
+        int w = width, h = height;
+        GLuint fbo = 0;
+        if (cam->targetTexture) {
+            const GpuTarget& t = d.resources.Target(*cam->targetTexture);
+            fbo = t.fbo;
+            w = t.width;
+            h = t.height;
+        }
+        // One shadow map per frame: the first perspective camera drawing into the window.
+        const bool withShadows = shadows && !shadowed && fbo == 0 && !cam->orthographic;
+        d.DrawCamera(*cam, w, h, fbo, stats_, withShadows);
+        shadowed = shadowed || withShadows;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    d.debugLines.Clear();
+    d.resources.EndFrame();
+}
+
+void Renderer::DrawOverlay(const std::vector<float>& vertices, int width, int height) {
+    if (vertices.empty()) return;
+    Impl& d = *impl_;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(d.overlay);
+    glUniform2f(glGetUniformLocation(d.overlay, "uViewport"), float(width), float(height));
+    glBindVertexArray(d.overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 6));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+namespace {
+
+Image ReadFramebuffer(GLuint fbo, int width, int height) {
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.pixels.resize(size_t(width) * size_t(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    // GL rows start at the bottom.
+    const size_t row = size_t(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = img.pixels.data() + size_t(y) * row;
+        uint8_t* b = img.pixels.data() + size_t(height - 1 - y) * row;
+        std::copy(a, a + row, tmp.data());
+        std::copy(b, b + row, a);
+        std::copy(tmp.data(), tmp.data() + row, b);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return img;
+}
+
+}  // namespace
+
+Image Renderer::ReadPixels(int width, int height) {
+    return ReadFramebuffer(0, width, height);
+}
+
+Image Renderer::ReadTarget(const RenderTarget& target) {
+    const GpuTarget* t = impl_->resources.FindTarget(target);
+    return t ? ReadFramebuffer(t->fbo, t->width, t->height) : Image{};
+}
+
+unsigned Renderer::TargetTexture(const RenderTarget& target) const {
+    return impl_->resources.TargetTexture(target);
+}
+
+}  // namespace kx

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "core/DataError.h"
+#include "missions/MissionManager.h"
+#include "platform/Log.h"
+#include "platform/render/Camera.h"
+#include "presentation/CameraData.h"
+#include "presentation/ImageEffect.h"
+#include "tests/presentation/CameraFixture.h"
+
+namespace kx {
+namespace {
+
+using test::CameraFixture;
+
+class CameraManagerTest : public CameraFixture {};
+
+TEST_F(CameraManagerTest, FirstCameraIsActiveAndLaterOnesStartInactive) {
+    GameObject* first = MakeCamera();
+    GameObject* second = CameraManager::AddCamera();
+    EXPECT_EQ(first->name(), "Camera1");
+    EXPECT_EQ(second->name(), "Camera2");
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_EQ(CameraManager::activeCamera.get(), first);
+    EXPECT_EQ(CameraManager::activeCameraData->id, 1);
+    EXPECT_EQ(second->GetComponent<CameraScript>()->cameraData->id, 2);
+    EXPECT_EQ(CameraManager::activeCameraData->settings, "Default");
+    ASSERT_EQ(CameraManager::cameraList.size(), 2u);
+    // Each camera has its own pivots, named after its number.
+    EXPECT_NE(GameObject::Find("Camera1Target"), nullptr);
+    EXPECT_NE(GameObject::Find("Camera1LookAt"), nullptr);
+    EXPECT_NE(GameObject::Find("Camera1Position"), nullptr);
+    EXPECT_NE(GameObject::Find("Camera2Target"), nullptr);
+}
+
+TEST_F(CameraManagerTest, TouchDevicesGetTheTemplateWithoutImageEffects) {
+    struct Case {
+        bool mobile;
+        size_t effects;
+        float farPlane;  // as the template writes it
+    };
+    for (const Case& c : {Case{false, 2, 1500}, Case{true, 0, 900}}) {
+        SCOPED_TRACE(c.mobile ? "touch" : "desktop");
+        CameraManager::Reset();
+        World::Reset();
+        GameData::mobile = c.mobile;
+        GameObject* camera = MakeCamera();
+        EXPECT_EQ(camera->GetComponents<ImageEffect>().size(), c.effects);
+        ASSERT_NE(camera->GetComponent<Camera>(), nullptr);
+        EXPECT_FLOAT_EQ(camera->GetComponent<Camera>()->farClipPlane, c.farPlane);
+        EXPECT_EQ(Script().cameraObject.get(), camera->GetComponent<Camera>());
+        EXPECT_EQ(camera->tag(), "MainCamera");  // the renderer's main view
+    }
+}
+
+TEST_F(CameraManagerTest, MissingDefaultSetIsADataErrorNamingIt) {
+    UseSharedText("Cameras_Begin\nOther [#state: Follow]\nCameras_End\n");
+    CameraManager::Initialize();
+    try {
+        CameraManager::AddCamera();
+        FAIL() << "no error";
+    } catch (const DataError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("SharedData.txt"), std::string::npos) << what;
+        EXPECT_NE(what.find("Cameras"), std::string::npos) << what;
+        EXPECT_NE(what.find("Default"), std::string::npos) << what;
+    }
+    EXPECT_TRUE(CameraManager::cameraList.empty());
+}
+
+TEST_F(CameraManagerTest, ApplyingASetBindsItAndFollowsItsNamedTarget) {
+    GameObject* hero = Hero({3, 0, 4});
+    MakeCamera();
+    CameraManager::UpdateSettings("Chase");
+    const CameraSettingsFollow& f = Script().follow;
+    EXPECT_EQ(CameraManager::activeCameraData->settings, "Chase");
+    EXPECT_EQ(f.targetName, "Hero");
+    EXPECT_EQ(f.target.get(), hero);
+    test::ExpectNear(f.positionOffset, {0, 2, -5});
+    EXPECT_FLOAT_EQ(f.fov, 50.0f);
+    EXPECT_FLOAT_EQ(Lens().fieldOfView, 50.0f);
+    // The pivots hang below the target pivot at the set's offsets.
+    EXPECT_EQ(f.cameraPosition->transform()->parent(), f.cameraTarget->transform());
+    test::ExpectNear(f.cameraPosition->transform()->localPosition(), {0, 2, -5});
+    test::ExpectNear(f.cameraLookAt->transform()->localPosition(), {0, 0, 2});
+}
+
+TEST_F(CameraManagerTest, EverySetStartsFromFreshFollowSettingsButTheCameraRecordOnlyChangesItsKeys) {
+    Hero();
+    MakeCamera();
+    CameraManager::UpdateSettings("Smooth");
+    ASSERT_TRUE(Script().follow.lerp);
+    CameraManager::UpdateSetting("shakeIntensity", 4.0f);
+    CameraManager::UpdateSettings("Unscaled");  // gives neither lerp nor offsets
+    const CameraSettingsFollow fresh;
+    EXPECT_FALSE(Script().follow.lerp);
+    test::ExpectNear(Script().follow.positionOffset, fresh.positionOffset);
+    test::ExpectNear(Script().follow.lookAtOffset, fresh.lookAtOffset);
+    EXPECT_FLOAT_EQ(Script().follow.fov, fresh.fov);
+    EXPECT_TRUE(CameraManager::activeCameraData->useUnscaledDeltaTime);
+    // A key the set leaves out keeps the record's value.
+    EXPECT_FLOAT_EQ(CameraManager::activeCameraData->shakeIntensity, 4.0f);
+    CameraManager::UpdateSettings("Chase");
+    EXPECT_FALSE(CameraManager::activeCameraData->useUnscaledDeltaTime);
+}
+
+TEST_F(CameraManagerTest, AGivenTargetWinsOverTheSetsName) {
+    Hero();
+    GameObject* anchor = GameObject::Create("MenuCamera_Dummy");
+    MakeCamera();
+    CameraManager::UpdateSettings("Chase", anchor->transform());
+    EXPECT_EQ(Script().follow.target.get(), anchor);
+    EXPECT_EQ(Script().follow.targetName, "MenuCamera_Dummy");
+}
+
+TEST_F(CameraManagerTest, MissingSetWarnsAndChangesNothing) {
+    GameObject* hero = Hero();
+    MakeCamera();
+    CameraManager::UpdateSettings("Chase");
+    Log::StartCapture();
+    CameraManager::UpdateSettings("NoSuchSet");
+    const auto lines = Log::StopCapture();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Warning);
+    EXPECT_EQ(lines[0].message, "[CameraManager] Set does not exist. Please check SharedData.txt");
+    EXPECT_EQ(CameraManager::activeCameraData->settings, "Chase");
+    EXPECT_EQ(Script().follow.target.get(), hero);
+    test::ExpectNear(Script().follow.positionOffset, {0, 2, -5});
+}
+
+TEST_F(CameraManagerTest, SettingsByNameReachTheRecordThenTheFollowSettings) {
+    GameObject* hero = Hero();
+    MakeCamera();
+    CameraManager::UpdateSettings("Chase");
+    CameraManager::UpdateSetting("lerp", true);
+    EXPECT_TRUE(Script().follow.lerp);
+    CameraManager::UpdateSetting("shakeIntensity", 2.5f);
+    EXPECT_FLOAT_EQ(CameraManager::activeCameraData->shakeIntensity, 2.5f);
+    CameraManager::UpdateSetting("noSuchSetting", 1.0f);  // ignored
+
+    EXPECT_EQ(std::get<bool>(std::get<FieldValue>(CameraManager::GetSetting("lerp"))), true);
+    EXPECT_EQ(std::get<std::string>(std::get<FieldValue>(CameraManager::GetSetting("settings"))), "Chase");
+    EXPECT_EQ(std::get<Transform*>(CameraManager::GetSetting("target")), hero->transform());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(CameraManager::GetSetting("noSuchSetting")));
+
+    GameObject* other = GameObject::Create("Other");
+    CameraManager::UpdateSetting("target", other->transform());
+    EXPECT_EQ(Script().follow.target.get(), other);
+    CameraManager::UpdateSetting("target", static_cast<Transform*>(nullptr));
+    EXPECT_EQ(std::get<Transform*>(CameraManager::GetSetting("target")), nullptr);
+
+    // A value of another kind than the field's is refused, naming the field.
+    EXPECT_THROW(CameraManager::UpdateSetting("lerp", 1.0f), std::invalid_argument);
+    EXPECT_THROW(CameraManager::UpdateSetting("lerp", hero->transform()), std::invalid_argument);
+    EXPECT_THROW(CameraManager::UpdateSetting("target", true), std::invalid_argument);
+}
+
+TEST_F(CameraManagerTest, OutsideFollowOnlyTheCameraRecordIsReachedByName) {
+    MakeCamera();
+    CameraManager::UpdateSettings("Still");
+    EXPECT_EQ(CameraManager::activeCameraData->state, CameraStates::None);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(CameraManager::GetSetting("lerp")));
+    CameraManager::UpdateSetting("lerp", true);
+    EXPECT_FALSE(Script().follow.lerp);
+    EXPECT_TRUE(std::holds_alternative<FieldValue>(CameraManager::GetSetting("shake")));
+}
+
+TEST_F(CameraManagerTest, AllowInputSwitchesLookInputAndResetsThePitch) {
+    Hero();
+    MakeCamera();
+    CameraManager::UpdateSettings("Look");
+    CameraManager::AllowInput(true);
+    EXPECT_TRUE(CameraManager::activeCameraData->allowInput);
+    Input::SetVirtualAxis("Mouse Y", 5.0f);
+    World::RunFrames(2);
+    EXPECT_GT(Script().mouseSettings.y, 0.0f);
+    CameraManager::AllowInput(false);
+    EXPECT_FALSE(CameraManager::activeCameraData->allowInput);
+    EXPECT_FLOAT_EQ(Script().mouseSettings.y, 0.0f);
+    World::RunFrames(2);
+    EXPECT_FLOAT_EQ(Script().mouseSettings.y, 0.0f);  // input off: the axis is no longer read
+}
+
+TEST_F(CameraManagerTest, TheMissionsInputSwitchReachesTheCamera) {
+    MakeCamera();
+    MissionManager::MissionInput(true);
+    EXPECT_TRUE(CameraManager::activeCameraData->allowInput);
+    MissionManager::MissionInput(false);
+    EXPECT_FALSE(CameraManager::activeCameraData->allowInput);
+}
+
+TEST_F(CameraManagerTest, CullDistancesFollowTheQualityTable) {
+    struct Case {
+        const char* quality;
+        bool mobile;
+        std::array<float, 6> layers11to16;
+    };
+    const Case cases[] = {
+        {"Fastest", false, {150, 500, 0, 200, 275, 75}},  {"Simple", false, {300, 750, 0, 500, 700, 150}},
+        {"Fantastic", false, {0, 0, 0, 0, 0, 0}},         {"Good", false, {0, 0, 0, 0, 0, 0}},
+        {"Fantastic", true, {150, 500, 0, 200, 275, 75}},  // touch devices always cull as Fastest
+    };
+    MakeCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.quality) + (c.mobile ? " on touch" : ""));
+        GameData::mobile = c.mobile;
+        Lens().layerCullSpherical = false;
+        Lens().layerCullDistances.fill(-1);
+        CameraManager::SetCullingDistances(c.quality);
+        EXPECT_TRUE(Lens().layerCullSpherical);
+        for (int layer = 0; layer < 32; ++layer) {
+            const float want =
+                layer >= 11 && layer <= 16 ? c.layers11to16[static_cast<size_t>(layer - 11)] : 0.0f;
+            EXPECT_FLOAT_EQ(Lens().layerCullDistances[static_cast<size_t>(layer)], want) << "layer " << layer;
+        }
+    }
+    EXPECT_FLOAT_EQ(Lens().CullDistance(13), Lens().farClipPlane);  // 0 means the far plane
+}
+
+TEST_F(CameraManagerTest, CreationAppliesTheQualityOfTheGameSettings) {
+    Data::quality = "Fastest";
+    MakeCamera();
+    EXPECT_FLOAT_EQ(Lens().layerCullDistances[11], 150.0f);
+    for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
+        EXPECT_FALSE(effect->enabled());
+    CameraManager::Reset();
+    World::Reset();
+    Data::quality = "Fantastic";
+    MakeCamera();
+    ASSERT_FALSE(CameraManager::activeCamera->GetComponents<ImageEffect>().empty());
+    for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
+        EXPECT_TRUE(effect->enabled());
+    CameraManager::SetPostProcessingEffects(false);
+    for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
+        EXPECT_FALSE(effect->enabled());
+}
+
+TEST_F(CameraManagerTest, EffectsAndCullingWaitForInitializeAndACamera) {
+    CameraManager::SetCullingDistances("Fastest");  // nothing to act on: no failure
+    CameraManager::SetPostProcessingEffects(true);
+    MakeCamera();
+    CameraManager::initialized = false;
+    Lens().layerCullDistances.fill(7);
+    CameraManager::SetCullingDistances("Fastest");
+    EXPECT_FLOAT_EQ(Lens().layerCullDistances[11], 7.0f);
+}
+
+TEST_F(CameraManagerTest, ResetDestroysEveryCamera) {
+    GameObject* first = MakeCamera();
+    GameObject* second = CameraManager::AddCamera();
+    Ref<GameObject> a(first), b(second);
+    CameraManager::Reset();
+    World::RunFrames(1);
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(CameraManager::cameraList.empty());
+    EXPECT_FALSE(CameraManager::activeCamera);
+    EXPECT_EQ(CameraManager::activeCameraData, nullptr);
+    CameraManager::UpdateSettings("Chase");  // no camera: nothing happens
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,230 @@
+// What a camera gathers: layer masks, cull distances, the frustum, inactive objects, materials.
+#include <gtest/gtest.h>
+
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/MeshShape.h"
+#include "platform/Physics.h"
+#include "platform/Rigidbody.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Lines.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderList.h"
+
+namespace kx {
+namespace {
+
+class RenderListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        Materials::Reset();
+        Log::Reset();
+        GameObject* go = GameObject::Create("Camera");
+        camera = go->AddComponent<Camera>();  // at the origin, looking along +z
+    }
+    void TearDown() override {
+        World::Reset();
+        Materials::Reset();
+    }
+    MeshShape* Box(const char* name, Vec3 at, int layer = 0) {
+        GameObject* go = GameObject::Create(name);
+        go->SetLayer(layer);
+        go->transform()->SetPosition(at);
+        return go->AddComponent<MeshShape>();
+    }
+    size_t Gathered() {
+        list.Gather(*camera, 16.0f / 9.0f);
+        return list.opaque.size() + list.transparent.size();
+    }
+    Camera* camera = nullptr;
+    RenderList list;
+};
+
+TEST_F(RenderListTest, LayerMaskKeepsOnlyTheLayersItNames) {
+    Box("OnDefault", {0, 0, 10}, 0);
+    Box("OnFive", {1, 0, 10}, 5);
+    struct Case {
+        int32_t mask;
+        size_t expected;
+    };
+    for (const Case& c : {Case{-1, 2}, Case{1 << 0, 1}, Case{1 << 5, 1}, Case{1 << 7, 0}, Case{0, 0}}) {
+        camera->cullingMask = c.mask;
+        EXPECT_EQ(Gathered(), c.expected) << "mask " << c.mask;
+    }
+    camera->cullingMask = 1 << 5;
+    Gathered();
+    ASSERT_EQ(list.opaque.size(), 1u);
+    EXPECT_EQ(list.opaque[0].layer, 5);
+}
+
+TEST_F(RenderListTest, LayerIsPerObjectNotInheritedFromTheParent) {
+    MeshShape* parent = Box("Parent", {0, 0, 10}, 5);
+    GameObject* child = GameObject::Create("Child", parent->gameObject());
+    child->AddComponent<MeshShape>();
+    camera->cullingMask = 1 << 0;
+    EXPECT_EQ(Gathered(), 1u);  // the child on layer 0 is drawn under a hidden parent
+}
+
+TEST_F(RenderListTest, CullDistancePerLayerAndFarPlane) {
+    Box("Near", {0, 0, 20}, 3);
+    Box("Far", {0, 0, 200}, 3);
+    Box("FarOtherLayer", {0, 0, 200}, 4);
+    EXPECT_EQ(Gathered(), 3u);
+    camera->layerCullDistances[3] = 50.0f;
+    EXPECT_EQ(Gathered(), 2u);
+    EXPECT_EQ(list.culled, 1);
+    camera->farClipPlane = 100.0f;
+    EXPECT_EQ(Gathered(), 1u);
+}
+
+TEST_F(RenderListTest, SphericalCullingMeasuresDistanceNotDepth) {
+    // 40 m ahead and 60 m aside: depth 40, distance 72.
+    Box("Aside", {60, 0, 40}, 2);
+    camera->fieldOfView = 120.0f;
+    camera->layerCullDistances[2] = 50.0f;
+    EXPECT_EQ(Gathered(), 1u);
+    camera->layerCullSpherical = true;
+    EXPECT_EQ(Gathered(), 0u);
+}
+
+TEST_F(RenderListTest, FrustumDropsWhatIsBehindOrBesideTheView) {
+    Box("Ahead", {0, 0, 10});
+    Box("Behind", {0, 0, -10});
+    Box("FarLeft", {-100, 0, 10});
+    EXPECT_EQ(Gathered(), 1u);
+    EXPECT_EQ(list.culled, 2);
+    // A large object whose centre is outside the view but whose side reaches into it stays.
+    MeshShape* wall = Box("Wall", {-30, 0, 10});
+    wall->size = {50, 5, 1};
+    EXPECT_EQ(Gathered(), 2u);
+}
+
+TEST_F(RenderListTest, InactiveObjectsAndDisabledShapesAreNotDrawn) {
+    MeshShape* a = Box("A", {0, 0, 10});
+    MeshShape* b = Box("B", {0, 0, 12});
+    a->gameObject()->SetActive(false);
+    b->SetEnabled(false);
+    EXPECT_EQ(Gathered(), 0u);
+}
+
+TEST_F(RenderListTest, OpaqueItemsComeGroupedByMaterialAndTransparentBackToFront) {
+    Material glass;
+    glass.transparent = true;
+    glass.color.w = 0.5f;
+    Materials::Add("Test/Glass", glass);
+    Materials::Add("Test/Stone", Material{});
+    const char* mats[] = {"Test/Stone", "", "Test/Stone", "", "Test/Stone"};
+    for (int i = 0; i < 5; ++i) Box("Opaque", {float(i), 0, 10})->material = mats[i];
+    Box("GlassNear", {0, 0, 5})->material = "Test/Glass";
+    Box("GlassFar", {0, 0, 30})->material = "Test/Glass";
+    EXPECT_EQ(Gathered(), 7u);
+    int changes = 0;
+    for (size_t i = 1; i < list.opaque.size(); ++i)
+        changes += list.opaque[i].material != list.opaque[i - 1].material;
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(list.transparent.size(), 2u);
+    EXPECT_GT(list.transparent[0].distance, list.transparent[1].distance);
+}
+
+TEST_F(RenderListTest, MissingMaterialIsNamedOnceAndDrawnAnyway) {
+    Log::StartCapture();
+    Box("Crate", {0, 0, 10})->material = "Nowhere/Missing";
+    EXPECT_EQ(Gathered(), 1u);
+    EXPECT_EQ(Gathered(), 1u);
+    const auto lines = Log::StopCapture();
+    int named = 0;
+    for (const auto& l : lines) named += l.message.find("Nowhere/Missing") != std::string::npos;
+    EXPECT_EQ(named, 1);
+}
+
+TEST_F(RenderListTest, ParticlesBecomeCameraFacingQuadsOfTheirLayer) {
+    GameObject* go = GameObject::Create("Smoke");
+    go->SetLayer(6);
+    go->transform()->SetPosition({0, 0, 10});
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->Emit(3);
+    EXPECT_EQ(Gathered(), 1u);
+    ASSERT_EQ(list.transparent.size(), 1u);
+    EXPECT_EQ(list.transparent[0].mesh->triangles.size(), 3u * 6u);
+    camera->cullingMask = ~(1 << 6);
+    EXPECT_EQ(Gathered(), 0u);
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// Drawn between the two last physics poses of an interpolating body, by the share of the step the
+// frame has reached; a body without interpolation is drawn where it is.
+class RenderInterpolationTest : public RenderListTest {
+protected:
+    void SetUp() override {
+        RenderListTest::SetUp();
+        Physics::Reset();
+        Physics::Install();
+    }
+    void TearDown() override {
+        RenderListTest::TearDown();
+        Physics::Reset();
+    }
+};
+
+TEST_F(RenderInterpolationTest, FallingBodyIsDrawnBetweenItsLastTwoPoses) {
+    struct Ball {
+        RigidbodyInterpolation mode;
+        float x;
+        GameObject* child = nullptr;
+    };
+    Ball balls[] = {{RigidbodyInterpolation::None, -2}, {RigidbodyInterpolation::Interpolate, 2}};
+    for (Ball& b : balls) {
+        GameObject* ball = GameObject::Create("Ball");
+        ball->transform()->SetPosition({b.x, 10, 20});
+        ball->AddComponent<SphereCollider>();
+        ball->AddComponent<Rigidbody>()->interpolation = b.mode;
+        b.child = GameObject::Create("Shell", ball);
+        b.child->transform()->SetLocalPosition({0, 1, 0});
+        b.child->AddComponent<MeshShape>();
+    }
+    World::SetFrameTime(0.005f);
+    World::RunFrames(15);  // 0.075 s: three steps, three quarters into the fourth
+    const float alpha = (Time::time() - Time::fixedTime()) / Time::fixedDeltaTime();
+    ASSERT_NEAR(alpha, 0.75f, 1e-3f);
+    ASSERT_EQ(Gathered(), 2u);
+    for (const Ball& b : balls) {
+        const Rigidbody* body = b.child->GetComponentInParent<Rigidbody>();
+        ASSERT_LT(body->currentPose().position.y, body->previousPose().position.y);  // it fell
+        const DrawItem& item = list.opaque[0].model[3].x == b.x ? list.opaque[0] : list.opaque[1];
+        const float expected = b.mode == RigidbodyInterpolation::None
+                                   ? b.child->transform()->position().y
+                                   : Math::LerpUnclamped(body->previousPose().position.y,
+                                                         body->currentPose().position.y, alpha) +
+                                         1.0f;
+        EXPECT_NEAR(item.model[3].y, expected, 1e-4f) << int(b.mode);
+    }
+    // The interpolated one lags behind the physics pose.
+    EXPECT_GT(list.opaque[0].model[3].y + list.opaque[1].model[3].y,
+              balls[0].child->transform()->position().y + balls[1].child->transform()->position().y);
+}
+
+TEST_F(RenderInterpolationTest, BodyMovedByGameCodeIsDrawnWhereItIsPut) {
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform()->SetPosition({0, 10, 20});
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<Rigidbody>()->interpolation = RigidbodyInterpolation::Interpolate;
+    ball->AddComponent<MeshShape>();
+    World::SetFrameTime(0.005f);
+    World::RunFrames(15);
+    ball->transform()->SetPosition({3, 4, 20});  // a teleport since the last step
+    EXPECT_EQ(Gathered(), 1u);
+    EXPECT_EQ(Vec3(list.opaque[0].model[3]), Vec3(3, 4, 20));
+}
+
+}  // namespace
+}  // namespace kx

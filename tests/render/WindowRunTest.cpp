@@ -1,0 +1,47 @@
+// The game binary with a window on SDL's offscreen driver: --screenshot writes the city's picture.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/render/Image.h"
+#include "tests/TempFolder.h"
+#include "tests/render/PictureCheck.h"
+
+namespace kx {
+namespace {
+
+int RunKorvex(const std::string& args) {
+    const std::string command = "SDL_VIDEODRIVER=offscreen '" + std::string(KORVEX_BINARY) + "' " + args;
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(WindowRunTest, ScreenshotOfTheGameSceneIsTheCity) {
+    test::TempFolder folder;
+    const auto shot = folder.path() / "shot.png";
+    const std::string args = "--data-dir '" + (folder.path() / "data").string() + "' --screenshot '" +
+                             shot.string() + "' --frames 3 2>'" + (folder.path() / "err").string() + "'";
+    ASSERT_EQ(RunKorvex(args), 0);
+    const Image img = ReadPng(shot);
+    EXPECT_EQ(img.width, 1280);
+    EXPECT_EQ(img.height, 720);
+    ExpectCityPicture(img);
+}
+
+TEST(WindowRunTest, UnwritableScreenshotIsAnErrorNamingTheFile) {
+    test::TempFolder folder;
+    const std::string args = "--data-dir '" + (folder.path() / "data").string() +
+                             "' --screenshot /nonexistent-folder/shot.png 2>'" +
+                             (folder.path() / "err").string() + "'";
+    EXPECT_EQ(RunKorvex(args), 1);
+    std::ifstream err(folder.path() / "err");
+    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("/nonexistent-folder/shot.png"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace kx
