@@ -111,6 +111,7 @@ Window::Status Window::Open(const WindowOptions& options, std::string& error) {
     d.hook = World::AddHook(HookPhase::Render, [&d] {
         int fw = 0, fh = 0;
         d.Size(fw, fh);
+        d.debug->QueueLines(*d.renderer);
         d.renderer->Render(fw, fh);
         d.debug->Draw(*d.renderer, fw, fh);
     });
@@ -150,6 +151,11 @@ Image Window::Screenshot() {
 }
 void Window::SetDebugDraw(std::function<void(Renderer&)> draw) {
     impl_->debug->extraDraw = std::move(draw);
+}
+
+void Window::ShowDebugViews(bool statistics, bool wireframe) {
+    impl_->debug->stats = statistics;
+    impl_->debug->wireframe = wireframe;
 }
 
 bool Window::Frame(float seconds) {
