@@ -302,5 +302,28 @@ TEST_F(RenderSmokeTest, StatisticsOverlayAndPhysicsWireframe) {
     Physics::Reset();
 }
 
+TEST_F(RenderSmokeTest, SkyTextureWrapsFromTheHorizonToTheZenith) {
+    Open(64, 64);
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->AddComponent<Camera>();
+    auto centre = [&](float pitch) {
+        camGo->transform()->SetEulerAngles({pitch, 0, 0});
+        window->Frame(World::FrameTime());
+        const Image img = window->Screenshot();
+        const uint8_t* p = img.at(32, 30);
+        return Rgb{double(p[0]), double(p[1]), double(p[2])};
+    };
+    // The gradient: bluer up high, paler at the horizon.
+    const Rgb zenith = centre(-89), horizon = centre(-3);
+    EXPECT_GT(zenith.b - zenith.r, horizon.b - horizon.r);
+    // Dusk: dark violet at the top row of its texture, orange at the bottom (the horizon).
+    RenderSettings::Current().skyTexture = "World/SkyboxDusk_Texture";
+    const Rgb duskZenith = centre(-89), duskHorizon = centre(-3);
+    EXPECT_LT(duskZenith.r, 90);
+    EXPECT_GT(duskZenith.b, duskZenith.g);
+    EXPECT_GT(duskHorizon.r, 200);
+    EXPECT_GT(duskHorizon.r, duskHorizon.b + 60);
+}
+
 }  // namespace
 }  // namespace kx
