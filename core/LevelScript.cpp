@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "platform/audio/AudioListener.h"
 #include "presentation/AudioManager.h"
+#include "presentation/CameraManager.h"
 
 namespace kx {
 
@@ -25,7 +26,13 @@ void LevelScript::Awake() {
         return;
     }
     Scripts::levelScript = this;
-    // CameraManager.Initialize() and CameraManager.AddCamera() come with the cameras.
+    try {
+        CameraManager::Initialize();
+        CameraManager::AddCamera();
+    } catch (const std::exception& error) {
+        if (failure.empty()) failure = error.what();
+        Log::Error(std::string("[LevelScript] ") + error.what());
+    }
 }
 
 void LevelScript::Update() {

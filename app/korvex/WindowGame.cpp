@@ -17,6 +17,7 @@
 #include "platform/render/Effects.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "presentation/CameraManager.h"
 
 namespace kx {
 
@@ -31,6 +32,10 @@ void AddViewIfMissing() {
         sun->transform()->SetEulerAngles({50, -60, 0});
         sun->AddComponent<Light>();
     }
+    // The level driver's camera waits for the interface to give it the menu's camera set; until
+    // then this view stands in for it.
+    if (GameObject* rig = CameraManager::activeCamera.get())
+        for (Camera* lens : rig->GetComponentsInChildren<Camera>(true)) lens->SetEnabled(false);
     if (!Camera::main()) {
         GameObject* cam = GameObject::Create(std::string(kViewName));
         cam->SetTag("MainCamera");
