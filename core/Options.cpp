@@ -5,6 +5,7 @@
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameLayers.h"
+#include "presentation/CameraManager.h"
 
 namespace kx {
 
@@ -58,6 +59,9 @@ void Options::SetVisuals() {
         if (level.name != name) continue;
         current = level;
         current.postProcessing = Data::quality == "Fantastic";
+        // The active camera follows at once (cameras made later take the quality when created).
+        CameraManager::SetPostProcessingEffects(current.postProcessing);
+        CameraManager::SetCullingDistances(Data::quality);
         return;
     }
     throw DataError("Unknown quality setting!");

@@ -7,6 +7,7 @@
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
 #include "core/KeyReader.h"
+#include "core/PoolManager.h"
 #include "missions/Mission.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -109,11 +110,12 @@ void MissionManager::SetupMission(int aMission) {
 }
 
 void MissionManager::InitializeManagers() {
-    // The world registries, in this order (each is called here once it exists):
+    // The world registries, in this order; each joins here once it exists:
     //   PoolManager, CharacterManager, VehicleManager, ProjectileManager, PickUpManager,
     //   SpawnerManager, ImpactManager, ExplosionManager, DestructibleManager, AreaDamageManager,
     //   then WeaponManager (rapid fire off; every weapon kind available; "DesertEagle" dropped when
     //   "ShopItem12" is bought).
+    PoolManager::Initialize();
 }
 
 void MissionManager::BuildUser() {

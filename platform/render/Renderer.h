@@ -14,7 +14,7 @@ struct RenderTarget;
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
-    int itemsDrawn = 0;   // renderers that passed culling, over every camera
+    int itemsDrawn = 0;   // renderers drawn, over every camera and the shadow pass
     int itemsCulled = 0;  // by distance or frustum
     int cameras = 0;
 };

@@ -165,3 +165,24 @@ TEST_F(StartUpTest, BuiltinSettingsNameOnlyExistingSavedKeys) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST_F(StartUpTest, TheConsentAnswerIsStoredAsOneOrZero) {
+    struct Case {
+        const char* args;
+        int stored;
+    };
+    for (const Case c : {Case{"", 0}, Case{"--consent yes", 1}, Case{"--consent no", 0}}) {
+        KeyValueStore::Reset();
+        std::filesystem::remove(folder / "prefs.sqlite");
+        const ProcessRun run = Korvex(std::string("--headless ") + c.args + " " + DataDir());
+        EXPECT_EQ(run.status, 0) << c.args << run.err;
+        EXPECT_EQ(KeyValueStore::Instance().GetInt("consent", 99), c.stored) << c.args;
+    }
+    EXPECT_EQ(Korvex("--headless --consent maybe " + DataDir()).status, 2);
+}
+
+}  // namespace
+}  // namespace kx

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/DataError.h"
+#include "core/Options.h"
 #include "missions/MissionManager.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
@@ -131,6 +132,22 @@ TEST_F(CameraManagerTest, MissingSetWarnsAndChangesNothing) {
     test::ExpectNear(Script().follow.positionOffset, {0, 2, -5});
 }
 
+TEST_F(CameraManagerTest, AMissingLookInputSetIsNamedAndLeavesLookInputOff) {
+    Hero();
+    MakeCamera();
+    Log::StartCapture();
+    CameraManager::UpdateSettings("NoLook");
+    const auto lines = Log::StopCapture();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Warning);
+    EXPECT_EQ(lines[0].message,
+              "[CameraScript] Look-input set \"Missing\" does not exist (SharedData.txt: Cameras/NoLook, key "
+              "mouseSettings). Please check SharedData.txt");
+    EXPECT_EQ(CameraManager::activeCameraData->settings, "NoLook");
+    EXPECT_FALSE(Script().mouseSettings.mouseLookX);
+    EXPECT_FALSE(Script().mouseSettings.mouseLookY);
+}
+
 TEST_F(CameraManagerTest, SettingsByNameReachTheRecordThenTheFollowSettings) {
     GameObject* hero = Hero();
     MakeCamera();
@@ -236,6 +253,21 @@ TEST_F(CameraManagerTest, CreationAppliesTheQualityOfTheGameSettings) {
     CameraManager::SetPostProcessingEffects(false);
     for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
         EXPECT_FALSE(effect->enabled());
+}
+
+TEST_F(CameraManagerTest, ChangingTheVisualQualityReachesTheActiveCamera) {
+    Data::quality = "Fantastic";
+    MakeCamera();
+    Data::quality = "Simple";
+    Options::SetVisuals();
+    EXPECT_FLOAT_EQ(Lens().layerCullDistances[12], 750.0f);
+    for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
+        EXPECT_FALSE(effect->enabled());
+    Data::quality = "Fantastic";
+    Options::SetVisuals();
+    EXPECT_FLOAT_EQ(Lens().layerCullDistances[12], 0.0f);
+    for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
+        EXPECT_TRUE(effect->enabled());
 }
 
 TEST_F(CameraManagerTest, EffectsAndCullingWaitForInitializeAndACamera) {

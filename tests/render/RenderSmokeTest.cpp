@@ -2,12 +2,13 @@
 // through EGL): the city's picture, and nothing drawn outside a camera's layer mask.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/MeshShape.h"
+#include "platform/Physics.h"
 #include "platform/Window.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
@@ -69,16 +70,8 @@ TEST_F(RenderSmokeTest, TheCityUnderTheSky) {
     EXPECT_LT(s.drawCalls, 500);
     EXPECT_GT(s.itemsDrawn, 100);
 
-    // The full city's cost at 1280 x 720 on this machine's GL (figures for the record, not a goal).
-    const auto t0 = std::chrono::steady_clock::now();
-    const int frames = 10;
-    for (int i = 0; i < frames; ++i) window->Frame(World::FrameTime());
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
-    std::printf("city 1280x720: %.1f ms per frame, %d draw calls, %d drawn, %d culled, %d triangles\n", ms,
-                s.drawCalls, s.itemsDrawn, s.itemsCulled, s.triangles);
-    RecordProperty("frame_ms", std::to_string(ms));
-    RecordProperty("draw_calls", s.drawCalls);
+    std::printf("city 1280x720: %d draw calls, %d drawn, %d culled, %d triangles\n", s.drawCalls,
+                s.itemsDrawn, s.itemsCulled, s.triangles);
 }
 
 TEST_F(RenderSmokeTest, NothingOutsideTheLayerMaskIsDrawn) {
@@ -275,6 +268,38 @@ TEST_F(RenderSmokeTest, TexturedMaterialsAndMeshesChangedAtRunTime) {
     img = window->Screenshot();
     EXPECT_GT(img.at(20, 30)[0], 200);
     EXPECT_EQ(img.at(76, 70)[0], 0);
+}
+
+TEST_F(RenderSmokeTest, StatisticsOverlayAndPhysicsWireframe) {
+    Open(640, 360);
+    Physics::Reset();
+    Physics::Install();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPosition({0, 0, 10});
+    crate->AddComponent<BoxCollider>()->SetSize({4, 4, 4});
+    GameObject* camGo = GameObject::Create("Camera");
+    Camera* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    auto count = [](const Image& img, int x0, int y0, int x1, int y1, auto pred) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += pred(img.at(x, y));
+        return n;
+    };
+    auto white = [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    auto green = [](const uint8_t* p) { return p[1] > 200 && p[0] < 50 && p[2] < 50; };
+    window->Frame(World::FrameTime());
+    Image img = window->Screenshot();
+    EXPECT_EQ(count(img, 0, 0, 640, 360, white), 0);
+    EXPECT_EQ(count(img, 0, 0, 640, 360, green), 0);
+    window->ShowDebugViews(true, true);
+    window->Frame(World::FrameTime());
+    img = window->Screenshot();
+    if (const char* out = std::getenv("KORVEX_DEBUG_SHOT")) WritePng(out, img);
+    EXPECT_GT(count(img, 0, 0, 400, 120, white), 200);     // text in the top left corner
+    EXPECT_GT(count(img, 200, 100, 440, 260, green), 50);  // the crate's edges round the centre
+    Physics::Reset();
 }
 
 }  // namespace
