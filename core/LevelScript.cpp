@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "platform/audio/AudioListener.h"
 #include "presentation/AudioManager.h"
+#include "presentation/CameraManager.h"
 
 namespace kx {
 
@@ -25,7 +26,8 @@ void LevelScript::Awake() {
         return;
     }
     Scripts::levelScript = this;
-    // CameraManager.Initialize() and CameraManager.AddCamera() come with the cameras.
+    CameraManager::Initialize();
+    CameraManager::AddCamera();
 }
 
 void LevelScript::Update() {

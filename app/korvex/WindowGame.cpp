@@ -14,7 +14,6 @@
 #include "platform/Window.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Effects.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 
@@ -99,7 +98,6 @@ int RunWindow(const CommandLine& options, const std::function<void()>& startUp) 
     }
     try {
         Materials::SetDataFolder(BuiltinData::Folder());
-        Effects::InstallHook();
         if (SceneManager::SceneFolder().empty())
             SceneManager::SetSceneFolder(BuiltinData::Folder() / "Scenes");
         // The start-up scenes usually end in "Game" already.
