@@ -14,10 +14,8 @@
 #include "platform/Window.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Effects.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
-#include "presentation/CameraManager.h"
 
 namespace kx {
 
@@ -32,10 +30,6 @@ void AddViewIfMissing() {
         sun->transform()->SetEulerAngles({50, -60, 0});
         sun->AddComponent<Light>();
     }
-    // The level driver's camera waits for the interface to give it the menu's camera set; until
-    // then this view stands in for it.
-    if (GameObject* rig = CameraManager::activeCamera.get())
-        for (Camera* lens : rig->GetComponentsInChildren<Camera>(true)) lens->SetEnabled(false);
     if (!Camera::main()) {
         GameObject* cam = GameObject::Create(std::string(kViewName));
         cam->SetTag("MainCamera");
@@ -104,7 +98,6 @@ int RunWindow(const CommandLine& options, const std::function<void()>& startUp) 
     }
     try {
         Materials::SetDataFolder(BuiltinData::Folder());
-        Effects::InstallHook();
         if (SceneManager::SceneFolder().empty())
             SceneManager::SetSceneFolder(BuiltinData::Folder() / "Scenes");
         // The start-up scenes usually end in "Game" already.
