@@ -28,9 +28,10 @@ struct State {
     bool warnedListeners = false;
 };
 
+// Never destroyed: sources still in the world at exit leave it after static destructors have run.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 void KeepHook() {
