@@ -2,6 +2,8 @@
 
 #include "core/Data.h"
 #include "core/KeyReader.h"
+#include "core/Options.h"
+#include "platform/SceneManager.h"
 
 namespace kx {
 
@@ -66,8 +68,10 @@ void GameData::CopyFromGameDataToGlobals() {
 void GameData::Start(bool deviceIsPhone) {
     mobile = deviceIsPhone || Data::platform == "iOS" || Data::platform == "Android";
     medalProgression = ReadDict(*Globals, "MedalProgression", Data::kGlobalsFile);
-    // The medal service (Scripts.medalsManager), the visual options, the languages and the switch
-    // to the "Loading" scene come next here, as each of them is built.
+    // Scripts.medalsManager = a new MedalsManager comes with the medals.
+    Options::SetVisuals();
+    // Languages.Init() comes with the localisation.
+    SceneManager::LoadScene("Loading");
 }
 
 void GameData::Reset() {

@@ -4,6 +4,7 @@
 
 #include "core/BuiltinData.h"
 #include "platform/GameObject.h"
+#include "platform/SceneManager.h"
 
 namespace kx {
 
@@ -76,6 +77,7 @@ std::optional<std::filesystem::path> Loader::LoadPhysicMaterial(std::string_view
 }
 
 void Loader::Install() {
+    SceneManager::SetSceneFolder(BuiltinData::Folder() / "Scenes");
     // A scene may write the template's full name ("Vehicles/Sedan_Prefab") or leave out the suffix.
     SceneData::SetTemplateResolver([](std::string_view reference) {
         std::shared_ptr<const SceneDocument> doc = LoadTemplate(reference);

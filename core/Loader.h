@@ -36,8 +36,9 @@ public:
     static std::optional<std::filesystem::path> LoadAudio(std::string_view path);
     static std::optional<std::filesystem::path> LoadPhysicMaterial(std::string_view path);
 
-    // Makes "prefab" references in templates and scenes resolve through LoadTemplate. Done once at
-    // start-up (and by tests after SceneData::Reset).
+    // Makes "prefab" references in templates and scenes resolve through LoadTemplate, and scenes by
+    // name load from the built-in "Scenes/" folder. Done at start-up (and by tests after
+    // SceneData::Reset or a change of $KORVEX_DATA_DIR).
     static void Install();
 };
 

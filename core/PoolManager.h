@@ -26,7 +26,7 @@ public:
     Ref<GameObject> lastClone;
     // Component kinds an object keeps when it comes back: its placement, its mesh and its
     // particles; behaviour added while in use goes.
-    std::vector<std::string> ignoreComponents{"Transform", "MeshShape", "MeshRenderer", "ParticleSystem"};
+    std::vector<std::string> ignoreComponents{"Transform", "MeshShape", "DynamicMesh", "ParticleSystem"};
 
     // Holder, the template instance path + name + "_Prefab" and amount - 1 copies of it. DataError
     // naming the template when it does not exist.

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameData.h"
+#include "core/LevelScript.h"
+#include "core/Scripts.h"
 #include "platform/World.h"
 
 namespace kx {
@@ -62,10 +64,14 @@ std::optional<HeadlessMission::Report> HeadlessMission::ParseReport(std::string_
 
 HeadlessMission::Outcome HeadlessMission::Run(int mission, const std::vector<Report>& reports,
                                               int64_t maxFrames) {
-    // The mission's own button started it.
+    // The mission's own button started it; the level driver sets it up, and with no get-ready
+    // sequence to wait for it starts at once.
     GameData::mission = mission;
     GameData::RunningMission = mission;
-    MissionManager::SetupMission(mission);
+    if (LevelScript* level = Scripts::levelScript.get())
+        level->StartLevel();
+    else
+        MissionManager::SetupMission(mission);
     MissionManager::StartMission();
 
     std::vector<Report> due = reports;

@@ -7,11 +7,13 @@
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
 #include "core/KeyReader.h"
+#include "core/PoolManager.h"
 #include "missions/Mission.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
+#include "presentation/CameraManager.h"
 
 namespace kx {
 
@@ -108,11 +110,12 @@ void MissionManager::SetupMission(int aMission) {
 }
 
 void MissionManager::InitializeManagers() {
-    // The world registries, in this order (each is called here once it exists):
+    // The world registries, in this order; each joins here once it exists:
     //   PoolManager, CharacterManager, VehicleManager, ProjectileManager, PickUpManager,
     //   SpawnerManager, ImpactManager, ExplosionManager, DestructibleManager, AreaDamageManager,
     //   then WeaponManager (rapid fire off; every weapon kind available; "DesertEagle" dropped when
     //   "ShopItem12" is bought).
+    PoolManager::Initialize();
 }
 
 void MissionManager::BuildUser() {
@@ -120,8 +123,9 @@ void MissionManager::BuildUser() {
     if (!spawn) spawn = GameObject::Find("KorvexSpawnDefault");
     if (!spawn) MissingObject("\"KorvexSpawn\" or \"KorvexSpawnDefault\"");
     content.spawnPoint = spawn;
-    // CharacterManager.AddCharacter("Korvex", user-controlled, spawn) creates the hero there, then
-    // CameraManager.UpdateSettings("Korvex") applies its camera set, once both exist.
+    // CharacterManager.AddCharacter("Korvex", user-controlled, spawn) creates the hero there, once it
+    // exists; then the hero's camera set (its target is found by the hero's object name).
+    CameraManager::UpdateSettings("Korvex");
 }
 
 void MissionManager::BuildMissionContent(int aMission) {
@@ -171,6 +175,7 @@ void MissionManager::MissionInput(bool aState) {
     // In this order, as each exists: the hero's AllowInput, CameraManager.AllowInput,
     // CharacterManager.AllowInputEnemies, VehicleManager.SetVehiclesActive,
     // SpawnerManager.SetSpawnersActive, the pointer hidden while input is on (CursorManager).
+    CameraManager::AllowInput(aState);
     Data::pausingAllowed = aState;
 }
 

@@ -77,11 +77,15 @@ void Collider::AttachToBody() {
     if (!id) return;
     Rigidbody* rb = GetComponentInParent<Rigidbody>();
     if (!rb || !rb->handle()) return;
+    local_ = LocalToBody(rb);
+    Physics::Simulation().AttachCollider(id, rb->handle(), local_);
+    body_ = rb;
+}
+
+Pose Collider::LocalToBody(const Rigidbody* rb) const {
     const Transform* bt = rb->transform();
     const Quat inv = glm::inverse(bt->rotation());
-    const Pose local{inv * (transform()->position() - bt->position()), inv * transform()->rotation()};
-    Physics::Simulation().AttachCollider(id, rb->handle(), local);
-    body_ = rb;
+    return {inv * (transform()->position() - bt->position()), inv * transform()->rotation()};
 }
 
 void Collider::Sync() {
@@ -110,6 +114,17 @@ void Collider::Sync() {
     if (!SameMaterial(material, appliedMaterial_)) {
         appliedMaterial_ = material;
         w.SetColliderMaterial(id, material);
+    }
+    // A part moved by code on its body (a turret turning on a hull) is re-fitted into the body.
+    if (Rigidbody* rb = body_.get();
+        rb && rb->gameObject() != gameObject() && transform()->worldVersion() != version_) {
+        version_ = transform()->worldVersion();
+        const Pose local = LocalToBody(rb);
+        if (glm::distance(local.position, local_.position) > 1e-5f ||
+            std::fabs(glm::dot(local.rotation, local_.rotation)) < 1.0f - 1e-7f) {
+            local_ = local;
+            if (Finite(local.position)) w.AttachCollider(id, rb->handle(), local);
+        }
     }
     if (!body_ && transform()->worldVersion() != version_) {
         version_ = transform()->worldVersion();

@@ -53,10 +53,12 @@ protected:
     // The rigid body this collider belongs to now (nearest in its parents), joined to it.
     void AttachToBody();
     Pose ObjectPose() const;
+    Pose LocalToBody(const Rigidbody* rb) const;
 
     ColliderId id_;
     uint64_t epoch_ = 0;
     Ref<Rigidbody> body_;
+    Pose local_;                // pose relative to the body's object while attached
     uint64_t version_ = ~0ull;  // transform version last pushed
     int layer_ = -1;
     ShapeDesc applied_;

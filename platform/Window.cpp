@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -46,6 +47,10 @@ struct Window::Impl {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                Application::NotifyFocus(true);
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                Application::NotifyFocus(false);
             if (e.type == SDL_KEYDOWN && !e.key.repeat) debug->OnKey(e.key.keysym.sym);
             if (e.type == SDL_MOUSEMOTION) debug->OnMouse(float(e.motion.xrel), float(e.motion.yrel));
             SdlInput::Handle(e);
@@ -111,6 +116,7 @@ Window::Status Window::Open(const WindowOptions& options, std::string& error) {
     d.hook = World::AddHook(HookPhase::Render, [&d] {
         int fw = 0, fh = 0;
         d.Size(fw, fh);
+        d.debug->QueueLines(*d.renderer);
         d.renderer->Render(fw, fh);
         d.debug->Draw(*d.renderer, fw, fh);
     });
@@ -152,6 +158,11 @@ void Window::SetDebugDraw(std::function<void(Renderer&)> draw) {
     impl_->debug->extraDraw = std::move(draw);
 }
 
+void Window::ShowDebugViews(bool statistics, bool wireframe) {
+    impl_->debug->stats = statistics;
+    impl_->debug->wireframe = wireframe;
+}
+
 bool Window::Frame(float seconds) {
     Impl& d = *impl_;
     d.Pump();
@@ -175,9 +186,12 @@ void Window::Run(const WindowRun& run) {
         const bool last = run.frames > 0 && frame + 1 == run.frames;
         if (last && !run.screenshot.empty()) WritePng(run.screenshot, Screenshot());
         SDL_GL_SwapWindow(d.window);
-        if (d.options.targetFrameRate > 0 && !run.fixedFrameTime) {
-            const auto due = now + std::chrono::duration_cast<clock::duration>(
-                                       std::chrono::duration<double>(1.0 / d.options.targetFrameRate));
+        // The game may change the cap at run time; the configuration's value holds until it does.
+        const int cap =
+            Application::targetFrameRate > 0 ? Application::targetFrameRate : d.options.targetFrameRate;
+        if (cap > 0 && !run.fixedFrameTime) {
+            const auto due =
+                now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / cap));
             std::this_thread::sleep_until(due);
         }
     }

@@ -62,6 +62,8 @@ public:
     Image Screenshot();
     // Called with the frame's drawing done, before the swap, for extra debug drawing (F4 colliders).
     void SetDebugDraw(std::function<void(Renderer&)> draw);
+    // What F3 and F4 switch: the statistics overlay and the physics wireframe.
+    void ShowDebugViews(bool statistics, bool wireframe);
 
     struct Impl;
 

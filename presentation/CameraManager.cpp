@@ -10,10 +10,11 @@
 #include "core/Loader.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/render/Camera.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraData.h"
-#include "presentation/CameraLens.h"
 #include "presentation/CameraScript.h"
+#include "presentation/ImageEffect.h"
 
 namespace kx {
 
@@ -197,7 +198,8 @@ std::array<float, CameraManager::kCulledLayers> CameraManager::CullDistances(
 
 void CameraManager::SetCullingDistances(GameObject* aCamera, std::string_view aQualitySetting) {
     if (!initialized || cameraList.empty()) return;
-    CameraLens* lens = CameraLens::Of(CameraOrActive(aCamera));
+    GameObject* camera = CameraOrActive(aCamera);
+    Camera* lens = camera ? camera->GetComponent<Camera>() : nullptr;
     if (!lens) return;
     const auto row = CullDistances(GameData::mobile ? kTouchQuality : aQualitySetting);
     lens->layerCullSpherical = true;

@@ -9,6 +9,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -29,8 +30,8 @@ void AttachAt(Transform* child, Transform* parent, const Vec3& localPosition) {
 
 void CameraScript::Initialize(std::shared_ptr<CameraData> aCameraData) {
     cameraData = std::move(aCameraData);
-    cameraObject = GetComponent<CameraLens>();
-    if (!cameraObject) cameraObject = GetComponentInChildren<CameraLens>(true);
+    cameraObject = GetComponent<Camera>();
+    if (!cameraObject) cameraObject = GetComponentInChildren<Camera>(true);
     InitializeSettings();
     TakeAudioObject();
 }
@@ -64,9 +65,15 @@ void CameraScript::InitializeFollow(bool reParse) {
     AttachAt(pivot, follow.target ? follow.target->transform() : nullptr, follow.targetOffset);
 
     mouseSettings = CameraMouseSettings{};
-    if (const Dictionary* set = CameraManager::FindMouseSet(follow.mouseSettings))
+    if (const Dictionary* set = CameraManager::FindMouseSet(follow.mouseSettings)) {
         GenericFunctionsScript::ParseDictionaryToClass(*set, mouseSettings,
                                                        CameraManager::MouseSetContext(follow.mouseSettings));
+    } else {
+        // The camera still works, only without look input; say which set named what.
+        Log::Warning("[CameraScript] Look-input set \"" + follow.mouseSettings + "\" does not exist (" +
+                     CameraManager::SetContext(cameraData->settings) +
+                     ", key mouseSettings). Please check SharedData.txt");
+    }
     mouseSettings.invertMouse = GameData::invertMouse;
     if (cameraObject) cameraObject->fieldOfView = follow.fov;
 }

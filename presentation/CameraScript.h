@@ -7,8 +7,8 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/render/Camera.h"
 #include "presentation/CameraData.h"
-#include "presentation/CameraLens.h"
 
 namespace kx {
 
@@ -28,7 +28,7 @@ public:
 
     CameraScript() { executionOrder = kExecutionOrder; }
 
-    Ref<CameraLens> cameraObject;            // the lens
+    Ref<Camera> cameraObject;                // the lens
     std::shared_ptr<CameraData> cameraData;  // shared with CameraManager::activeCameraData
     CameraMouseSettings mouseSettings;
     CameraSettingsFollow follow;

@@ -7,13 +7,14 @@
 namespace kx {
 
 void SkyboxCameraScript::TakeParent() {
-    parentCamera = CameraLens::Of(CameraManager::activeCamera.get());
+    GameObject* camera = CameraManager::activeCamera.get();
+    parentCamera = camera ? camera->GetComponent<Camera>() : nullptr;
 }
 
 void SkyboxCameraScript::Start() {
-    skyboxCamera = GetComponent<CameraLens>();
+    // The renderer has one rendering path, so there is none to copy.
+    skyboxCamera = GetComponent<Camera>();
     TakeParent();
-    if (skyboxCamera && parentCamera) skyboxCamera->renderingPath = parentCamera->renderingPath;
 }
 
 void SkyboxCameraScript::LateUpdate() {

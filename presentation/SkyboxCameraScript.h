@@ -4,7 +4,7 @@
 #include "platform/Component.h"
 #include "platform/Fields.h"
 #include "platform/Object.h"
-#include "presentation/CameraLens.h"
+#include "platform/render/Camera.h"
 #include "presentation/CameraScript.h"
 
 namespace kx {
@@ -15,8 +15,8 @@ public:
     SkyboxCameraScript() { executionOrder = CameraScript::kExecutionOrder + 1; }
 
     float verticalOffset = 0;  // metres above the origin
-    Ref<CameraLens> skyboxCamera;
-    Ref<CameraLens> parentCamera;
+    Ref<Camera> skyboxCamera;
+    Ref<Camera> parentCamera;
 
     void Start() override;
     void LateUpdate() override;

@@ -1,15 +1,24 @@
-// From an empty persistent folder to mission 1 running, headless: the start-up reads and binds the
-// data, the "Game" scene (the whole city) is built and the mission is set up and started.
+// From an empty persistent folder to mission 1 running, headless: the start-up scenes read and bind
+// the data, the "Game" scene (the whole city) is built, and the mission is set up and started. The
+// timed loading bar and the loading sequence are set to zero, so only work is measured.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
+#include "core/AdConsent.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/GameData.h"
+#include "core/Loader.h"
+#include "core/Options.h"
+#include "core/PoolManager.h"
 #include "core/Scripts.h"
-#include "core/UserData.h"
+#include "core/StartUpRunner.h"
+#include "missions/HeadlessMission.h"
 #include "missions/MissionManager.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
 #include "platform/SceneData.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
@@ -22,42 +31,52 @@ namespace {
 void ResetGame() {
     World::Reset();
     Time::Reset();
+    SceneData::Reset();  // every iteration parses the scenes again
     SceneManager::Reset();
-    SceneData::ClearCache();  // every iteration parses the scene again
     KeyValueStore::Reset();
     MissionManager::Reset();
+    PoolManager::Reset();
     Scripts::Reset();
     GameData::Reset();
     Data::Reset();
+    Options::Reset();
+    Application::Reset();
+    StartUpRunner::Reset();
+}
+
+// The built-in settings with the loading sequence off.
+std::string GlobalsWithoutLoadingSequence() {
+    std::string text = BuiltinData::ReadText(Data::kGlobalsFile);
+    const std::string on = "\nPreloader true\n";
+    if (const size_t at = text.find(on); at != std::string::npos)
+        text.replace(at, on.size(), "\nPreloader false\n");
+    return text;
 }
 
 void BM_StartToMission(benchmark::State& state) {
+    Log::SetStderrLevel(LogLevel::Error);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvex-bench-start";
+    const std::string globals = GlobalsWithoutLoadingSequence();
     for (auto _ : state) {
         state.PauseTiming();
         ResetGame();
         std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
         Storage::SetDataFolder(folder);
+        Storage::WriteFileAtomic(folder / Data::kGlobalsFile, globals);
+        KeyValueStore::Instance().SetFloat("fake_loading_time_factor", 0.0f);
+        AdConsent::scriptedAnswer = false;
         state.ResumeTiming();
 
-        std::filesystem::create_directories(folder);
-        Data::Initialize(BuiltinData::ReadOrCreateGlobals(), BuiltinData::ReadText(Data::kSharedFile));
-        if (Data::loadUserData) {
-            UserData::Load();
-            MissionManager::LoadMissionProgress(GameData::missionProgress);
-        }
-        Scripts::Initialize();
-        GameData::Start();
-        SceneManager::SetSceneFolder(BuiltinData::Folder() / "Scenes");
-        SceneManager::LoadSceneNow("Game");
-        MissionManager::SetupMission(1);
-        MissionManager::StartMission();
-        World::RunFrame();
-        benchmark::DoNotOptimize(MissionManager::missionData->time);
+        StartUpRunner::RunToGame();
+        const auto outcome = HeadlessMission::Run(1, {}, 1);
+        if (outcome.result != MissionManager::Result::None || !MissionManager::missionInProgress)
+            state.SkipWithError("mission 1 is not running");
     }
     ResetGame();
     std::filesystem::remove_all(folder);
     Storage::Reset();
+    Log::Reset();
 }
 BENCHMARK(BM_StartToMission)->Unit(benchmark::kMillisecond);
 

@@ -54,10 +54,15 @@ struct City {
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
     // A point on a street, at ground level.
-    glm::vec3 StreetPoint() {
-        const float along = Uniform(-kHalfCity, kHalfCity);
-        const float across = StreetCentre(Pick(kBlocks + 1)) + Uniform(-kStreet * 0.3f, kStreet * 0.3f);
-        return Pick(2) ? glm::vec3(along, 0, across) : glm::vec3(across, 0, along);
+    glm::vec3 StreetPoint() { return StreetPoint(rng); }
+    // A point on a street, at ground level, from the given generator.
+    static glm::vec3 StreetPoint(std::mt19937& g) {
+        auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(g); };
+        const float along = u(-kHalfCity, kHalfCity);
+        const float across = StreetCentre(std::uniform_int_distribution<int>(0, kBlocks)(g)) +
+                             u(-kStreet * 0.3f, kStreet * 0.3f);
+        return std::uniform_int_distribution<int>(0, 1)(g) ? glm::vec3(along, 0, across)
+                                                           : glm::vec3(across, 0, along);
     }
 
     City() {
@@ -159,13 +164,13 @@ struct Ray {
     float length;
 };
 
-std::vector<Ray> GameRays(City& city) {
+std::vector<Ray> GameRays() {
     std::mt19937 rng(7);
     auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
     std::vector<Ray> rays;
     rays.reserve(kRays);
     for (int i = 0; i < kRays; ++i) {
-        glm::vec3 o = city.StreetPoint();
+        glm::vec3 o = City::StreetPoint(rng);  // the same rays every run
         const float kind = u(0, 1);
         Ray r;
         if (kind < 0.6f) {  // probes: short, roughly level
@@ -187,7 +192,7 @@ std::vector<Ray> GameRays(City& city) {
 
 void BM_RaycastCity(benchmark::State& state) {
     City& city = TheCity();
-    const std::vector<Ray> rays = GameRays(city);
+    const std::vector<Ray> rays = GameRays();
     const bool reference = state.range(0) != 0;
     int hits = 0;
     for (auto _ : state) {

@@ -16,8 +16,8 @@ const CLI::Validator kAboveZero(
 
 }  // namespace
 
-std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
-    Options options;
+std::optional<CommandLine> ParseOptions(int argc, char** argv, int& exitCode) {
+    CommandLine options;
     CLI::App app{"korvex: a single-player 3D open-world action game"};
     app.add_flag("--headless", options.headless, "No window; prints one line of JSON describing the run");
     app.add_flag("--fullscreen", options.fullscreen,
@@ -54,6 +54,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         });
     app.add_flag("--touch", options.input.touch,
                  "Behave as a phone: touch controls, and the left mouse button is a finger");
+    std::string consent = "no";
+    app.add_option("--consent", consent, "The answer to the ad-consent question (default no)")
+        ->check(CLI::IsMember({"yes", "no"}));
     std::string input, record;
     app.add_option("--input", input, "Replay the input timeline FILE instead of the devices");
     app.add_option("--record", record, "Write every frame's input to FILE as a timeline");
@@ -75,6 +78,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     if (secondsOption->count() > 0) options.seconds = seconds;
     if (!input.empty()) options.input.input = input;
     if (!record.empty()) options.input.record = record;
+    options.consent = consent == "yes";
     return options;
 }
 

@@ -10,7 +10,7 @@
 namespace kx {
 
 // The command line of the game.
-struct Options {
+struct CommandLine {
     bool headless = false;                         // --headless: no window
     bool fullscreen = false;                       // --fullscreen: the window fills the screen
     std::filesystem::path screenshot;              // --screenshot FILE: the last frame as PNG, then exit
@@ -21,10 +21,11 @@ struct Options {
     std::optional<double> seconds;                 // --seconds S: simulated seconds, the same way
     std::vector<HeadlessMission::Report> reports;  // --report KIND[:COUNT][@FRAME][=SCORE], repeatable
     InputStartOptions input;                       // --touch, --input FILE, --record FILE
+    bool consent = false;                          // --consent yes|no: the answer to the ad-consent question
 };
 
 // Parses argv. On bad options (or --help) prints CLI11's message and returns the exit status
 // (2 for bad options, 0 after help) in exitCode; returns nullopt then.
-std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
+std::optional<CommandLine> ParseOptions(int argc, char** argv, int& exitCode);
 
 }  // namespace kx

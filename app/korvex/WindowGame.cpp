@@ -5,11 +5,15 @@
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
+#include "core/GameData.h"
+#include "core/LevelScript.h"
+#include "core/Scripts.h"
+#include "missions/MissionManager.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/Window.h"
+#include "platform/World.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Effects.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 
@@ -17,15 +21,17 @@ namespace kx {
 
 namespace {
 
+constexpr std::string_view kViewName = "WindowView";
+
 // Until the scene brings its own camera rig and sun, the window looks over the city from above.
 void AddViewIfMissing() {
     if (!Light::Sun()) {
         GameObject* sun = GameObject::Create("SunLight");
-        sun->transform()->SetEulerAngles({50, 30, 0});
+        sun->transform()->SetEulerAngles({50, -60, 0});
         sun->AddComponent<Light>();
     }
     if (!Camera::main()) {
-        GameObject* cam = GameObject::Create("Main Camera");
+        GameObject* cam = GameObject::Create(std::string(kViewName));
         cam->SetTag("MainCamera");
         cam->transform()->SetPosition({-150, 60, -170});
         cam->transform()->SetEulerAngles({18, 41, 0});
@@ -33,9 +39,36 @@ void AddViewIfMissing() {
     }
 }
 
+// --mission N: the mission starts as its own button would start it, and until the game's camera rig
+// drives a camera the view follows the mission's spawn point from behind and above.
+void StartMission(int mission) {
+    GameData::mission = mission;
+    GameData::RunningMission = mission;
+    if (LevelScript* level = Scripts::levelScript.get())
+        level->StartLevel();
+    else
+        MissionManager::SetupMission(mission);
+    MissionManager::StartMission();
+}
+
+void FollowSpawnPoint() {
+    Camera* cam = Camera::main();
+    if (!cam || cam->gameObject()->name() != kViewName) return;
+    Ref<GameObject> spawn = GameObject::Find("KorvexSpawn");
+    if (!spawn) spawn = GameObject::Find("KorvexSpawnDefault");
+    if (!spawn) return;
+    World::AddHook(HookPhase::Animation, [view = Ref<Camera>(cam), spawn] {
+        if (!view || !spawn) return;
+        const Transform* s = spawn->transform();
+        const Vec3 target = s->position() + Math::Up * 1.5f;
+        view->transform()->SetPosition(target - s->forward() * 9.0f + Math::Up * 4.0f);
+        view->transform()->LookAt(target);
+    });
+}
+
 }  // namespace
 
-int RunWindow(const Options& options, const std::function<void()>& startUp) {
+int RunWindow(const CommandLine& options, const std::function<void()>& startUp) {
     std::string error;
     const auto noDisplay = [&error] {
         std::fprintf(stderr,
@@ -65,11 +98,15 @@ int RunWindow(const Options& options, const std::function<void()>& startUp) {
     }
     try {
         Materials::SetDataFolder(BuiltinData::Folder());
-        Effects::InstallHook();
         if (SceneManager::SceneFolder().empty())
             SceneManager::SetSceneFolder(BuiltinData::Folder() / "Scenes");
-        SceneManager::LoadSceneNow("Game");
+        // The start-up scenes usually end in "Game" already.
+        if (SceneManager::activeSceneName() != "Game") SceneManager::LoadSceneNow("Game");
         AddViewIfMissing();
+        if (options.mission) {
+            StartMission(*options.mission);
+            FollowSpawnPoint();
+        }
         WindowRun run;
         run.frames = options.frames ? int(*options.frames) : 0;
         run.fixedFrameTime = !options.screenshot.empty();

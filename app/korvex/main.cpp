@@ -6,79 +6,73 @@
 #include "Options.h"
 #include "RunReport.h"
 #include "WindowGame.h"
-#include "core/BuiltinData.h"
+#include "core/AdConsent.h"
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameData.h"
 #include "core/InputSetup.h"
-#include "core/Scripts.h"
-#include "core/UserData.h"
+#include "core/StartUpRunner.h"
 #include "missions/HeadlessMission.h"
-#include "missions/MissionManager.h"
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/SceneManager.h"
 #include "platform/Storage.h"
 #include "platform/World.h"
 #include "platform/audio/Audio.h"
+#include "platform/render/Effects.h"
 
 namespace {
 
-// Reads the configuration and the saved state, as the start-up scene does once per run.
-void StartUp(const kx::Options& options) {
+// The app's own set-up; the start-up scenes then read the configuration and the saved state.
+void Prepare(const kx::CommandLine& options) {
     using namespace kx;
     if (options.seed) Random::Seed(*options.seed);
     if (options.dataDir) Storage::SetDataFolder(*options.dataDir);
     std::filesystem::create_directories(Storage::DataFolder());
     Log::SetFile(Storage::DataFolder() / "korvex.log");
-    const std::string globals = BuiltinData::ReadOrCreateGlobals();
-    const std::string shared = BuiltinData::ReadText(Data::kSharedFile);
-    Data::Initialize(globals, shared);
-    if (Data::loadUserData) {
-        UserData::Load();
-        MissionManager::LoadMissionProgress(GameData::missionProgress);
-    }
-    InputSetup::Start(options.input);
+    AdConsent::scriptedAnswer = options.consent;
+    Application::isMobilePlatform = options.input.touch;
+    // Particle systems and trails step in the animation phase, headless too: game code asks whether
+    // effects are still playing.
+    Effects::InstallHook();
     // Headless runs are silent; with a window the sound device is tried (silent, warned, without one).
     Audio::Open(options.headless ? AudioOutput::Silent : AudioOutput::Speakers);
-    Scripts::Initialize();
-    GameData::Start(options.input.touch);
+}
+
+// The app's set-up, then the start-up scenes from the preloading scene to "Game".
+void StartUp(const kx::CommandLine& options) {
+    Prepare(options);
+    kx::StartUpRunner::RunToGame();
+    // Input starts with the "Game" scene: a replayed timeline's first frame is the scene's first.
+    kx::InputSetup::Start(options.input);
 }
 
 // A run without --frames or --seconds still ends: ten minutes of simulated time.
 constexpr int64_t kDefaultMaxFrames = 36000;
 
 // The frame budget of a headless run: the smaller of --frames and the frames --seconds take.
-int64_t MaxFrames(const kx::Options& options) {
+int64_t MaxFrames(const kx::CommandLine& options) {
     int64_t frames = options.frames.value_or(options.seconds ? INT64_MAX : kDefaultMaxFrames);
     if (options.seconds)
         frames = std::min(frames, int64_t(std::ceil(*options.seconds / kx::World::FrameTime() - 1e-6)));
     return std::max<int64_t>(frames, 1);
 }
 
-void LoadGameScene() {
-    using namespace kx;
-    SceneManager::SetSceneFolder(BuiltinData::Folder() / "Scenes");
-    SceneManager::LoadSceneNow("Game");
-    if (!SceneManager::failure().empty()) throw DataError(SceneManager::failure());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     int exitCode = 0;
-    const std::optional<kx::Options> options = kx::ParseOptions(argc, argv, exitCode);
+    const std::optional<kx::CommandLine> options = kx::ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
     kx::Log::SetStderrLevel(kx::LogLevel::Warning);
     if (!options->headless) {
-        kx::Options run = *options;
+        kx::CommandLine run = *options;
         if (!run.screenshot.empty() && !run.frames) run.frames = 1;
         return kx::RunWindow(run, [&] { StartUp(*options); });
     }
     try {
         StartUp(*options);
         if (options->mission) {
-            LoadGameScene();
             const auto outcome =
                 kx::HeadlessMission::Run(*options->mission, options->reports, MaxFrames(*options));
             std::puts(kx::HeadlessMission::ResultLine(outcome).c_str());

@@ -1,6 +1,12 @@
 #pragma once
 // Turns SDL events into Input's device calls. The window passes every event of its loop here; no
 // window is needed, so tests feed hand-made events without initialising SDL.
+//
+// The window's side: SDL_Init with SDL_INIT_GAMECONTROLLER (SDL then announces the pads already
+// plugged in as added devices), SDL_StartTextInput for typed text, Input::SetScreenSize at start
+// (resizes arrive as events), apply Input::CursorVisible / CursorLocked (relative mouse mode) each
+// frame, run each frame with Input::ReplayFrameTime(measured) so replays keep the recorded frame
+// times, and call CloseControllers before SDL_Quit.
 #include <functional>
 #include <optional>
 

@@ -236,7 +236,19 @@ void PhysicsWorld::SetBodyPose(BodyId id, const Pose& pose) {
 }
 
 void PhysicsWorld::MoveKinematic(BodyId id, const Pose& pose) {
-    SetBodyPose(id, pose);
+    Impl& m = *impl_;
+    BodyRec* b = m.Get(id);
+    if (!b) return;
+    if (!b->kinematic) {
+        SetBodyPose(id, pose);
+        return;
+    }
+    // Only the target pose: Bullet derives the body's velocity from where it was at the last step,
+    // so what stands on a moving platform is carried by friction.
+    b->rb->setWorldTransform(ToBt(pose) * btTransform(btQuaternion::getIdentity(), ToBt(b->com)));
+    if (b->rb->isInWorld()) m.world->updateSingleAabb(b->rb.get());
+    m.TreeSet(b->leaf, b->rb.get());
+    m.SyncBodyTriggers(*b);
 }
 
 float PhysicsWorld::Mass(BodyId id) const {

@@ -6,6 +6,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColliderWireframe.h"
 #include "platform/render/DebugFont.h"
 
 namespace kx {
@@ -92,8 +93,16 @@ void DebugViews::EndFrame() {
     physicsMs_ = timer_.seconds * 1000.0;
 }
 
+void DebugViews::QueueLines(Renderer& renderer) {
+    if (wireframe) {
+        std::vector<DebugSegment> lines;
+        AppendColliderLines(lines);
+        for (const DebugSegment& l : lines) renderer.DebugLine(&l.from[0], &l.to[0], &l.color[0]);
+        if (extraDraw) extraDraw(renderer);
+    }
+}
+
 void DebugViews::Draw(Renderer& renderer, int width, int height) {
-    if (wireframe && extraDraw) extraDraw(renderer);
     if (!stats) return;
     const RenderStats& s = renderer.stats();
     const FrameStats f = World::Stats();

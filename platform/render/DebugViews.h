@@ -21,7 +21,8 @@ public:
     void OnMouse(float dx, float dy);
     void BeginFrame(float seconds);
     void EndFrame();
-    void Draw(Renderer& renderer, int width, int height);
+    void QueueLines(Renderer& renderer);                   // before the frame is rendered
+    void Draw(Renderer& renderer, int width, int height);  // the overlay, after
 
     bool freeFly = false;
     bool stats = false;

@@ -194,6 +194,11 @@ const GpuTarget& GlResources::Target(const RenderTarget& target) {
     return t;
 }
 
+const GpuTarget* GlResources::FindTarget(const RenderTarget& target) const {
+    auto it = targets_.find(&target);
+    return it == targets_.end() ? nullptr : &it->second;
+}
+
 GLuint GlResources::TargetTexture(const RenderTarget& target) const {
     auto it = targets_.find(&target);
     return it == targets_.end() ? 0 : it->second.color;

@@ -41,6 +41,7 @@ public:
     // once in the log and drawn white (0 is returned only for an empty name).
     GLuint Texture(const std::string& name);
     const GpuTarget& Target(const RenderTarget& target);
+    const GpuTarget* FindTarget(const RenderTarget& target) const;
     // The colour texture of a render target, for whatever shows it (0 before its first frame).
     GLuint TargetTexture(const RenderTarget& target) const;
 

@@ -70,7 +70,7 @@ float Shadow(vec3 n) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - max(dot(n, -uSunDirection), 0.0);
-    p.z -= uShadowBias * (1.0 + 2.0 * slope);
+    p.z -= uShadowBias * (1.0 + 4.0 * slope);
     float lit = 0.0;
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     for (int x = -1; x <= 1; x += 2)

@@ -19,7 +19,7 @@ public:
     Color color{1.0f, 0.96f, 0.88f, 1.0f};
     float intensity = 1.0f;
     float shadowStrength = 0.6f;  // 0 no shadow, 1 fully dark
-    float shadowBias = 0.05f;     // metres the shadow test is pushed away from the lit surface
+    float shadowBias = 0.1f;      // metres the shadow test is pushed away from the lit surface
 
     void OnEnable() override;
     void OnDisable() override;

@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/MeshShape.h"
+#include "platform/Rigidbody.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
@@ -91,6 +92,33 @@ const Material* Resolve(const std::string& name, const GameObject& owner, bool e
     return missing.get();
 }
 
+// Where an interpolating body is drawn between physics steps, as a world-space correction of its
+// subtree: identity unless the transform still sits at the body's last physics pose (a body never
+// stepped, or moved by game code since, is drawn where it is).
+bool InterpolationCorrection(const Rigidbody& body, const Transform& t, Mat4& out) {
+    if (body.interpolation == RigidbodyInterpolation::None || !body.isActiveAndEnabled()) return false;
+    const Pose& cur = body.currentPose();
+    const Pose& prev = body.previousPose();
+    if (glm::distance(t.position(), cur.position) > 1e-3f ||
+        std::abs(glm::dot(t.rotation(), cur.rotation)) < 0.99999f)
+        return false;
+    const float step = Time::fixedDeltaTime();
+    const float alpha = step > 0.0f ? Math::Clamp01((Time::time() - Time::fixedTime()) / step) : 1.0f;
+    Vec3 p;
+    Quat q;
+    if (body.interpolation == RigidbodyInterpolation::Interpolate) {
+        p = Math::LerpUnclamped(prev.position, cur.position, alpha);
+        q = glm::slerp(prev.rotation, cur.rotation, alpha);
+    } else {  // on from the last pose at the last step's velocity
+        p = Math::LerpUnclamped(cur.position, cur.position + (cur.position - prev.position), alpha);
+        q = glm::slerp(cur.rotation, cur.rotation * glm::inverse(prev.rotation) * cur.rotation, alpha);
+    }
+    const Mat4 drawn = glm::translate(Mat4(1.0f), p) * glm::mat4_cast(q);
+    const Mat4 physics = glm::translate(Mat4(1.0f), cur.position) * glm::mat4_cast(cur.rotation);
+    out = drawn * glm::inverse(physics);
+    return true;
+}
+
 struct Walker {
     RenderList& list;
     const Camera& camera;
@@ -111,9 +139,20 @@ struct Walker {
         (item.material->transparent ? list.transparent : list.opaque).push_back(item);
     }
 
+    const Mat4* correction = nullptr;  // of the nearest interpolating body above
+
+    Mat4 Model(const Transform& t) const {
+        return correction ? *correction * t.localToWorldMatrix() : t.localToWorldMatrix();
+    }
+
     void Visit(const Transform& t) {
         const GameObject& go = *t.gameObject();
         if (!go.activeInHierarchy()) return;
+        Mat4 own;
+        const Mat4* outer = correction;
+        if (const Rigidbody* body = go.GetComponent<Rigidbody>();
+            body && InterpolationCorrection(*body, t, own))
+            correction = &own;
         if ((mask >> (go.layer() & 31)) & 1u) {
             for (int i = 0; i < go.componentCount(); ++i) {
                 Component* c = go.GetComponentAt(i);
@@ -122,15 +161,15 @@ struct Walker {
                     const Mesh& mesh = PrimitiveMesh(s->shape);
                     DrawItem item{&mesh,
                                   Resolve(s->material, go, false),
-                                  t.localToWorldMatrix() * glm::scale(Mat4(1.0f), PrimitiveScale(*s)),
+                                  Model(t) * glm::scale(Mat4(1.0f), PrimitiveScale(*s)),
                                   s->color,
                                   go.layer(),
                                   s->castShadows};
                     Add(item, mesh.bounds);
                 } else if (auto* d = dynamic_cast<DynamicMesh*>(c)) {
                     if (d->mesh.triangles.empty()) continue;
-                    Add({&d->mesh, Resolve(d->material, go, false), t.localToWorldMatrix(), d->color,
-                         go.layer(), d->castShadows},
+                    Add({&d->mesh, Resolve(d->material, go, false), Model(t), d->color, go.layer(),
+                         d->castShadows},
                         d->mesh.bounds);
                 } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
                     if (p->particles().empty()) continue;
@@ -149,6 +188,7 @@ struct Walker {
             }
         }
         for (const Transform* child : t.children()) Visit(*child);
+        correction = outer;
     }
 
     void AddEffect(std::unique_ptr<Mesh> mesh, const Material* material, int layer) {

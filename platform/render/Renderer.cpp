@@ -21,7 +21,7 @@ namespace kx {
 namespace {
 
 constexpr int kShadowSize = 2048;
-constexpr float kShadowHalfExtent = 90.0f;  // metres of the sun's view around the camera's focus
+constexpr float kShadowDistance = 160.0f;  // metres of the camera's view that get shadows
 constexpr float kShadowDepth = 700.0f;
 
 struct Uniforms {
@@ -168,14 +168,32 @@ struct Renderer::Impl {
         }
     }
 
-    Mat4 ShadowMatrix(const Camera& cam, const Light& sun) const {
-        const Transform* t = cam.transform();
-        Vec3 dir = sun.transform()->forward();
-        const Vec3 focus = t->position() + t->forward() * (kShadowHalfExtent * 0.7f);
+    // The sun's view around the near part of the camera's view (up to kShadowDistance), as a
+    // sphere so the map does not swim when the camera turns.
+    Mat4 ShadowMatrix(const Camera& cam, const Light& sun, float aspect) const {
+        const Vec3 dir = sun.transform()->forward();
+        const Mat4 invViewProj = glm::inverse(cam.ProjectionMatrix(aspect) * cam.ViewMatrix());
+        const float far = std::min(cam.farClipPlane, kShadowDistance);
+        const Vec3 eye = cam.transform()->position(), fwd = cam.transform()->forward();
+        Vec3 corners[8];
+        Vec3 center(0.0f);
+        for (int i = 0; i < 8; ++i) {
+            const Vec4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
+            Vec4 w = invViewProj * ndc;
+            Vec3 p = Vec3(w) / w.w;
+            if (i & 4) {  // pull the far corners in to the shadow distance along their ray
+                const Vec3 ray = p - eye;
+                const float depth = glm::dot(ray, fwd);
+                if (depth > far) p = eye + ray * (far / depth);
+            }
+            corners[i] = p;
+            center += p / 8.0f;
+        }
+        float radius = 1.0f;
+        for (const Vec3& c : corners) radius = std::max(radius, glm::distance(c, center));
         const Vec3 up = std::abs(dir.y) > 0.99f ? Math::Forward : Math::Up;
-        const Mat4 view = glm::lookAtLH(focus - dir * (kShadowDepth * 0.5f), focus, up);
-        const Mat4 proj = glm::orthoLH_NO(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent,
-                                          kShadowHalfExtent, 1.0f, kShadowDepth);
+        const Mat4 view = glm::lookAtLH(center - dir * (kShadowDepth * 0.5f), center, up);
+        const Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, kShadowDepth);
         return proj * view;
     }
 
@@ -216,7 +234,7 @@ struct Renderer::Impl {
         const bool castShadows = withShadows && sun && sun->shadowStrength > 0.0f && !cam.orthographic;
         Mat4 lightViewProj(1.0f);
         if (castShadows) {
-            lightViewProj = ShadowMatrix(cam, *sun);
+            lightViewProj = ShadowMatrix(cam, *sun, aspect);
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
             glViewport(0, 0, kShadowSize, kShadowSize);
             glDisable(GL_SCISSOR_TEST);
@@ -228,7 +246,7 @@ struct Renderer::Impl {
             glUniformMatrix4fv(du.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
             glDisable(GL_CULL_FACE);  // thin walls and planes cast from both sides
             glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 2.0f);
+            glPolygonOffset(2.5f, 8.0f);
             DrawOpaque(du, false, stats);
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
@@ -381,12 +399,14 @@ void Renderer::DrawOverlay(const std::vector<float>& vertices, int width, int he
     glEnable(GL_DEPTH_TEST);
 }
 
-Image Renderer::ReadPixels(int width, int height) {
+namespace {
+
+Image ReadFramebuffer(GLuint fbo, int width, int height) {
     Image img;
     img.width = width;
     img.height = height;
     img.pixels.resize(size_t(width) * size_t(height) * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
     // GL rows start at the bottom.
@@ -399,7 +419,23 @@ Image Renderer::ReadPixels(int width, int height) {
         std::copy(b, b + row, a);
         std::copy(tmp.data(), tmp.data() + row, b);
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return img;
+}
+
+}  // namespace
+
+Image Renderer::ReadPixels(int width, int height) {
+    return ReadFramebuffer(0, width, height);
+}
+
+Image Renderer::ReadTarget(const RenderTarget& target) {
+    const GpuTarget* t = impl_->resources.FindTarget(target);
+    return t ? ReadFramebuffer(t->fbo, t->width, t->height) : Image{};
+}
+
+unsigned Renderer::TargetTexture(const RenderTarget& target) const {
+    return impl_->resources.TargetTexture(target);
 }
 
 }  // namespace kx

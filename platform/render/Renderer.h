@@ -9,10 +9,12 @@
 
 namespace kx {
 
+struct RenderTarget;
+
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
-    int itemsDrawn = 0;   // renderers that passed culling, over every camera
+    int itemsDrawn = 0;   // renderers drawn, over every camera and the shadow pass
     int itemsCulled = 0;  // by distance or frustum
     int cameras = 0;
 };
@@ -36,6 +38,11 @@ public:
     // Flat 2D triangles over the whole window: x, y in pixels from the top left, then r, g, b, a,
     // per vertex (the statistics overlay).
     void DrawOverlay(const std::vector<float>& vertices, int width, int height);
+
+    // The last picture a camera drew into target (empty before its first frame), rows from the top.
+    Image ReadTarget(const RenderTarget& target);
+    // The GL texture holding target's picture, for whatever shows it (0 before its first frame).
+    unsigned TargetTexture(const RenderTarget& target) const;
 
     // The window's current picture (the last frame rendered), rows from the top.
     static Image ReadPixels(int width, int height);

@@ -272,6 +272,47 @@ TEST_F(CharacterMotorTest, OddInputsNeverPutNaNIntoTheTransform) {
     EXPECT_NEAR(m->CalculateJumpVerticalSpeed(1.25f), 5.0f, 1e-5f);
 }
 
+TEST_F(CharacterMotorTest, ACeilingEndsTheHeldJumpBoost) {
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    Box("Ceiling", {0, 3.5f, 0}, {40, 1, 40});  // underside 3 m up: 1 m above the head
+    CharacterMotor* m = Hero({0, 0, 0});
+    RunSeconds(0.2f);
+    m->inputJump = true;  // held: would rise 5.1 m
+    bool touched = false;
+    float apex = 0;
+    for (int i = 0; i < 60; ++i) {
+        World::RunFrame();
+        touched |= m->IsTouchingCeiling();
+        apex = std::max(apex, Y());
+    }
+    EXPECT_TRUE(touched);
+    EXPECT_FALSE(m->jumping.holdingJumpButton);
+    EXPECT_LT(apex, 1.01f);
+    EXPECT_TRUE(m->grounded);
+}
+
+TEST_F(CharacterMotorTest, WalksDownASlopeOnItAndFallsOffAnEdge) {
+    // A 20 degree ramp down towards +z from a high deck, ending in a 3 m drop.
+    Box("Deck", {0, 4.5f, -5}, {10, 1, 10});
+    const float a = glm::radians(20.0f);
+    const Quat q = glm::angleAxis(a, Vec3(1, 0, 0));
+    Box("Ramp", Vec3(0, 5, 0) + q * Vec3(0, -0.5f, 4), {10, 1, 8}, q);
+    Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    CharacterMotor* m = Hero({0, 5, -3});
+    RunSeconds(0.2f);
+    ASSERT_TRUE(m->grounded);
+    m->movement.maxForwardSpeed = 4;
+    m->inputMoveDirection = {0, 0, 1};
+    for (int i = 0; i < 600 && m->grounded; ++i) World::RunFrame();
+    // Down the whole ramp without leaving it: the first fall is off its far end (z = 7.5, y = 2.3).
+    EXPECT_GT(hero->transform()->position().z, 7.2f);
+    EXPECT_NEAR(Y(), 5.0f - 8.0f * std::sin(a), 0.4f);
+    EXPECT_EQ(messages->fall, 1);
+    RunSeconds(2.0f);
+    EXPECT_EQ(messages->land, 1);
+    EXPECT_NEAR(Y(), 0.0f, 0.01f);
+}
+
 TEST_F(CharacterMotorTest, WalkingIntoAWallNeverReversesTheVelocity) {
     Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
     Box("Wall", {0, 2, 2}, {10, 4, 1});

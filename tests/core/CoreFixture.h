@@ -8,9 +8,16 @@
 
 #include "core/Data.h"
 #include "core/GameData.h"
+#include "core/Loader.h"
+#include "core/Options.h"
 #include "core/Scripts.h"
+#include "core/StartUpRunner.h"
+#include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/SceneData.h"
+#include "platform/SceneManager.h"
 #include "platform/Storage.h"
+#include "platform/World.h"
 #include "tests/TempFolder.h"
 
 namespace kx::test {
@@ -31,6 +38,14 @@ protected:
         GameData::Reset();
         Scripts::Reset();
         Log::Reset();
+        // A scene load or routine left by one test must not run in the next.
+        World::Reset();
+        SceneData::Reset();
+        SceneManager::Reset();
+        Loader::Install();
+        Options::Reset();
+        Application::Reset();
+        StartUpRunner::Reset();
     }
     TempFolder folder;
 };

@@ -6,6 +6,7 @@
 
 #include "core/AutoDestruct.h"
 #include "core/DataError.h"
+#include "core/DestroyOnParticlesDone.h"
 #include "core/Loader.h"
 #include "core/PoolManager.h"
 #include "core/SceneHelpers.h"
@@ -15,6 +16,10 @@
 #include "platform/SceneData.h"
 #include "platform/Storage.h"
 #include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Effects.h"
+#include "platform/render/ParticleSystem.h"
 #include "tests/TempFolder.h"
 
 namespace kx {
@@ -196,6 +201,77 @@ TEST_F(PoolManagerTest, AutoDestructWaitsItsTimeAndTwoSecondsForZero) {
         EXPECT_FALSE(g) << c.time;
         World::SetFrameTime(World::DefaultFrameTime);
     }
+}
+
+TEST_F(PoolManagerTest, ParticleAndAudioOperationsReachTheActiveChildren) {
+    GameObject* fx = GameObject::Create("Fx");
+    auto* own = fx->AddComponent<ParticleSystem>();
+    GameObject* spark = GameObject::Create("Spark", fx);
+    auto* child = spark->AddComponent<ParticleSystem>();
+    GameObject* off = GameObject::Create("Off", fx);
+    auto* hidden = off->AddComponent<ParticleSystem>();
+    off->SetActive(false);
+    auto* sound = spark->AddComponent<AudioSource>();
+
+    GameObjectHelper::SetEmissionInChildren(fx, false);
+    EXPECT_FALSE(own->emissionEnabled);
+    EXPECT_FALSE(child->emissionEnabled);
+    EXPECT_TRUE(hidden->emissionEnabled) << "inactive children are left alone";
+    GameObjectHelper::StopInChildren(fx);
+    EXPECT_FALSE(own->isPlaying());
+    EXPECT_FALSE(child->isPlaying());
+    GameObjectHelper::EmitInChildren(fx, 3);
+    EXPECT_EQ(own->particleCount(), 3);
+    EXPECT_EQ(child->particleCount(), 3);
+    EXPECT_EQ(hidden->particleCount(), 0);
+    GameObjectHelper::PlayInChildren(fx);
+    EXPECT_TRUE(child->isPlaying());
+    GameObjectHelper::SetAudioSourcesInChildren(fx, false);
+    EXPECT_FALSE(sound->enabled());
+    GameObjectHelper::SetAudioSourcesInChildren(fx, true);
+    EXPECT_TRUE(sound->enabled());
+}
+
+TEST_F(PoolManagerTest, IsInViewNeedsACameraAndAPointInsideItsView) {
+    GameObject* thing = GameObject::Create("Thing");
+    EXPECT_FALSE(GameObjectHelper::IsInView(thing)) << "no camera";
+    GameObject* eye = GameObject::Create("Eye");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();  // at the origin looking along +z, 60 degrees high
+    struct Case {
+        Vec3 at;
+        bool inView;
+    };
+    for (const Case c : {Case{{0, 0, 10}, true}, Case{{0, 0, -10}, false}, Case{{30, 0, 10}, false},
+                         Case{{0, 5, 10}, true}, Case{{0, 7, 10}, false}, Case{{0, 0, 2000}, true}}) {
+        thing->transform()->SetPosition(c.at);
+        EXPECT_EQ(GameObjectHelper::IsInView(thing), c.inView) << c.at.x << " " << c.at.y << " " << c.at.z;
+    }
+}
+
+TEST_F(PoolManagerTest, AnEffectGoesBackToItsPoolWhenItsParticlesAreDone) {
+    std::filesystem::create_directories(data / "Prefabs/Effects");
+    Storage::WriteFileAtomic(data / "Prefabs/Effects/Puff_Prefab.json",
+                             R"({"objects": [{"name": "Puff_Prefab",
+        "components": [{"type": "ParticleSystem", "duration": 0.5, "startLifetime": 0.25, "emissionRate": 40}],
+        "children": [{"name": "Hidden", "active": false, "components": [{"type": "ParticleSystem"}]}]}]})");
+    Effects::InstallHook();
+    auto pool = PoolManager::CreatePool("Effects/", "Puff", 1);
+    Ref<GameObject> puff = PoolManager::GetObjectFromPool("Puff");
+    auto* done = puff->AddComponent<DestroyOnParticlesDone>();
+    done->Initialize("Puff");
+    ASSERT_EQ(done->systems.size(), 2u) << "inactive ones included";
+    for (const auto& p : done->systems) EXPECT_FALSE(p->looping);
+    World::RunFrames(30);  // half a second: still emitting
+    EXPECT_TRUE(puff->activeSelf());
+    EXPECT_EQ(pool->inUseObjects.size(), 1u);
+    World::RunFrames(30);  // emission over and the last particles gone
+    EXPECT_FALSE(puff->activeSelf());
+    EXPECT_TRUE(pool->inUseObjects.empty());
+    ASSERT_EQ(pool->freeObjects.size(), 1u);
+    World::RunFrame();
+    EXPECT_EQ(puff->GetComponent<DestroyOnParticlesDone>(), nullptr) << "behaviour added in use goes";
+    EXPECT_NE(puff->GetComponent<ParticleSystem>(), nullptr) << "the particles stay";
 }
 
 struct Settings {

@@ -91,6 +91,8 @@ TEST_F(StartUpTest, BrokenBuiltinSharedDataExitsOneNamingTheFile) {
     test::TempFolder builtin;
     Storage::WriteFileAtomic(builtin / "Globals.txt", test::GlobalsText().str());
     Storage::WriteFileAtomic(builtin / "SharedData.txt", "Medals_Begin\nMedal1 [#Data 1]\nMedals_End\n");
+    // The start-up scenes themselves are the game's own.
+    std::filesystem::copy(BuiltinData::Folder() / "Scenes", builtin / "Scenes");
     const ProcessRun run =
         Korvex("--headless " + DataDir(), "KORVEX_DATA_DIR=" + Quote(builtin.path().string()));
     EXPECT_EQ(run.status, 1);
@@ -159,6 +161,27 @@ TEST_F(StartUpTest, BuiltinSettingsNameOnlyExistingSavedKeys) {
     GameData::Start();
     for (const auto& [medal, counter] : *GameData::medalProgression)
         EXPECT_GT(Data::Shared->at("Medals").d().at(medal).d().at("Data").i(), counter.i()) << medal;
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST_F(StartUpTest, TheConsentAnswerIsStoredAsOneOrZero) {
+    struct Case {
+        const char* args;
+        int stored;
+    };
+    for (const Case c : {Case{"", 0}, Case{"--consent yes", 1}, Case{"--consent no", 0}}) {
+        KeyValueStore::Reset();
+        std::filesystem::remove(folder / "prefs.sqlite");
+        const ProcessRun run = Korvex(std::string("--headless ") + c.args + " " + DataDir());
+        EXPECT_EQ(run.status, 0) << c.args << run.err;
+        EXPECT_EQ(KeyValueStore::Instance().GetInt("consent", 99), c.stored) << c.args;
+    }
+    EXPECT_EQ(Korvex("--headless --consent maybe " + DataDir()).status, 2);
 }
 
 }  // namespace

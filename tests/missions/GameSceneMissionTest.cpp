@@ -16,6 +16,8 @@ class GameSceneMissionTest : public test::MissionFixture {
 protected:
     void SetUp() override {
         MissionFixture::SetUp();
+        // As in a run: the start-up object is there, so the level driver stays.
+        GameObject::Create("StartUp");
         SceneData::Instantiate(
             *SceneData::Load(BuiltinData::Folder() / "Scenes/Game.json", "Scenes/Game.json"));
     }

@@ -5,6 +5,7 @@
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
+#include "core/PoolManager.h"
 #include "missions/MissionManager.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -23,10 +24,12 @@ protected:
         World::Reset();
         Time::Reset();
         MissionManager::Reset();
+        PoolManager::Reset();
         Data::Initialize(BuiltinData::ReadOrCreateGlobals(), BuiltinData::ReadText(Data::kSharedFile));
     }
     void TearDown() override {
         MissionManager::Reset();
+        PoolManager::Reset();
         World::Reset();
         CoreFixture::TearDown();
     }

@@ -3,6 +3,7 @@
 
 #include "core/Data.h"
 #include "core/GameData.h"
+#include "core/PoolManager.h"
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
 #include "platform/Log.h"
@@ -52,6 +53,16 @@ TEST_F(MissionSetupTest, OnlyTheChosenMissionIsActiveAndItsRecordIsReady) {
     ASSERT_TRUE(MissionManager::missionScript);
     EXPECT_EQ(MissionManager::missionScript->gameObject(), holder);
     EXPECT_EQ(MissionManager::missionScript->missionData, MissionManager::missionData);
+}
+
+// Of the world registries only the pools exist so far: set-up gives the mission a fresh set.
+TEST_F(MissionSetupTest, SetUpInitialisesThePools) {
+    BuildScene(1);
+    PoolManager::availablePools["Stale"] = std::make_shared<PoolData>();
+    MissionManager::SetupMission(1);
+    EXPECT_TRUE(PoolManager::availablePools.empty());
+    ASSERT_TRUE(PoolManager::poolHolder);
+    EXPECT_EQ(PoolManager::poolHolder->name(), "Pools");
 }
 
 TEST_F(MissionSetupTest, TheHolderIsCreatedWhenMissingAndSetUpAgainKeepsOneClock) {

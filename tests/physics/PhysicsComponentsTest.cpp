@@ -197,3 +197,27 @@ TEST_F(PhysicsComponents, PausedTimeStepsNoPhysicsAndBulletTimeStepsShort) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST_F(PhysicsComponents, APartTurnedByCodeOnItsBodyIsHitWhereItIsNow) {
+    GameObject* tank = GameObject::Create("Tank");
+    tank->AddComponent<Rigidbody>()->SetKinematic(true);
+    GameObject* turret = GameObject::Create("Turret", tank);
+    GameObject* barrel = GameObject::Create("Barrel", turret);
+    barrel->transform()->SetLocalPosition({0, 0, 3});
+    barrel->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 10}, {0, 0, -1}, &hit, 20));
+    EXPECT_EQ(hit.collider->gameObject(), barrel);
+    turret->transform()->SetLocalRotation(Math::Euler(0, 90, 0));  // the barrel now points along +x
+    World::RunFrames(2);
+    ASSERT_TRUE(Physics::Raycast({10, 0, 0}, {-1, 0, 0}, &hit, 20));
+    EXPECT_EQ(hit.collider->gameObject(), barrel);
+    EXPECT_NEAR(hit.distance, 10.0f - 4.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 10}, {0, 0, -1}, &hit, 20));
+}
+
+}  // namespace
+}  // namespace kx

@@ -433,3 +433,119 @@ TEST(PhysicsQueries, RaysFindTheFirstSurfaceOnTheirWay) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(PhysicsBodies, RelativeForceAndTorqueActInTheBodysFrame) {
+    PhysicsWorld w;
+    const BodyId b = MakeBody(w, Box({1, 1, 1}), {0, 10, 0}, 2.0f);
+    w.SetUseGravity(b, false);
+    w.SetBodyPose(b, {{0, 10, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))});
+    w.AddRelativeForce(b, {0, 0, 4}, ForceMode::Impulse);  // local forward is world +x after the turn
+    EXPECT_NEAR(w.Velocity(b).x, 2.0f, 1e-4f);
+    EXPECT_NEAR(w.Velocity(b).z, 0.0f, 1e-4f);
+    w.AddRelativeTorque(b, {1, 0, 0}, ForceMode::VelocityChange);  // local x is world -z
+    EXPECT_NEAR(w.AngularVelocity(b).z, -1.0f, 1e-4f);
+    // Acceleration mode ignores the inertia: the same angular change for any mass.
+    const BodyId heavy = MakeBody(w, Box({3, 3, 3}), {20, 10, 0}, 500.0f);
+    w.SetUseGravity(heavy, false);
+    w.AddTorque(heavy, {0, 5, 0}, ForceMode::Acceleration);
+    w.SetAngularDrag(heavy, 0);
+    w.Step(0.02f);
+    EXPECT_NEAR(w.AngularVelocity(heavy).y, 5.0f * 0.02f, 1e-3f);
+}
+
+TEST(PhysicsBodies, ExplosionPushesAwayAndFadesToNothingAtItsRadius) {
+    PhysicsWorld w;
+    const BodyId near = MakeBody(w, Sphere(0.5f), {2.5f, 10, 0}, 1.0f);
+    const BodyId far = MakeBody(w, Sphere(0.5f), {7, 10, 0}, 1.0f);
+    for (BodyId b : {near, far}) {
+        w.SetUseGravity(b, false);
+        w.AddExplosionForce(b, 10.0f, {0, 10, 0}, 5.0f, 0.0f, ForceMode::Impulse);
+    }
+    // The near one's closest point is 2 m out: 1 - 2/5 of the force, along +x.
+    EXPECT_NEAR(w.Velocity(near).x, 10.0f * (1.0f - 2.0f / 5.0f), 0.05f);
+    EXPECT_NEAR(w.Velocity(near).y, 0.0f, 0.05f);
+    EXPECT_EQ(w.Velocity(far), glm::vec3(0.0f));
+    // Lifting the centre of explosion below the body throws it upwards too.
+    const BodyId lifted = MakeBody(w, Sphere(0.5f), {-2.5f, 10, 0}, 1.0f);
+    w.SetUseGravity(lifted, false);
+    w.AddExplosionForce(lifted, 10.0f, {0, 10, 0}, 5.0f, 2.0f, ForceMode::Impulse);
+    EXPECT_GT(w.Velocity(lifted).y, 1.0f);
+    EXPECT_LT(w.Velocity(lifted).x, -1.0f);
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// Who meets whom: a thing passing through a trigger (or carrying one through a solid) enters once
+// and leaves once, whatever moves it.
+struct TriggerPairCase {
+    const char* name;
+    bool kinematicMover;  // moved by code instead of by its velocity
+    bool triggerOnMover;  // the mover carries the trigger and the standing thing is solid
+};
+
+class TriggerPairs : public ::testing::TestWithParam<TriggerPairCase> {};
+
+TEST_P(TriggerPairs, EnterOnceAndExitOnce) {
+    const TriggerPairCase c = GetParam();
+    PhysicsWorld w;
+    const ColliderId standing =
+        w.CreateCollider(Box({2, 2, 2}), At({0, 0, 0}), glm::vec3(1), 0, !c.triggerOnMover);
+    const BodyId mover = w.CreateBody(At({-4, 0, 0}));
+    const ColliderId carried =
+        w.CreateCollider(Sphere(0.3f), At({-4, 0, 0}), glm::vec3(1), 0, c.triggerOnMover);
+    w.AttachCollider(carried, mover, Pose{});
+    w.SetUseGravity(mover, false);
+    if (c.kinematicMover) w.SetKinematic(mover, true);
+    w.SetVelocity(mover, {4, 0, 0});
+    int enter = 0, exit = 0;
+    for (int i = 0; i < 120; ++i) {
+        if (c.kinematicMover) w.MoveKinematic(mover, At({-4 + 4 * 0.02f * (i + 1), 0, 0}));
+        w.Step(0.02f);
+        for (const auto& n : w.Notices()) {
+            if (n.self != standing) continue;
+            EXPECT_EQ(n.other, carried);
+            EXPECT_TRUE(n.trigger);
+            enter += n.phase == NoticePhase::Enter;
+            exit += n.phase == NoticePhase::Exit;
+        }
+    }
+    EXPECT_GT(w.BodyPose(mover).position.x, 4.0f) << c.name;
+    EXPECT_EQ(enter, 1) << c.name;
+    EXPECT_EQ(exit, 1) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, TriggerPairs,
+                         ::testing::Values(TriggerPairCase{"dynamic through trigger", false, false},
+                                           TriggerPairCase{"kinematic through trigger", true, false},
+                                           TriggerPairCase{"carried trigger through a solid", false, true}));
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(PhysicsBodies, AKinematicPlatformCarriesWhatRestsOnIt) {
+    PhysicsWorld w;
+    const BodyId deck = MakeBody(w, Box({10, 1, 10}), {0, -0.5f, 0}, 1.0f);
+    w.SetKinematic(deck, true);
+    const BodyId crate = MakeBody(w, Box({1, 1, 1}), {0, 0.5f, 0}, 1.0f);
+    w.SetColliderMaterial(w.RaycastAll({0, 5, 0}, {0, -1, 0}, 10, Layers::kAllLayers)[0].collider, {1, 1, 0});
+    for (int i = 0; i < 25; ++i) w.Step(0.02f);
+    for (int i = 1; i <= 100; ++i) {
+        w.MoveKinematic(deck, At({0.02f * i, -0.5f, 0}));  // 1 m/s along x
+        w.Step(0.02f);
+    }
+    EXPECT_NEAR(w.BodyPose(crate).position.x, 2.0f, 0.3f);
+    EXPECT_NEAR(w.Velocity(crate).x, 1.0f, 0.2f);
+}
+
+}  // namespace
+}  // namespace kx

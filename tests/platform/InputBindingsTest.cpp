@@ -10,6 +10,18 @@
 namespace kx {
 namespace {
 
+TEST(InputBindings, KeyAndPadAxisNamesRoundTrip) {
+    for (size_t i = 1; i < KeyCodeCount; ++i) {
+        const auto key = static_cast<KeyCode>(i);
+        EXPECT_EQ(KeyCodeFromName(KeyCodeName(key)), key) << KeyCodeName(key);
+    }
+    EXPECT_EQ(KeyCodeName(KeyCode::GamepadDpadRight), "GamepadDpadRight");
+    EXPECT_FALSE(KeyCodeFromName("None"));  // no binding names the empty key
+    for (size_t a = 0; a < GamepadAxisCount; ++a)
+        EXPECT_EQ(GamepadAxisFromName(GamepadAxisName(static_cast<GamepadAxis>(a))),
+                  static_cast<GamepadAxis>(a));
+}
+
 TEST(InputBindings, ShippedTableDefinesEveryNameTheGameReads) {
     const InputBindings b = InputBindings::Load(std::string(KORVEX_SOURCE_DIR) + "/data/Input/Bindings.json");
     std::set<std::string> names;

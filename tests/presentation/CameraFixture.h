@@ -35,6 +35,7 @@ Orbit [#state: Follow, #targetName: Hero, #positionOffset: [0.0, 0.0, -4.0], #lo
 Unscaled [#state: Follow, #useUnscaledDeltaTime: true, #targetName: Hero, #rayCasting: false, #mouseSettings: None]
 Still [#state: None, #shake: false]
 Nowhere [#state: Follow, #targetName: NoSuchObject, #rayCasting: false, #mouseSettings: None]
+NoLook [#state: Follow, #targetName: Hero, #rayCasting: false, #mouseSettings: Missing]
 Cameras_End
 CameraMouseSettings_Begin
 None [#mouseLookX: false, #mouseLookY: false]
@@ -75,7 +76,7 @@ protected:
         return CameraManager::AddCamera();
     }
     static CameraScript& Script() { return *CameraManager::activeCameraScript; }
-    static CameraLens& Lens() { return *Script().cameraObject; }
+    static Camera& Lens() { return *Script().cameraObject; }
     static Transform& CameraTransform() { return *CameraManager::activeCamera->transform(); }
     static GameObject* Hero(const Vec3& at = {0, 0, 0}) {
         GameObject* hero = GameObject::Create("Hero");

@@ -281,14 +281,12 @@ TEST_F(CameraFollowTest, TheListenerTravelsWithTheCamera) {
 TEST_F(CameraFollowTest, SkyboxCameraCopiesTheMainCamerasTurnAndLensButStaysAtTheOrigin) {
     Hero({50, 0, 50});
     MakeCamera();
-    Lens().renderingPath = "Deferred";
     Lens().rect = {0.1f, 0, 0.8f, 1};
     CameraManager::UpdateSettings("Chase");
     GameObject* sky = GameObject::Create("SkyboxCamera");
-    auto* skyLens = sky->AddComponent<CameraLens>();
+    auto* skyLens = sky->AddComponent<Camera>();
     sky->AddComponent<SkyboxCameraScript>()->verticalOffset = 5;
     World::RunFrames(2);
-    EXPECT_EQ(skyLens->renderingPath, "Deferred");
     EXPECT_FLOAT_EQ(skyLens->fieldOfView, 50.0f);
     EXPECT_EQ(skyLens->rect, Lens().rect);
     ExpectNear(sky->transform()->position(), {0, 5, 0});

@@ -3,9 +3,12 @@
 #include <stdexcept>
 
 #include "core/DataError.h"
+#include "core/Options.h"
+#include "missions/MissionManager.h"
 #include "platform/Log.h"
+#include "platform/render/Camera.h"
 #include "presentation/CameraData.h"
-#include "presentation/CameraLens.h"
+#include "presentation/ImageEffect.h"
 #include "tests/presentation/CameraFixture.h"
 
 namespace kx {
@@ -47,9 +50,10 @@ TEST_F(CameraManagerTest, TouchDevicesGetTheTemplateWithoutImageEffects) {
         GameData::mobile = c.mobile;
         GameObject* camera = MakeCamera();
         EXPECT_EQ(camera->GetComponents<ImageEffect>().size(), c.effects);
-        ASSERT_NE(camera->GetComponent<CameraLens>(), nullptr);
-        EXPECT_FLOAT_EQ(camera->GetComponent<CameraLens>()->farClipPlane, c.farPlane);
-        EXPECT_EQ(Script().cameraObject.get(), camera->GetComponent<CameraLens>());
+        ASSERT_NE(camera->GetComponent<Camera>(), nullptr);
+        EXPECT_FLOAT_EQ(camera->GetComponent<Camera>()->farClipPlane, c.farPlane);
+        EXPECT_EQ(Script().cameraObject.get(), camera->GetComponent<Camera>());
+        EXPECT_EQ(camera->tag(), "MainCamera");  // the renderer's main view
     }
 }
 
@@ -128,6 +132,22 @@ TEST_F(CameraManagerTest, MissingSetWarnsAndChangesNothing) {
     test::ExpectNear(Script().follow.positionOffset, {0, 2, -5});
 }
 
+TEST_F(CameraManagerTest, AMissingLookInputSetIsNamedAndLeavesLookInputOff) {
+    Hero();
+    MakeCamera();
+    Log::StartCapture();
+    CameraManager::UpdateSettings("NoLook");
+    const auto lines = Log::StopCapture();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Warning);
+    EXPECT_EQ(lines[0].message,
+              "[CameraScript] Look-input set \"Missing\" does not exist (SharedData.txt: Cameras/NoLook, key "
+              "mouseSettings). Please check SharedData.txt");
+    EXPECT_EQ(CameraManager::activeCameraData->settings, "NoLook");
+    EXPECT_FALSE(Script().mouseSettings.mouseLookX);
+    EXPECT_FALSE(Script().mouseSettings.mouseLookY);
+}
+
 TEST_F(CameraManagerTest, SettingsByNameReachTheRecordThenTheFollowSettings) {
     GameObject* hero = Hero();
     MakeCamera();
@@ -181,6 +201,14 @@ TEST_F(CameraManagerTest, AllowInputSwitchesLookInputAndResetsThePitch) {
     EXPECT_FLOAT_EQ(Script().mouseSettings.y, 0.0f);  // input off: the axis is no longer read
 }
 
+TEST_F(CameraManagerTest, TheMissionsInputSwitchReachesTheCamera) {
+    MakeCamera();
+    MissionManager::MissionInput(true);
+    EXPECT_TRUE(CameraManager::activeCameraData->allowInput);
+    MissionManager::MissionInput(false);
+    EXPECT_FALSE(CameraManager::activeCameraData->allowInput);
+}
+
 TEST_F(CameraManagerTest, CullDistancesFollowTheQualityTable) {
     struct Case {
         const char* quality;
@@ -200,7 +228,7 @@ TEST_F(CameraManagerTest, CullDistancesFollowTheQualityTable) {
         Lens().layerCullDistances.fill(-1);
         CameraManager::SetCullingDistances(c.quality);
         EXPECT_TRUE(Lens().layerCullSpherical);
-        for (int layer = 0; layer < CameraLens::kLayers; ++layer) {
+        for (int layer = 0; layer < 32; ++layer) {
             const float want =
                 layer >= 11 && layer <= 16 ? c.layers11to16[static_cast<size_t>(layer - 11)] : 0.0f;
             EXPECT_FLOAT_EQ(Lens().layerCullDistances[static_cast<size_t>(layer)], want) << "layer " << layer;
@@ -225,6 +253,21 @@ TEST_F(CameraManagerTest, CreationAppliesTheQualityOfTheGameSettings) {
     CameraManager::SetPostProcessingEffects(false);
     for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
         EXPECT_FALSE(effect->enabled());
+}
+
+TEST_F(CameraManagerTest, ChangingTheVisualQualityReachesTheActiveCamera) {
+    Data::quality = "Fantastic";
+    MakeCamera();
+    Data::quality = "Simple";
+    Options::SetVisuals();
+    EXPECT_FLOAT_EQ(Lens().layerCullDistances[12], 750.0f);
+    for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
+        EXPECT_FALSE(effect->enabled());
+    Data::quality = "Fantastic";
+    Options::SetVisuals();
+    EXPECT_FLOAT_EQ(Lens().layerCullDistances[12], 0.0f);
+    for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
+        EXPECT_TRUE(effect->enabled());
 }
 
 TEST_F(CameraManagerTest, EffectsAndCullingWaitForInitializeAndACamera) {

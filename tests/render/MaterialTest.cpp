@@ -62,3 +62,27 @@ TEST(MaterialTest, LoadsByNameOnceAndFindGivesNoneForMissingFiles) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// Every material shipped in data/Materials reads, and the texture it names has its recipe.
+TEST(MaterialTest, ShippedMaterialsAllReadAndTheirTexturesExist) {
+    const auto data = std::filesystem::path(KORVEX_SOURCE_DIR) / "data";
+    int count = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(data / "Materials")) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Material m;
+        ASSERT_NO_THROW(m = Materials::Parse(text, e.path().string())) << e.path();
+        if (!m.texture.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(data / "Textures" / (m.texture + ".json"))) << e.path();
+        }
+        ++count;
+    }
+    EXPECT_GT(count, 10);
+}
+
+}  // namespace
+}  // namespace kx

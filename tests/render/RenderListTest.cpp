@@ -1,9 +1,13 @@
 // What a camera gathers: layer masks, cull distances, the frustum, inactive objects, materials.
 #include <gtest/gtest.h>
 
+#include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/MeshShape.h"
+#include "platform/Physics.h"
+#include "platform/Rigidbody.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Lines.h"
@@ -149,6 +153,77 @@ TEST_F(RenderListTest, ParticlesBecomeCameraFacingQuadsOfTheirLayer) {
     EXPECT_EQ(list.transparent[0].mesh->triangles.size(), 3u * 6u);
     camera->cullingMask = ~(1 << 6);
     EXPECT_EQ(Gathered(), 0u);
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// Drawn between the two last physics poses of an interpolating body, by the share of the step the
+// frame has reached; a body without interpolation is drawn where it is.
+class RenderInterpolationTest : public RenderListTest {
+protected:
+    void SetUp() override {
+        RenderListTest::SetUp();
+        Physics::Reset();
+        Physics::Install();
+    }
+    void TearDown() override {
+        RenderListTest::TearDown();
+        Physics::Reset();
+    }
+};
+
+TEST_F(RenderInterpolationTest, FallingBodyIsDrawnBetweenItsLastTwoPoses) {
+    struct Ball {
+        RigidbodyInterpolation mode;
+        float x;
+        GameObject* child = nullptr;
+    };
+    Ball balls[] = {{RigidbodyInterpolation::None, -2}, {RigidbodyInterpolation::Interpolate, 2}};
+    for (Ball& b : balls) {
+        GameObject* ball = GameObject::Create("Ball");
+        ball->transform()->SetPosition({b.x, 10, 20});
+        ball->AddComponent<SphereCollider>();
+        ball->AddComponent<Rigidbody>()->interpolation = b.mode;
+        b.child = GameObject::Create("Shell", ball);
+        b.child->transform()->SetLocalPosition({0, 1, 0});
+        b.child->AddComponent<MeshShape>();
+    }
+    World::SetFrameTime(0.005f);
+    World::RunFrames(15);  // 0.075 s: three steps, three quarters into the fourth
+    const float alpha = (Time::time() - Time::fixedTime()) / Time::fixedDeltaTime();
+    ASSERT_NEAR(alpha, 0.75f, 1e-3f);
+    ASSERT_EQ(Gathered(), 2u);
+    for (const Ball& b : balls) {
+        const Rigidbody* body = b.child->GetComponentInParent<Rigidbody>();
+        ASSERT_LT(body->currentPose().position.y, body->previousPose().position.y);  // it fell
+        const DrawItem& item = list.opaque[0].model[3].x == b.x ? list.opaque[0] : list.opaque[1];
+        const float expected = b.mode == RigidbodyInterpolation::None
+                                   ? b.child->transform()->position().y
+                                   : Math::LerpUnclamped(body->previousPose().position.y,
+                                                         body->currentPose().position.y, alpha) +
+                                         1.0f;
+        EXPECT_NEAR(item.model[3].y, expected, 1e-4f) << int(b.mode);
+    }
+    // The interpolated one lags behind the physics pose.
+    EXPECT_GT(list.opaque[0].model[3].y + list.opaque[1].model[3].y,
+              balls[0].child->transform()->position().y + balls[1].child->transform()->position().y);
+}
+
+TEST_F(RenderInterpolationTest, BodyMovedByGameCodeIsDrawnWhereItIsPut) {
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform()->SetPosition({0, 10, 20});
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<Rigidbody>()->interpolation = RigidbodyInterpolation::Interpolate;
+    ball->AddComponent<MeshShape>();
+    World::SetFrameTime(0.005f);
+    World::RunFrames(15);
+    ball->transform()->SetPosition({3, 4, 20});  // a teleport since the last step
+    EXPECT_EQ(Gathered(), 1u);
+    EXPECT_EQ(Vec3(list.opaque[0].model[3]), Vec3(3, 4, 20));
 }
 
 }  // namespace

@@ -32,6 +32,23 @@ TEST(WindowRunTest, ScreenshotOfTheGameSceneIsTheCity) {
     ExpectCityPicture(img);
 }
 
+TEST(WindowRunTest, MissionRunLooksFromTheSpawnPoint) {
+    test::TempFolder folder;
+    auto shoot = [&](const std::string& extra, const char* name) {
+        const auto shot = folder.path() / name;
+        const std::string args = "--data-dir '" + (folder.path() / "data").string() + "' --screenshot '" +
+                                 shot.string() + "' --frames 3 " + extra + " 2>>'" +
+                                 (folder.path() / "err").string() + "'";
+        EXPECT_EQ(RunKorvex(args), 0);
+        return ReadPng(shot);
+    };
+    const Image overview = shoot("", "overview.png");
+    const Image mission = shoot("--mission 1", "mission.png");
+    ASSERT_EQ(mission.width, 1280);
+    EXPECT_GT(EdgeShare(mission, 0, mission.height), 0.002);  // a street scene, not a blank frame
+    EXPECT_NE(overview.pixels, mission.pixels);
+}
+
 TEST(WindowRunTest, UnwritableScreenshotIsAnErrorNamingTheFile) {
     test::TempFolder folder;
     const std::string args = "--data-dir '" + (folder.path() / "data").string() +

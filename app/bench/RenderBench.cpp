@@ -1,0 +1,59 @@
+// One frame of the whole city at 1280 x 720: the scene walk, culling, the sun's shadow map and the
+// instanced draws, on whatever GL the machine has (SDL's offscreen driver and Mesa's software
+// renderer when there is no display). Reports the draw calls and triangles per frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/SceneManager.h"
+#include "platform/Window.h"
+#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+
+namespace {
+
+void BM_RenderCity(benchmark::State& state) {
+    using namespace kx;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    World::Reset();
+    const std::filesystem::path data = std::filesystem::path(KORVEX_SOURCE_DIR) / "data";
+    Materials::SetDataFolder(data);
+    SceneManager::SetSceneFolder(data / "Scenes");
+    auto window = std::make_unique<Window>();
+    WindowOptions options;
+    options.vsync = false;
+    std::string error;
+    if (window->Open(options, error) != Window::Status::Open) return state.SkipWithError(error.c_str());
+    SceneManager::LoadSceneNow("Game");
+    GameObject* sun = GameObject::Create("SunLight");
+    sun->transform()->SetEulerAngles({50, -60, 0});
+    sun->AddComponent<Light>();
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->transform()->SetPosition({-150, 60, -170});
+    cam->transform()->SetEulerAngles({18, 41, 0});
+    cam->AddComponent<Camera>();
+    window->renderer().shadows = state.range(0) != 0;
+    window->Frame(World::FrameTime());  // textures and meshes uploaded once
+    for (auto _ : state) {
+        window->Frame(World::FrameTime());
+        window->Screenshot();  // waits for the GPU, so the frame's whole cost is timed
+    }
+    const RenderStats& s = window->renderer().stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["triangles"] = s.triangles;
+    state.counters["drawn"] = s.itemsDrawn;
+    state.counters["objects"] = double(World::ObjectCount());
+    window.reset();
+    World::Reset();
+    SceneManager::Reset();
+    Materials::Reset();
+}
+BENCHMARK(BM_RenderCity)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

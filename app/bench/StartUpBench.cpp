@@ -1,0 +1,70 @@
+// From an empty persistent folder to the "Game" scene running, headless: the preloading scene, the
+// reading of the settings and shared data, the saved record, "Loading" and the city.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <filesystem>
+
+#include "core/AdConsent.h"
+#include "core/Data.h"
+#include "core/GameData.h"
+#include "core/Loader.h"
+#include "core/Options.h"
+#include "core/Scripts.h"
+#include "core/StartUpRunner.h"
+#include "missions/MissionManager.h"
+#include "platform/Application.h"
+#include "platform/SceneData.h"
+#include "platform/SceneManager.h"
+#include "platform/Storage.h"
+#include "platform/World.h"
+
+namespace kx {
+namespace {
+
+void ResetAll() {
+    World::Reset();
+    SceneData::Reset();
+    SceneManager::Reset();
+    KeyValueStore::Reset();
+    Data::Reset();
+    GameData::Reset();
+    Scripts::Reset();
+    MissionManager::Reset();
+    Options::Reset();
+    Application::Reset();
+    StartUpRunner::Reset();
+}
+
+// The timed bar and the loading sequence take no time here, so what is measured is the work.
+void BM_StartToGame(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvex-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    const std::filesystem::path root = pattern;
+    int run = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetAll();
+        const std::filesystem::path folder = root / std::to_string(run++);
+        Storage::SetDataFolder(folder);
+        AdConsent::scriptedAnswer = false;
+        // Before each scene's first frame: no bar time, no loading sequence.
+        SceneManager::AddLoadedHook([](std::string_view scene) {
+            if (scene == "Preload") KeyValueStore::Instance().SetFloat("fake_loading_time_factor", 0.0f);
+            if (scene == "Loading") Data::preloader = false;
+        });
+        state.ResumeTiming();
+        frames = StartUpRunner::RunToGame().frames;
+    }
+    state.counters["frames"] = double(frames);
+    ResetAll();
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_StartToGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string_view>
+
+namespace kx {
+
+// What the start-up needs of the ad layer before that layer exists: whether the user has answered
+// the consent question, the answer, and the layer's initialisation. The answer lives in the
+// key-value entry "consent": -1 not asked yet, 1 yes, 0 no (the ad layer reads it).
+class AdConsent {
+public:
+    static constexpr std::string_view kConsentKey = "consent";
+
+    static bool HasUserConsent();  // answered, yes or no
+    static void SetUserConsent(bool granted);
+    // The answer the consent question gets when nobody is there to press its buttons (the app's
+    // --consent yes|no). None: the question waits for its buttons.
+    static inline std::optional<bool> scriptedAnswer;
+    // Starts the ad layer. Does nothing until the ad layer is built.
+    static void InitializeAds();
+    static void Reset();
+};
+
+}  // namespace kx

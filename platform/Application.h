@@ -1,0 +1,34 @@
+#pragma once
+// The running application as the game sees it: frame-rate cap, running in the background, the
+// phone flag, focus and system pause notices, and opening links.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+class Application {
+public:
+    // Frames per second the window loop aims for; -1 is the platform default. Headless runs ignore it.
+    static inline int targetFrameRate = -1;
+    static inline bool runInBackground = false;
+    // The platform runs on a phone (never on the desktop; the touch mode sets it).
+    static inline bool isMobilePlatform = false;
+    static constexpr bool isEditor = false;
+
+    // The window gained (true) or lost (false) focus; the system paused (true) or resumed the app.
+    // Called by the window loop; the listeners hear it in the order added.
+    static void NotifyFocus(bool focused);
+    static void NotifyPause(bool paused);
+    static int AddFocusListener(std::function<void(bool)> listener);
+    static int AddPauseListener(std::function<void(bool)> listener);
+    static void RemoveListener(int id);
+
+    // Opens url in the browser through the installed opener; without one (headless) it is logged.
+    static void OpenURL(std::string_view url);
+    static void SetUrlOpener(std::function<void(std::string_view)> opener);
+
+    static void Reset();
+};
+
+}  // namespace kx
