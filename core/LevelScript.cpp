@@ -26,8 +26,13 @@ void LevelScript::Awake() {
         return;
     }
     Scripts::levelScript = this;
-    CameraManager::Initialize();
-    CameraManager::AddCamera();
+    try {
+        CameraManager::Initialize();
+        CameraManager::AddCamera();
+    } catch (const std::exception& error) {
+        if (failure.empty()) failure = error.what();
+        Log::Error(std::string("[LevelScript] ") + error.what());
+    }
 }
 
 void LevelScript::Update() {

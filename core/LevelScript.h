@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "platform/Component.h"
@@ -16,6 +17,9 @@ public:
     float pTimeScale = 1.0f;  // the time scale saved while paused
 
     LevelScript() { executionOrder = -1000; }  // the driver runs first
+
+    // Why the scene's set-up failed ("" while it has not): the cameras could not be made.
+    static inline std::string failure;
 
     void Awake() override;
     void Update() override;

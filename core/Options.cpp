@@ -4,7 +4,6 @@
 
 #include "core/Data.h"
 #include "core/DataError.h"
-#include "core/GameLayers.h"
 #include "presentation/CameraManager.h"
 
 namespace kx {
@@ -14,22 +13,16 @@ namespace {
 // No web build exists; the prefix stays for the day one does.
 constexpr bool kWebBuild = false;
 
-// Small things vanish first: far cull distances for buildings, shorter ones for props, pick-ups and
-// map-only layers on the better levels; everything nearer on the cheap ones.
-QualityLevel Level(std::string name, bool shadows, float shadowDistance, float reach, bool post,
-                   float resolutionScale, int antiAliasing) {
+QualityLevel Level(std::string name, bool shadows, float shadowDistance, float resolutionScale,
+                   int antiAliasing) {
     QualityLevel level;
     level.name = std::move(name);
     level.shadows = shadows;
     level.shadowDistance = shadowDistance;
-    level.layerCullDistances.fill(0.0f);
-    level.layerCullDistances[GameLayers::Default] = reach;
-    level.layerCullDistances[GameLayers::Buildings] = reach * 1.5f;
-    level.layerCullDistances[GameLayers::Destructibles] = reach * 0.5f;
-    level.layerCullDistances[GameLayers::PickUps] = reach * 0.4f;
-    level.layerCullDistances[GameLayers::Enemies] = reach * 0.6f;
-    level.layerCullDistances[GameLayers::Vehicles] = reach * 0.8f;
-    level.postProcessing = post;
+    const auto cull = CameraManager::CullDistances(level.name);
+    for (int i = 0; i < CameraManager::kCulledLayers; ++i)
+        level.layerCullDistances[size_t(CameraManager::kFirstCulledLayer + i)] = cull[size_t(i)];
+    level.postProcessing = level.name == "Fantastic";
     level.resolutionScale = resolutionScale;
     level.antiAliasing = antiAliasing;
     return level;
@@ -37,12 +30,9 @@ QualityLevel Level(std::string name, bool shadows, float shadowDistance, float r
 
 const std::vector<QualityLevel>& Table() {
     static const std::vector<QualityLevel> levels = {
-        Level("Fastest", false, 0.0f, 120.0f, false, 0.5f, 0),
-        Level("Fast", false, 0.0f, 160.0f, false, 0.75f, 0),
-        Level("Simple", true, 30.0f, 200.0f, false, 1.0f, 0),
-        Level("Good", true, 50.0f, 250.0f, false, 1.0f, 2),
-        Level("Beautiful", true, 80.0f, 320.0f, false, 1.0f, 4),
-        Level("Fantastic", true, 120.0f, 400.0f, true, 1.0f, 8),
+        Level("Fastest", false, 0.0f, 0.5f, 0),   Level("Fast", false, 0.0f, 0.75f, 0),
+        Level("Simple", true, 30.0f, 1.0f, 0),    Level("Good", true, 50.0f, 1.0f, 2),
+        Level("Beautiful", true, 80.0f, 1.0f, 4), Level("Fantastic", true, 120.0f, 1.0f, 8),
     };
     return levels;
 }

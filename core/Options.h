@@ -11,7 +11,8 @@ struct QualityLevel {
     std::string name;
     bool shadows = false;
     float shadowDistance = 0.0f;  // metres from the camera that still cast shadows
-    // Metres beyond which objects of each layer are not drawn; 0 leaves the camera's far plane.
+    // Metres beyond which objects of each layer are not drawn; 0 leaves the camera's far plane
+    // (the camera manager's distances for the level).
     std::array<float, 32> layerCullDistances{};
     bool postProcessing = false;
     float resolutionScale = 1.0f;  // render size ÷ window size
@@ -26,8 +27,9 @@ public:
     static std::span<const QualityLevel> Levels();
     static inline QualityLevel current;
 
-    // Applies the level named Data.quality ("WebGL" + it on a web build). Post-processing is on
-    // exactly for "Fantastic". DataError "Unknown quality setting!" for a name that is no level.
+    // Applies the level named Data.quality ("WebGL" + it on a web build): `current`, the cameras'
+    // post-processing (on exactly for "Fantastic") and their cull distances. DataError "Unknown
+    // quality setting!" for a name that is no level.
     static void SetVisuals();
     static void Reset();
 };

@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Lines.h"
 #include "platform/render/ParticleSystem.h"
+#include "presentation/CameraManager.h"
 
 namespace kx {
 
@@ -70,6 +71,7 @@ std::vector<GameObject*> GameObjectHelper::UnparentChildren(GameObject* object, 
 
 bool GameObjectHelper::IsInView(GameObject* object, const Camera* camera, float aspect) {
     if (!object) return false;
+    if (!camera && CameraManager::activeCamera) camera = CameraManager::activeCamera->GetComponent<Camera>();
     if (!camera) camera = Camera::main();
     if (!camera) return false;
     const Vec4& rect = camera->rect;

@@ -36,8 +36,8 @@ public:
     // detached ones in hierarchy order.
     static std::vector<GameObject*> UnparentChildren(GameObject* object, bool onlyMeshes);
     // The object's position projects in front of the camera and inside its part of the screen.
-    // The camera is the main one until the camera manager names the active camera; the screen's
-    // aspect is the window's (headless: 16:9). False without a camera.
+    // The camera is the camera manager's active one (else the main camera); the screen's aspect is
+    // the window's (headless: 16:9). False without a camera.
     static bool IsInView(GameObject* object, const Camera* camera = nullptr, float aspect = kDefaultAspect);
 };
 

@@ -19,6 +19,7 @@ namespace {
 
 void ThrowOnFailure() {
     if (!StartUpCode::failure.empty()) throw DataError(StartUpCode::failure);
+    if (!LevelScript::failure.empty()) throw DataError(LevelScript::failure);
     if (!SceneManager::failure().empty()) throw DataError(SceneManager::failure());
 }
 
@@ -44,6 +45,7 @@ StartUpRunner::Result StartUpRunner::RunToGame(int64_t maxFrames) {
 
 void StartUpRunner::Reset() {
     StartUpCode::Reset();
+    LevelScript::failure.clear();
     preloadingscene::Reset();
     AdConsent::Reset();
 }

@@ -21,6 +21,7 @@
 #include "platform/Storage.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "presentation/CameraManager.h"
 #include "tests/core/CoreFixture.h"
 
 namespace kx {
@@ -66,6 +67,7 @@ TEST_F(SceneFlowTest, FromAnEmptyFolderThroughTheFourScenesToGame) {
     EXPECT_TRUE(startUp->GetComponent<StartUpCode>()->pInitialized);
     EXPECT_EQ(Options::current.name, Data::quality);
     EXPECT_TRUE(Scripts::audioManager != nullptr);
+    EXPECT_TRUE(CameraManager::activeCamera) << "the level driver made the scene's camera";
     // The built-in settings show the loading sequence: the 6 s bar, then at least 4 s of it.
     ASSERT_TRUE(Data::preloader);
     EXPECT_GE(run.seconds, 10.0);
@@ -281,10 +283,14 @@ TEST_F(SceneFlowTest, QualityLevelsByName) {
         EXPECT_EQ(Options::current.name, c.name);
         EXPECT_EQ(Options::current.shadows, c.shadows) << c.name;
         EXPECT_EQ(Options::current.postProcessing, c.post) << c.name;
-        EXPECT_GT(Options::current.layerCullDistances[13], 0.0f) << c.name;
+        // The cull distances are the camera manager's for the level.
+        const auto cull = CameraManager::CullDistances(c.name);
+        for (int i = 0; i < CameraManager::kCulledLayers; ++i)
+            EXPECT_EQ(Options::current.layerCullDistances[size_t(CameraManager::kFirstCulledLayer + i)],
+                      cull[size_t(i)])
+                << c.name << " layer " << CameraManager::kFirstCulledLayer + i;
     }
-    EXPECT_LT(Options::Levels().front().layerCullDistances[0],
-              Options::Levels().back().layerCullDistances[0]);
+    EXPECT_GT(Options::Levels().front().layerCullDistances[11], 0.0f) << "the cheapest level culls enemies";
     Data::quality = "Ultra";
     EXPECT_EQ(test::DataErrorOf([] { Options::SetVisuals(); }), "Unknown quality setting!");
     EXPECT_EQ(Options::current.name, "Fantastic") << "the level in use stays";
