@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Fields.h"
 #include "platform/Math.h"
+#include "platform/render/Material.h"
 
 namespace kx {
 
@@ -22,6 +23,9 @@ public:
     std::string material;
     Color color{1, 1, 1, 1};  // multiplies the material's colour
     bool castShadows = true;
+    // Set by game code: drawn with this material instead of the named one (a renderer's own copy,
+    // Materials::Instance, to change its texture offset or colour alone).
+    MaterialRef materialOverride;
 };
 KX_FIELDS(MeshShape, shape, size, material, color, castShadows);
 

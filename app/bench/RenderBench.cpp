@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/StartUpCode.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/Window.h"
@@ -30,7 +31,11 @@ void BM_RenderCity(benchmark::State& state) {
     options.vsync = false;
     std::string error;
     if (window->Open(options, error) != Window::Status::Open) return state.SkipWithError(error.c_str());
+    // What the start-up scenes leave behind; without it the level sends the game back to them.
+    DontDestroyOnLoad(GameObject::Create(std::string(StartUpCode::kObjectName)));
     SceneManager::LoadSceneNow("Game");
+    if (!SceneManager::failure().empty()) return state.SkipWithError(SceneManager::failure().c_str());
+    if (World::ObjectCount() == 0) return state.SkipWithError("the Game scene is empty");
     GameObject* sun = GameObject::Create("SunLight");
     sun->transform()->SetEulerAngles({50, -60, 0});
     sun->AddComponent<Light>();

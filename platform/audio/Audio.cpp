@@ -26,18 +26,25 @@ struct State {
     Vec3 lastListenerPosition{0.0f};
     bool hasLastListener = false;
     bool warnedListeners = false;
+    bool exiting = false;  // the world is being torn down by the static destructors
 };
 
+// Never destroyed: sources still in the world at exit leave it after static destructors have run.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 void KeepHook() {
     State& s = S();
+    if (s.exiting) return;
     const bool wanted = !s.sources.empty() || !s.listeners.empty();
     if (wanted && !s.hookId) {
         s.hookId = World::AddHook(HookPhase::Render, [] { Audio::Update(Time::unscaledDeltaTime()); });
+        // Registered after the world's state exists, so it runs before that state is destroyed at
+        // exit: the sources and listeners it then destroys must not reach back into the world.
+        static const bool registered = std::atexit([] { S().exiting = true; }) == 0;
+        (void)registered;
     } else if (!wanted && s.hookId) {
         World::RemoveHook(s.hookId);
         s.hookId = 0;

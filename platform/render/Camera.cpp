@@ -40,6 +40,13 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
     return glm::perspectiveLH_NO(glm::radians(Math::Clamp(fieldOfView, 1.0f, 179.0f)), aspect, n, f);
 }
 
+Vec3 Camera::WorldToViewportPoint(const Vec3& world, float aspect) const {
+    const Vec4 view = ViewMatrix() * Vec4(world, 1.0f);
+    const Vec4 clip = ProjectionMatrix(aspect) * view;
+    const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+    return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
+}
+
 float Camera::CullDistance(int layer) const {
     const float d = layer >= 0 && layer < 32 ? layerCullDistances[size_t(layer)] : 0.0f;
     return d > 0.0f ? std::min(d, farClipPlane) : farClipPlane;

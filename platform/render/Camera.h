@@ -46,6 +46,9 @@ public:
 
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix(float aspect) const;
+    // Where a world point is in the view: x, y from 0 to 1 across the viewport (origin bottom left),
+    // z its distance in front of the camera in metres (negative behind it).
+    Vec3 WorldToViewportPoint(const Vec3& world, float aspect) const;
     // The distance beyond which an object of that layer is culled.
     float CullDistance(int layer) const;
 

@@ -1,5 +1,7 @@
 #include "platform/render/GlResources.h"
 
+#include <algorithm>
+
 #include "platform/Log.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Material.h"
@@ -148,7 +150,14 @@ GLuint GlResources::Texture(const std::string& name) {
     const auto file = Materials::DataFolder() / "Textures" / (name + ".json");
     GLuint tex = white_;
     try {
-        const Image img = TextureSynth::RenderFile(file);
+        Image img = TextureSynth::RenderFile(file);
+        // Pictures list rows from the top; GL's v runs upwards from the first row, so the bottom row
+        // goes first and v = 1 is the top of the picture (upright facades, the sky's zenith).
+        const size_t row = size_t(img.width) * 4;
+        for (int y = 0; y < img.height / 2; ++y)
+            std::swap_ranges(img.pixels.begin() + long(size_t(y) * row),
+                             img.pixels.begin() + long(size_t(y + 1) * row),
+                             img.pixels.begin() + long(size_t(img.height - 1 - y) * row));
         glGenTextures(1, &tex);
         glBindTexture(GL_TEXTURE_2D, tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,

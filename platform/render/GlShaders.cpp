@@ -128,7 +128,7 @@ void main() {
     if (elevation < 0.0) {
         c = mix(uHorizon, uGround, clamp(-elevation * 8.0, 0.0, 1.0));
     } else if (uHasTexture == 1) {
-        // Wrapped round the horizon: the top row is the zenith, the bottom row the horizon.
+        // Wrapped round the horizon: the picture's top row is the zenith, its bottom row the horizon.
         float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
         c = textureLod(uTexture, vec2(u, elevation), 0.0).rgb;
     } else {

@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/Fields.h"
 #include "platform/Math.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 namespace kx {
@@ -71,6 +72,7 @@ public:
     std::string material;
     Color color{1, 1, 1, 1};
     bool castShadows = false;
+    MaterialRef materialOverride;  // as MeshShape's
     void OnEnable() override;
     void OnDisable() override;
     static const std::vector<DynamicMesh*>& All();

@@ -1,6 +1,7 @@
 #pragma once
 // Surface looks, loaded by name from data/Materials/<name>.json and shared by every renderer that
-// names them. A renderer that changes its own look gets a copy (Materials::Instance).
+// names them; the renderer reads them every frame, so a change shows at once. A renderer that changes
+// its own look gets a copy (Materials::Instance, MeshShape::materialOverride).
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,8 +28,6 @@ struct Material {
     bool transparent = false;  // alpha-blended, drawn after the opaque pass, back to front
     bool unlit = false;        // colour and texture only (effects, the sky, debug views)
     bool doubleSided = false;
-    // Bumped by every change a renderer must follow; Materials compares it.
-    uint64_t version = 0;
 };
 KX_FIELDS(Material, color, texture, uvOffset, uvScale, uvSpace, emission, transparent, unlit, doubleSided);
 

@@ -27,12 +27,17 @@ struct Mesh {
     std::vector<Color> colors;        // one per vertex, or empty (white)
     std::vector<uint32_t> triangles;  // three indices per triangle, clockwise seen from the front
     Bounds bounds;
-    // Bumped by every change the GPU copy must follow (MarkChanged).
-    uint64_t version = 0;
+    // Unique over every mesh and every change (MarkChanged), so a GPU copy cached for a mesh that
+    // died is never taken for a new mesh at the same address.
+    uint64_t version = NextVersion();
 
     void RecalculateBounds();
     void RecalculateNormals();  // smooth normals from the triangles
-    void MarkChanged() { ++version; }
+    void MarkChanged() { version = NextVersion(); }
+    static uint64_t NextVersion() {
+        static uint64_t last = 0;
+        return ++last;
+    }
     void Clear();
 };
 

@@ -159,17 +159,19 @@ struct Walker {
                 if (!c->enabled()) continue;
                 if (auto* s = dynamic_cast<MeshShape*>(c)) {
                     const Mesh& mesh = PrimitiveMesh(s->shape);
-                    DrawItem item{&mesh,
-                                  Resolve(s->material, go, false),
-                                  Model(t) * glm::scale(Mat4(1.0f), PrimitiveScale(*s)),
-                                  s->color,
-                                  go.layer(),
-                                  s->castShadows};
+                    DrawItem item{
+                        &mesh,
+                        s->materialOverride ? s->materialOverride.get() : Resolve(s->material, go, false),
+                        Model(t) * glm::scale(Mat4(1.0f), PrimitiveScale(*s)),
+                        s->color,
+                        go.layer(),
+                        s->castShadows};
                     Add(item, mesh.bounds);
                 } else if (auto* d = dynamic_cast<DynamicMesh*>(c)) {
                     if (d->mesh.triangles.empty()) continue;
-                    Add({&d->mesh, Resolve(d->material, go, false), Model(t), d->color, go.layer(),
-                         d->castShadows},
+                    Add({&d->mesh,
+                         d->materialOverride ? d->materialOverride.get() : Resolve(d->material, go, false),
+                         Model(t), d->color, go.layer(), d->castShadows},
                         d->mesh.bounds);
                 } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
                     if (p->particles().empty()) continue;
@@ -203,6 +205,25 @@ struct Walker {
 };
 
 }  // namespace
+
+bool RendererBounds(const GameObject& go, Bounds& out) {
+    bool any = false;
+    const Transform& t = *go.transform();
+    auto merge = [&](const Bounds& b) {
+        out = any ? Bounds{glm::min(out.min, b.min), glm::max(out.max, b.max)} : b;
+        any = true;
+    };
+    for (int i = 0; i < go.componentCount(); ++i) {
+        const Component* c = go.GetComponentAt(i);
+        if (!c->enabled()) continue;
+        if (auto* s = dynamic_cast<const MeshShape*>(c))
+            merge(PrimitiveMesh(s->shape).bounds.Transformed(t.localToWorldMatrix() *
+                                                             glm::scale(Mat4(1.0f), PrimitiveScale(*s))));
+        else if (auto* d = dynamic_cast<const DynamicMesh*>(c); d && !d->mesh.vertices.empty())
+            merge(d->mesh.bounds.Transformed(t.localToWorldMatrix()));
+    }
+    return any;
+}
 
 void RenderList::Clear() {
     opaque.clear();

@@ -36,6 +36,11 @@ struct RenderList {
     bool empty() const { return opaque.empty() && transparent.empty(); }
 };
 
+class GameObject;
+// The world-space box around the object's own drawn meshes (MeshShape, DynamicMesh; not its
+// children's). false when it has none.
+bool RendererBounds(const GameObject& object, Bounds& out);
+
 // Planes of a view-projection matrix; a sphere is outside when behind any of them.
 struct Frustum {
     Vec4 planes[6];

@@ -228,3 +228,41 @@ TEST_F(RenderInterpolationTest, BodyMovedByGameCodeIsDrawnWhereItIsPut) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST_F(RenderListTest, RendererBoundsAndViewportPoints) {
+    MeshShape* box = Box("Crate", {0, 1, 10});
+    box->size = {2, 2, 4};
+    box->transform()->SetEulerAngles({0, 90, 0});  // the long side along x
+    Bounds b;
+    ASSERT_TRUE(RendererBounds(*box->gameObject(), b));
+    EXPECT_NEAR(glm::distance(b.min, Vec3(-2, 0, 9)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(b.max, Vec3(2, 2, 11)), 0.0f, 1e-4f);
+    box->SetEnabled(false);
+    EXPECT_FALSE(RendererBounds(*box->gameObject(), b));
+
+    const Vec3 ahead = camera->WorldToViewportPoint({0, 0, 10}, 1.0f);
+    EXPECT_NEAR(ahead.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(ahead.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(ahead.z, 10.0f, 1e-4f);
+    EXPECT_GT(camera->WorldToViewportPoint({1, 1, 10}, 1.0f).x, 0.5f);  // right is +x, up is +y
+    EXPECT_GT(camera->WorldToViewportPoint({1, 1, 10}, 1.0f).y, 0.5f);
+    EXPECT_LT(camera->WorldToViewportPoint({0, 0, -5}, 1.0f).z, 0.0f);
+}
+
+TEST_F(RenderListTest, AMaterialOverrideIsDrawnInsteadOfTheNamedOne) {
+    MeshShape* box = Box("Sign", {0, 0, 10});
+    box->material = "Nowhere/OverriddenAway";
+    Material own;
+    own.uvOffset = {0.5f, 0};
+    box->materialOverride = Materials::Instance(own);
+    Log::StartCapture();
+    EXPECT_EQ(Gathered(), 1u);
+    EXPECT_TRUE(Log::StopCapture().empty());  // the missing name is never looked up
+    EXPECT_EQ(list.opaque[0].material, box->materialOverride.get());
+}
+
+}  // namespace
+}  // namespace kx

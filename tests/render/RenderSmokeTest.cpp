@@ -15,6 +15,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Lines.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
 #include "tests/render/PictureCheck.h"
 #include "tests/render/SceneFixture.h"
 
@@ -300,6 +301,57 @@ TEST_F(RenderSmokeTest, StatisticsOverlayAndPhysicsWireframe) {
     EXPECT_GT(count(img, 0, 0, 400, 120, white), 200);     // text in the top left corner
     EXPECT_GT(count(img, 200, 100, 440, 260, green), 50);  // the crate's edges round the centre
     Physics::Reset();
+}
+
+TEST_F(RenderSmokeTest, SkyTextureWrapsFromTheHorizonToTheZenith) {
+    Open(64, 64);
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->AddComponent<Camera>();
+    auto centre = [&](float pitch) {
+        camGo->transform()->SetEulerAngles({pitch, 0, 0});
+        window->Frame(World::FrameTime());
+        const Image img = window->Screenshot();
+        const uint8_t* p = img.at(32, 30);
+        return Rgb{double(p[0]), double(p[1]), double(p[2])};
+    };
+    // The gradient: bluer up high, paler at the horizon.
+    const Rgb zenith = centre(-89), horizon = centre(-3);
+    EXPECT_GT(zenith.b - zenith.r, horizon.b - horizon.r);
+    // Dusk: dark violet at the top row of its texture, orange at the bottom (the horizon).
+    RenderSettings::Current().skyTexture = "World/SkyboxDusk_Texture";
+    const Rgb duskZenith = centre(-89), duskHorizon = centre(-3);
+    EXPECT_LT(duskZenith.r, 90);
+    EXPECT_GT(duskZenith.b, duskZenith.g);
+    EXPECT_GT(duskHorizon.r, 200);
+    EXPECT_GT(duskHorizon.r, duskHorizon.b + 60);
+}
+
+TEST_F(RenderSmokeTest, ParticlesAreDrawnWhereTheyAreEachFrame) {
+    Open(96, 96);
+    GameObject* camGo = GameObject::Create("Camera");
+    Camera* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    GameObject* fx = GameObject::Create("Flash");
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->Stop();
+    ps->startSpeed = 0;
+    ps->startSize = 2;
+    ps->endColor = ps->startColor;  // stays opaque white
+    ps->startLifetime = 100;
+    auto litAt = [&](int x, int y) {
+        window->Frame(World::FrameTime());
+        return window->Screenshot().at(x, y)[0] > 128;
+    };
+    for (int i = 0; i < 3; ++i) {  // back and forth: each frame's quads are new geometry
+        const bool left = i % 2 == 0;
+        ps->Clear();
+        fx->transform()->SetPosition({left ? -2.0f : 2.0f, 0, 8});
+        ps->Emit(1);
+        const int leftX = 28, rightX = 68;
+        EXPECT_EQ(litAt(leftX, 48), left) << i;
+        EXPECT_EQ(window->Screenshot().at(rightX, 48)[0] > 128, !left) << i;
+    }
 }
 
 }  // namespace
