@@ -27,14 +27,14 @@ std::string BuiltinData::ReadText(std::string_view name) {
     return std::move(*text);
 }
 
-std::string BuiltinData::ReadOrCreateGlobals() {
+std::string BuiltinData::ReadOrCreateGlobals(std::string_view builtinName) {
     const std::filesystem::path stored = Storage::DataFolder() / Data::kGlobalsFile;
     if (std::filesystem::exists(stored)) {
         std::optional<std::string> text = Storage::ReadFile(stored);
         if (!text) throw DataError(std::string(Data::kGlobalsFile) + ": cannot read " + stored.string());
         return std::move(*text);
     }
-    std::string text = ReadText(Data::kGlobalsFile);
+    std::string text = ReadText(builtinName);
     try {
         Storage::WriteFileAtomic(stored, text);
     } catch (const std::runtime_error& error) {

@@ -14,8 +14,9 @@ public:
     // A whole built-in text; DataError "<name>: cannot read <path>" when it cannot be read.
     static std::string ReadText(std::string_view name);
     // The text of "Globals.txt" in the persistent folder; on the first start the file is created
-    // there from the built-in copy. DataError naming the file when neither can be read or written.
-    static std::string ReadOrCreateGlobals();
+    // there from the built-in text of that name. DataError naming the file when neither can be read
+    // or written.
+    static std::string ReadOrCreateGlobals(std::string_view builtinName = "Globals.txt");
 };
 
 }  // namespace kx

@@ -183,9 +183,10 @@ Json Empty(const std::string& name, double x, double y, double z, double rotY = 
     return o;
 }
 
-// A box standing on y (centre at y + height/2) with a collider and its look.
+// A box standing on y (centre at y + height/2) with a collider of the named physics material and its
+// look.
 Json Box(const std::string& name, int layer, double x, double y, double z, double sx, double sy, double sz,
-         const glm::vec4& color, bool collider = true) {
+         const glm::vec4& color, const std::string& material, bool collider = true) {
     Json o;
     o["name"] = name;
     o["layer"] = layer;
@@ -193,7 +194,11 @@ Json Box(const std::string& name, int layer, double x, double y, double z, doubl
     o["position"] = Vec(x, y + sy / 2, z);
     o["scale"] = Vec(sx, sy, sz);
     Json components = Json::array();
-    if (collider) components.push_back({{"type", "BoxCollider"}});
+    if (collider) {
+        Json box{{"type", "BoxCollider"}};
+        if (!material.empty()) box["physicMaterial"] = material;
+        components.push_back(std::move(box));
+    }
     components.push_back({{"type", "MeshShape"}, {"shape", "Box"}, {"color", ColorJson(color)}});
     o["components"] = std::move(components);
     return o;
@@ -224,8 +229,8 @@ public:
 
     std::vector<Json> Roots() {
         std::vector<Json> roots;
-        roots.push_back(
-            Box("Ground", GameLayers::Default, 0, -0.5, 0, sizeX_ + 40, 0.5, sizeZ_ + 40, Rgb(70, 90, 60)));
+        roots.push_back(Box("Ground", GameLayers::Default, 0, -0.5, 0, sizeX_ + 40, 0.5, sizeZ_ + 40,
+                            Rgb(70, 90, 60), "Default"));
         roots.push_back(Group("Street", StreetChildren()));
         roots.push_back(Group("Buildings", BuildingChildren()));
         roots.push_back(Group("Misc", MiscChildren()));
@@ -254,39 +259,40 @@ private:
         for (int i = 0; i <= c_.blocksX; ++i)
             out.push_back(Box("StreetRoadNS_" + std::to_string(i), GameLayers::Default,
                               -sizeX_ / 2 + c_.street / 2 + i * pitch_, 0, 0, c_.street, 0.05, sizeZ_,
-                              asphalt));
+                              asphalt, "Asphalt"));
         for (int j = 0; j <= c_.blocksZ; ++j)
             out.push_back(Box("StreetRoadEW_" + std::to_string(j), GameLayers::Default, 0, 0,
-                              -sizeZ_ / 2 + c_.street / 2 + j * pitch_, sizeX_, 0.05, c_.street, asphalt));
+                              -sizeZ_ / 2 + c_.street / 2 + j * pitch_, sizeX_, 0.05, c_.street, asphalt,
+                              "Asphalt"));
         int lamp = 0, hydrant = 0, bench = 0, tree = 0;
         for (int bz = 0; bz < c_.blocksZ; ++bz)
             for (int bx = 0; bx < c_.blocksX; ++bx) {
                 const double x = BlockX(bx), z = BlockZ(bz);
                 const District& d = DistrictOf(bx, bz);
                 out.push_back(Box("StreetPavement_" + std::to_string(bx) + "_" + std::to_string(bz),
-                                  GameLayers::Default, x, 0, z, c_.block, 0.2, c_.block, kerb));
+                                  GameLayers::Default, x, 0, z, c_.block, 0.2, c_.block, kerb, "Concrete"));
                 const double corner = c_.block / 2 - 0.6;
                 for (int k = 0; k < 4; ++k)
                     out.push_back(Box("LampPost_" + std::to_string(++lamp), GameLayers::Destructibles,
                                       x + (k % 2 ? corner : -corner), 0.2, z + (k / 2 ? corner : -corner),
-                                      0.25, 5.0, 0.25, Rgb(60, 60, 70)));
+                                      0.25, 5.0, 0.25, Rgb(60, 60, 70), "Metal"));
                 const double side = c_.block / 2 - 1.0;
                 out.push_back(Box("Hydrant_" + std::to_string(++hydrant), GameLayers::Destructibles,
                                   x + dice_.Step(-side + 4, side - 4, 0.5), 0.2, z - side, 0.4, 0.8, 0.4,
-                                  Rgb(200, 40, 30)));
+                                  Rgb(200, 40, 30), "Metal"));
                 if (std::find(c_.benchDistricts.begin(), c_.benchDistricts.end(), d.name) !=
                     c_.benchDistricts.end())
                     for (int k = 0; k < 2; ++k)
                         out.push_back(Box("Bench_" + std::to_string(++bench), GameLayers::Destructibles,
                                           x + (k ? side : -side), 0.2,
                                           z + dice_.Step(-side + 4, side - 4, 0.5), 0.6, 0.5, 2.0,
-                                          Rgb(120, 80, 50)));
+                                          Rgb(120, 80, 50), "Wood"));
                 if (d.buildings == 0)
                     for (int k = 0; k < 6; ++k)
                         out.push_back(Box("Tree_" + std::to_string(++tree), GameLayers::Default,
                                           x + dice_.Step(-side + 3, side - 3, 0.5), 0.2,
                                           z + dice_.Step(-side + 3, side - 3, 0.5), 0.8,
-                                          dice_.Step(5, 9, 0.5), 0.8, Rgb(60, 110, 50)));
+                                          dice_.Step(5, 9, 0.5), 0.8, Rgb(60, 110, 50), "Wood"));
             }
         return out;
     }
@@ -328,7 +334,7 @@ private:
                     for (int ch = 0; ch < 3; ++ch) color[ch] = std::min(color[ch], 1.0f);
                     color.w = 1;
                     out.push_back(Box("Building_" + std::to_string(++n), GameLayers::Buildings, x + f[0], 0.2,
-                                      z + f[1], w, h, depth, color));
+                                      z + f[1], w, h, depth, color, "Concrete"));
                     if (h > best) {
                         best = h;
                         tallest_[size_t(bz * c_.blocksX + bx)] = {f[0], 0.2 + h, f[1]};
@@ -357,12 +363,12 @@ private:
     Json Prop(const std::string& kind, int n, double x, double z) {
         if (kind == "RedBarrel")
             return Box("RedBarrel_" + std::to_string(n), GameLayers::Destructibles, x, 0, z, 0.8, 1.2, 0.8,
-                       Rgb(190, 30, 25));
+                       Rgb(190, 30, 25), "Metal");
         if (kind == "Crate")
             return Box("Crate_" + std::to_string(n), GameLayers::Destructibles, x, 0, z, 1.2, 1.2, 1.2,
-                       Rgb(150, 110, 60));
+                       Rgb(150, 110, 60), "Wood");
         return Box("Barrel_" + std::to_string(n), GameLayers::Destructibles, x, 0, z, 0.8, 1.2, 0.8,
-                   Rgb(70, 90, 120));
+                   Rgb(70, 90, 120), "Metal");
     }
 
     Json MiscChildren() {
@@ -426,7 +432,7 @@ private:
         if (!traffic.empty()) children.push_back(Group("Traffic", std::move(traffic)));
         children.push_back(Empty("KorvexSpawn", spawnCorner, 0.2, spawnCorner, 45));
         Json package = Box("HiddenPackage", GameLayers::Default, roof[0], roof[1], roof[2], 0.6, 0.6, 0.6,
-                           Rgb(230, 200, 40), false);
+                           Rgb(230, 200, 40), "", false);
         package.erase("static");
         children.push_back(std::move(package));
         children.push_back(Empty("PickUpHiddenPackage_Prefab", roof[0], roof[1] + 0.3, roof[2]));

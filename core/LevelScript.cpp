@@ -20,7 +20,6 @@ namespace kx {
 void LevelScript::Awake() {
     if (!GameObject::Find(StartUpCode::kObjectName)) {
         Log::Warning("[LevelScript] Switching to StartUp scene!");
-        redirected_ = true;
         gameObject()->SetActive(false);
         SceneManager::LoadScene("StartUp");
         return;
@@ -93,7 +92,6 @@ void LevelScript::LoadApplicationLevel(std::string_view scene) {
 }
 
 void LevelScript::OnDestroy() {
-    if (redirected_) return;
     Time::SetTimeScale(1.0f);
     if (Data::music) AudioListener::volume = 1.0f;
     if (Scripts::levelScript == this) Scripts::levelScript = nullptr;

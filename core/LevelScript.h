@@ -37,9 +37,6 @@ public:
     void QuitGame();
     // Stops every sound and loads the scene, replacing the current one.
     void LoadApplicationLevel(std::string_view scene);
-
-private:
-    bool redirected_ = false;
 };
 KX_FIELDS(LevelScript, acceptUserInput);
 

@@ -4,6 +4,7 @@
 
 #include "core/BuiltinData.h"
 #include "platform/GameObject.h"
+#include "platform/PhysicMaterials.h"
 #include "platform/SceneManager.h"
 
 namespace kx {
@@ -72,8 +73,10 @@ std::optional<std::filesystem::path> Loader::LoadAudio(std::string_view path) {
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> Loader::LoadPhysicMaterial(std::string_view path) {
-    return Resolve("PhysicMaterials", path);
+std::shared_ptr<const PhysicsMaterial> Loader::LoadPhysicMaterial(std::string_view path) {
+    const std::optional<std::filesystem::path> file = Resolve("PhysicMaterials", path);
+    if (!file) return nullptr;
+    return PhysicMaterials::Load(*file, file->lexically_relative(BuiltinData::Folder()).generic_string());
 }
 
 void Loader::Install() {
@@ -85,6 +88,7 @@ void Loader::Install() {
             doc = LoadTemplate(std::string(reference) + "_Prefab");
         return doc;
     });
+    PhysicMaterials::SetResolver([](std::string_view name) { return LoadPhysicMaterial(name); });
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/SceneData.h"
+#include "platform/physics/PhysicsTypes.h"
 
 namespace kx {
 
@@ -26,19 +27,21 @@ public:
     // ("Projectiles/Grenade_Prefab" gives "Grenade_Prefab"); nullptr when the template is missing.
     static GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
 
-    // The asset kinds behind these come with the renderer, the audio and the physics materials;
-    // until then each gives the file the resource resolves to when it exists, and none otherwise.
-    // Nothing is loaded from it yet.
+    // The asset kinds behind these come with the renderer and the audio; until then each gives the
+    // file the resource resolves to when it exists, and none otherwise. Nothing is loaded from it yet.
     static std::optional<std::filesystem::path> LoadMaterial(std::string_view path);
     static std::optional<std::filesystem::path> LoadTexture(std::string_view path);
     // "Audio/SFX/Group/Name_SFX" is the recipe SFX/Group/Name.json, "Audio/Music/Name_MSC" is
     // Music/Name.json (data/Audio/README.md).
     static std::optional<std::filesystem::path> LoadAudio(std::string_view path);
-    static std::optional<std::filesystem::path> LoadPhysicMaterial(std::string_view path);
+    // The physics material "PhysicMaterials/" + path (+ ".json"), parsed once and cached; nullptr
+    // when there is none. A file that exists but is broken throws PhysicMaterialError.
+    static std::shared_ptr<const PhysicsMaterial> LoadPhysicMaterial(std::string_view path);
 
-    // Makes "prefab" references in templates and scenes resolve through LoadTemplate, and scenes by
-    // name load from the built-in "Scenes/" folder. Done at start-up (and by tests after
-    // SceneData::Reset or a change of $KORVEX_DATA_DIR).
+    // Makes "prefab" references in templates and scenes resolve through LoadTemplate, colliders'
+    // "physicMaterial" names through LoadPhysicMaterial, and scenes by name load from the built-in
+    // "Scenes/" folder. Done at start-up (and by tests after
+    // SceneData::Reset, PhysicMaterials::Reset or a change of $KORVEX_DATA_DIR).
     static void Install();
 };
 

@@ -1,7 +1,6 @@
 #include "core/StartUpCode.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
@@ -18,28 +17,6 @@
 
 namespace kx {
 
-namespace {
-
-// The stored "Globals.txt", created from the built-in copy named by file on the first start.
-std::string ReadOrCreateGlobals(const std::string& builtin) {
-    const std::filesystem::path stored = Storage::DataFolder() / Data::kGlobalsFile;
-    if (std::filesystem::exists(stored)) {
-        std::optional<std::string> text = Storage::ReadFile(stored);
-        if (!text) throw DataError(std::string(Data::kGlobalsFile) + ": cannot read " + stored.string());
-        return std::move(*text);
-    }
-    std::string text = BuiltinData::ReadText(builtin);
-    try {
-        Storage::WriteFileAtomic(stored, text);
-    } catch (const std::runtime_error& error) {
-        throw DataError(std::string(Data::kGlobalsFile) + ": " + error.what());
-    }
-    Log::Info("[StartUp] Created " + stored.string() + " from the built-in copy");
-    return text;
-}
-
-}  // namespace
-
 void StartUpCode::Awake() {
     if (pRanOnce) {
         // A second "StartUp" scene in this run: the first copy stays in charge.
@@ -51,7 +28,7 @@ void StartUpCode::Awake() {
     DontDestroyOnLoad(gameObject());
     try {
         std::filesystem::create_directories(Storage::DataFolder());
-        const std::string globals = ReadOrCreateGlobals(globalsText);
+        const std::string globals = BuiltinData::ReadOrCreateGlobals(globalsText);
         Data::Initialize(globals, BuiltinData::ReadText(sharedText));
     } catch (const std::exception& error) {
         Fail(error);

@@ -5,6 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/PhysicMaterials.h"
 #include "platform/Physics.h"
 #include "platform/Rigidbody.h"
 #include "platform/physics/ComponentHooks.h"
@@ -152,6 +153,28 @@ void Collider::SetCenter(const Vec3& c) {
 void Collider::SetMaterial(const PhysicsMaterial& m) {
     material = m;
     Apply();
+}
+
+void Collider::SetPhysicMaterial(const std::string& name) {
+    std::shared_ptr<const PhysicsMaterial> m = PhysicMaterials::Find(name);
+    if (!m) throw PhysicMaterialError("no physics material \"" + name + "\"");
+    physicMaterial = name;
+    SetMaterial(*m);
+}
+
+const FieldTable& FieldsOf<Collider>::Table() {
+    static const FieldTable t = [] {
+        FieldTable table;
+        table.typeName = "Collider";
+        table.fields.push_back(detail::MakeField<Collider>("isTrigger", &Collider::isTrigger));
+        FieldInfo named = detail::MakeField<Collider>("physicMaterial", &Collider::physicMaterial);
+        named.set = [](void* object, const FieldValue& value) {
+            static_cast<Collider*>(object)->SetPhysicMaterial(std::get<std::string>(value));
+        };
+        table.fields.push_back(std::move(named));
+        return table;
+    }();
+    return t;
 }
 
 void Collider::Bounds(Vec3& mn, Vec3& mx) const {

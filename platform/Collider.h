@@ -5,6 +5,7 @@
 // The public fields bind from templates and scenes; changes to them take effect at the next physics
 // step, or at once through the setters (or Apply()).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -23,10 +24,16 @@ public:
     bool isTrigger = false;
     Vec3 center{0.0f};
     PhysicsMaterial material;
+    // The name of the material last taken by name ("" is the default material). Binding the
+    // "physicMaterial" field goes through SetPhysicMaterial.
+    std::string physicMaterial;
 
     void SetTrigger(bool trigger);
     void SetCenter(const Vec3& c);
     void SetMaterial(const PhysicsMaterial& m);
+    // Takes the named material (PhysicMaterials::Find). Throws PhysicMaterialError when the name
+    // resolves to nothing or its file is broken; the collider keeps its material then.
+    void SetPhysicMaterial(const std::string& name);
     // Pushes field changes into the physics world now.
     void Apply();
 
@@ -120,9 +127,15 @@ protected:
     bool Ready() const override { return !points.empty() && (convex || indices.size() >= 3); }
 };
 
-KX_FIELDS(BoxCollider, isTrigger, center, size);
-KX_FIELDS(SphereCollider, isTrigger, center, radius);
-KX_FIELDS(CapsuleCollider, isTrigger, center, radius, height, direction);
-KX_FIELDS(MeshCollider, isTrigger, convex);
+// The fields every collider shares: isTrigger and physicMaterial (bound by name, so it is resolved
+// as it is set and a scene naming no material fails at its key).
+template <>
+struct FieldsOf<Collider> {
+    static const FieldTable& Table();
+};
+KX_FIELDS_EXTEND(BoxCollider, Collider, center, size);
+KX_FIELDS_EXTEND(SphereCollider, Collider, center, radius);
+KX_FIELDS_EXTEND(CapsuleCollider, Collider, center, radius, height, direction);
+KX_FIELDS_EXTEND(MeshCollider, Collider, convex);
 
 }  // namespace kx

@@ -226,9 +226,17 @@ SceneObjectSpec ParseObject(const Json& j, std::string_view file, const std::str
 }
 
 // Binds a component's values; the field setters take the object at its most derived address.
-void Bind(Component& component, const SceneComponentSpec& spec) {
+// A field may refuse a value of the right kind (a name that resolves to nothing): that is an error
+// at its key.
+void Bind(Component& component, const SceneComponentSpec& spec, const Place& at) {
     void* self = dynamic_cast<void*>(&component);
-    for (const auto& [field, value] : spec.values) field->set(self, value);
+    for (const auto& [field, value] : spec.values) {
+        try {
+            field->set(self, value);
+        } catch (const std::exception& e) {
+            at.Fail(field->name, e.what());
+        }
+    }
     if (spec.enabled) component.SetEnabled(*spec.enabled);
 }
 
@@ -244,8 +252,9 @@ void ApplyComponents(GameObject& g, const SceneObjectSpec& spec, const SceneDocu
     for (const SceneComponentSpec& c : spec.components) {
         Component* target = merge ? FindExact(g, *c.info) : nullptr;
         if (!target) target = g.AddComponent(c.info->name);
-        if (!target) Place{doc.file, spec.path, c.info->name}.Fail("type", "the class is not a component");
-        Bind(*target, c);
+        const Place at{doc.file, spec.path, c.info->name};
+        if (!target) at.Fail("type", "the class is not a component");
+        Bind(*target, c, at);
     }
 }
 

@@ -60,20 +60,17 @@ void Build(const std::string& name, const SceneDocument& doc) {
     for (const LoadedHook& h : hooks) h.fn(name);
 }
 
-Routine LoadInBackground(std::string name, std::shared_ptr<AsyncOperation> op,
-                         std::function<void(AsyncOperation&, float, bool, std::string)> set) {
-    co_await WaitFrames(1);
-    std::shared_ptr<const SceneDocument> doc;
-    try {
-        doc = Read(name);
-    } catch (const std::exception& error) {
-        Fail(name, error);
-        set(*op, 0.0f, false, error.what());
-        co_return;
-    }
-    set(*op, 0.9f, false, "");
-    co_await WaitUntil([op] { return op->allowSceneActivation; });
-    World::RequestSceneLoad([name, op, doc, set] {
+using SetOp = std::function<void(AsyncOperation&, float, bool, std::string)>;
+
+// The closures are made outside the routine: lambdas written inside a coroutine may capture its
+// frame, which is gone by the time the scene load runs.
+std::function<bool()> ActivationAllowed(std::shared_ptr<AsyncOperation> op) {
+    return [op = std::move(op)] { return op->allowSceneActivation; };
+}
+
+std::function<void()> Activation(std::string name, std::shared_ptr<AsyncOperation> op,
+                                 std::shared_ptr<const SceneDocument> doc, SetOp set) {
+    return [name = std::move(name), op = std::move(op), doc = std::move(doc), set = std::move(set)] {
         try {
             Build(name, *doc);
             set(*op, 1.0f, true, "");
@@ -81,7 +78,26 @@ Routine LoadInBackground(std::string name, std::shared_ptr<AsyncOperation> op,
             Fail(name, error);
             set(*op, op->progress(), false, error.what());
         }
-    });
+    };
+}
+
+Routine LoadInBackground(std::string name, std::shared_ptr<AsyncOperation> op, SetOp set) {
+    co_await WaitFrames(1);
+    std::shared_ptr<const SceneDocument> doc;
+    std::string error;
+    try {
+        doc = Read(name);
+    } catch (const std::exception& e) {
+        Fail(name, e);
+        error = e.what();
+    }
+    if (!doc) {
+        set(*op, 0.0f, false, error);
+        co_return;
+    }
+    set(*op, 0.9f, false, "");
+    co_await WaitUntil(ActivationAllowed(op));
+    World::RequestSceneLoad(Activation(name, op, doc, set));
 }
 
 }  // namespace

@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     const std::optional<kx::CommandLine> options = kx::ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
+    // The scene goes before the services its objects are registered with (audio, input), whatever
+    // order their class-level state was made in.
+    struct Shutdown {
+        ~Shutdown() { kx::World::Reset(); }
+    } shutdown;
     kx::Log::SetStderrLevel(kx::LogLevel::Warning);
     if (!options->headless) {
         kx::CommandLine run = *options;

@@ -8,6 +8,7 @@
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/MeshShape.h"
+#include "platform/PhysicMaterials.h"
 #include "platform/SceneData.h"
 #include "platform/Storage.h"
 #include "platform/World.h"
@@ -84,14 +85,62 @@ TEST_F(LoaderTest, OtherResourcesResolveToExistingFilesOnly) {
     Write("Textures/World/Sky_Texture.json", "{}");
     Write("Audio/SFX/Interface/Select.json", "{}");
     Write("Audio/Music/MainTheme.json", "{}");
-    Write("PhysicMaterials/Rubber.json", "{}");
     EXPECT_EQ(Loader::LoadMaterial("World/Concrete"), data / "Materials/World/Concrete.json");
     EXPECT_EQ(Loader::LoadMaterial("World/Glass"), std::nullopt);
     EXPECT_EQ(Loader::LoadTexture("World/Sky_Texture"), data / "Textures/World/Sky_Texture.json");
     EXPECT_EQ(Loader::LoadAudio("SFX/Interface/Select_SFX"), data / "Audio/SFX/Interface/Select.json");
     EXPECT_EQ(Loader::LoadAudio("Music/MainTheme_MSC"), data / "Audio/Music/MainTheme.json");
     EXPECT_EQ(Loader::LoadAudio("Music/Nothing_MSC"), std::nullopt);
-    EXPECT_EQ(Loader::LoadPhysicMaterial("Rubber"), data / "PhysicMaterials/Rubber.json");
+}
+
+TEST_F(LoaderTest, PhysicsMaterialsLoadByNameOnceAndBrokenOnesAreErrors) {
+    Write("PhysicMaterials/Rubber.json",
+          R"({"dynamicFriction": 1, "staticFriction": 1.2, "bounciness": 0.8})");
+    Write("PhysicMaterials/Vehicles/Tyre.json",
+          R"({"dynamicFriction": 0.9, "staticFriction": 1, "bounciness": 0.1})");
+    Write("PhysicMaterials/Bad.json", R"({"dynamicFriction": 1, "staticFriction": 1.2, "bounciness": true})");
+    const std::shared_ptr<const PhysicsMaterial> rubber = Loader::LoadPhysicMaterial("Rubber");
+    ASSERT_NE(rubber, nullptr);
+    EXPECT_FLOAT_EQ(rubber->dynamicFriction, 1.0f);
+    EXPECT_FLOAT_EQ(rubber->staticFriction, 1.2f);
+    EXPECT_FLOAT_EQ(rubber->bounciness, 0.8f);
+    EXPECT_EQ(Loader::LoadPhysicMaterial("Rubber.json"), rubber) << "parsed once";
+    ASSERT_NE(Loader::LoadPhysicMaterial("Vehicles/Tyre"), nullptr);
+    EXPECT_FLOAT_EQ(Loader::LoadPhysicMaterial("Vehicles/Tyre")->dynamicFriction, 0.9f);
+    EXPECT_EQ(Loader::LoadPhysicMaterial("Jelly"), nullptr);
+    try {
+        Loader::LoadPhysicMaterial("Bad");
+        ADD_FAILURE() << "no error";
+    } catch (const PhysicMaterialError& e) {
+        EXPECT_NE(std::string(e.what()).find("PhysicMaterials/Bad.json: Bad: key 'bounciness'"),
+                  std::string::npos)
+            << e.what();
+    }
+    // Install makes colliders in scenes find them by name.
+    const auto roots = SceneData::Instantiate(*SceneData::Parse(
+        R"({"objects": [{"name": "Wheel", "components": [{"type": "SphereCollider", "physicMaterial": "Vehicles/Tyre"}]}]})",
+        "Scenes/T.json"));
+    EXPECT_FLOAT_EQ(roots[0]->GetComponent<SphereCollider>()->material.dynamicFriction, 0.9f);
+}
+
+// The game's own materials: each parses, and "Default" is the material of a collider given none.
+TEST(BuiltInPhysicMaterials, EveryOneParsesAndDefaultIsTheColliderDefault) {
+    PhysicMaterials::Reset();
+    Loader::Install();
+    for (const char* name : {"Default", "Concrete", "Asphalt", "Metal", "Wood", "Rubber", "Ice", "Glass"}) {
+        const auto m = Loader::LoadPhysicMaterial(name);
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_LE(m->dynamicFriction, m->staticFriction) << name;
+    }
+    const auto d = Loader::LoadPhysicMaterial("Default");
+    const PhysicsMaterial plain;
+    EXPECT_EQ(d->dynamicFriction, plain.dynamicFriction);
+    EXPECT_EQ(d->staticFriction, plain.staticFriction);
+    EXPECT_EQ(d->bounciness, plain.bounciness);
+    EXPECT_LT(Loader::LoadPhysicMaterial("Ice")->dynamicFriction,
+              Loader::LoadPhysicMaterial("Asphalt")->dynamicFriction);
+    EXPECT_GT(Loader::LoadPhysicMaterial("Rubber")->bounciness,
+              Loader::LoadPhysicMaterial("Concrete")->bounciness);
 }
 
 TEST_F(LoaderTest, ABrokenTemplateIsAnErrorNotAMissingOne) {
@@ -124,7 +173,12 @@ TEST(GameSceneData, TheBuiltInGameSceneLoads) {
     ASSERT_GT(buildings->transform()->childCount(), 0);
     GameObject* first = buildings->transform()->GetChild(0)->gameObject();
     EXPECT_NE(first->GetComponent<MeshShape>(), nullptr);
-    EXPECT_NE(first->GetComponent<BoxCollider>(), nullptr);
+    ASSERT_NE(first->GetComponent<BoxCollider>(), nullptr);
+    EXPECT_EQ(first->GetComponent<BoxCollider>()->physicMaterial, "Concrete");
+    EXPECT_FLOAT_EQ(first->GetComponent<BoxCollider>()->material.dynamicFriction, 0.8f);
+    GameObject* road = GameObject::Find("StreetRoadNS_0");
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(road->GetComponent<BoxCollider>()->physicMaterial, "Asphalt");
     World::Reset();
     SceneData::Reset();
     Loader::Install();
