@@ -138,23 +138,23 @@ SceneComponentSpec ParseComponent(const Json& j, const Place& object) {
     if (type == j.end() || !type->is_string())
         object.Fail("components", "a component without a \"type\" string");
     const std::string typeName = type->get<std::string>();
-    SceneComponentSpec spec;
-    spec.info = ClassRegistry::Find(typeName);
-    if (!spec.info) object.Fail("type", "no component class named " + Quoted(typeName));
+    SceneComponentSpec desc;
+    desc.info = ClassRegistry::Find(typeName);
+    if (!desc.info) object.Fail("type", "no component class named " + Quoted(typeName));
     const Place at{object.file, object.path, typeName};
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type") continue;
         if (key == "enabled") {
             if (!it->is_boolean()) at.Fail(key, "expected a boolean, got " + KindOf(*it));
-            spec.enabled = it->get<bool>();
+            desc.enabled = it->get<bool>();
             continue;
         }
-        const FieldInfo* field = spec.info->fields ? spec.info->fields->Find(key) : nullptr;
+        const FieldInfo* field = desc.info->fields ? desc.info->fields->Find(key) : nullptr;
         if (!field) at.Fail(key, "no such field");
-        spec.values.emplace_back(field, ValueFor(*field, *it, at));
+        desc.values.emplace_back(field, ValueFor(*field, *it, at));
     }
-    return spec;
+    return desc;
 }
 
 SceneObjectSpec ParseObject(const Json& j, std::string_view file, const std::string& parentPath,
@@ -162,22 +162,22 @@ SceneObjectSpec ParseObject(const Json& j, std::string_view file, const std::str
     const std::string fallbackPath =
         (parentPath.empty() ? "" : parentPath + "/") + "[" + std::to_string(index) + "]";
     if (!j.is_object()) Place{file, fallbackPath, {}}.Fail("", "expected an object, got " + KindOf(j));
-    SceneObjectSpec spec;
+    SceneObjectSpec desc;
     if (auto prefab = j.find("prefab"); prefab != j.end()) {
         if (!prefab->is_string() || prefab->get<std::string>().empty())
             Place{file, fallbackPath, {}}.Fail("prefab", "expected a template name, got " + KindOf(*prefab));
-        spec.prefab = prefab->get<std::string>();
+        desc.prefab = prefab->get<std::string>();
     }
     if (auto name = j.find("name"); name != j.end()) {
         if (!name->is_string() || name->get<std::string>().empty())
             Place{file, fallbackPath, {}}.Fail("name", "expected a name, got " + KindOf(*name));
-        spec.name = name->get<std::string>();
-    } else if (spec.prefab.empty()) {
+        desc.name = name->get<std::string>();
+    } else if (desc.prefab.empty()) {
         Place{file, fallbackPath, {}}.Fail("name", "missing");
     }
-    const std::string ownName = spec.name ? *spec.name : "(" + spec.prefab + ")";
-    spec.path = parentPath.empty() ? ownName : parentPath + "/" + ownName;
-    const Place at{file, spec.path, {}};
+    const std::string ownName = desc.name ? *desc.name : "(" + desc.prefab + ")";
+    desc.path = parentPath.empty() ? ownName : parentPath + "/" + ownName;
+    const Place at{file, desc.path, {}};
 
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
@@ -186,58 +186,58 @@ SceneObjectSpec ParseObject(const Json& j, std::string_view file, const std::str
             continue;
         } else if (key == "tag") {
             if (!v.is_string()) at.Fail(key, "expected a string, got " + KindOf(v));
-            spec.tag = v.get<std::string>();
+            desc.tag = v.get<std::string>();
         } else if (key == "layer") {
             if (v.is_number_integer()) {
                 const int64_t layer = v.get<int64_t>();
                 if (layer < 0 || layer >= Layers::kCount) at.Fail(key, "layer number outside 0-31");
-                spec.layer = int(layer);
+                desc.layer = int(layer);
             } else if (v.is_string()) {
                 const int layer = Layers::NameToLayer(v.get<std::string>());
                 if (layer < 0) at.Fail(key, "no layer named " + Quoted(v.get<std::string>()));
-                spec.layer = layer;
+                desc.layer = layer;
             } else {
                 at.Fail(key, "expected a layer number or name, got " + KindOf(v));
             }
         } else if (key == "active") {
             if (!v.is_boolean()) at.Fail(key, "expected a boolean, got " + KindOf(v));
-            spec.active = v.get<bool>();
+            desc.active = v.get<bool>();
         } else if (key == "static") {
             if (!v.is_boolean()) at.Fail(key, "expected a boolean, got " + KindOf(v));
-            spec.isStatic = v.get<bool>();
+            desc.isStatic = v.get<bool>();
         } else if (key == "position") {
-            spec.position = Vector3(v, at, key);
+            desc.position = Vector3(v, at, key);
         } else if (key == "rotation") {
-            spec.rotation = Vector3(v, at, key);
+            desc.rotation = Vector3(v, at, key);
         } else if (key == "scale") {
-            spec.scale = Vector3(v, at, key);
+            desc.scale = Vector3(v, at, key);
         } else if (key == "components") {
             if (!v.is_array()) at.Fail(key, "expected an array, got " + KindOf(v));
-            for (const Json& c : v) spec.components.push_back(ParseComponent(c, at));
+            for (const Json& c : v) desc.components.push_back(ParseComponent(c, at));
         } else if (key == "children") {
             if (!v.is_array()) at.Fail(key, "expected an array, got " + KindOf(v));
             for (size_t i = 0; i < v.size(); ++i)
-                spec.children.push_back(ParseObject(v[i], file, spec.path, i));
+                desc.children.push_back(ParseObject(v[i], file, desc.path, i));
         } else {
             at.Fail(key, "unknown key");
         }
     }
-    return spec;
+    return desc;
 }
 
 // Binds a component's values; the field setters take the object at its most derived address.
 // A field may refuse a value of the right kind (a name that resolves to nothing): that is an error
 // at its key.
-void Bind(Component& component, const SceneComponentSpec& spec, const Place& at) {
+void Bind(Component& component, const SceneComponentSpec& desc, const Place& at) {
     void* self = dynamic_cast<void*>(&component);
-    for (const auto& [field, value] : spec.values) {
+    for (const auto& [field, value] : desc.values) {
         try {
             field->set(self, value);
         } catch (const std::exception& e) {
             at.Fail(field->name, e.what());
         }
     }
-    if (spec.enabled) component.SetEnabled(*spec.enabled);
+    if (desc.enabled) component.SetEnabled(*desc.enabled);
 }
 
 Component* FindExact(GameObject& g, const ClassInfo& info) {
@@ -248,30 +248,30 @@ Component* FindExact(GameObject& g, const ClassInfo& info) {
     return nullptr;
 }
 
-void ApplyComponents(GameObject& g, const SceneObjectSpec& spec, const SceneDocument& doc, bool merge) {
-    for (const SceneComponentSpec& c : spec.components) {
+void ApplyComponents(GameObject& g, const SceneObjectSpec& desc, const SceneDocument& doc, bool merge) {
+    for (const SceneComponentSpec& c : desc.components) {
         Component* target = merge ? FindExact(g, *c.info) : nullptr;
         if (!target) target = g.AddComponent(c.info->name);
-        const Place at{doc.file, spec.path, c.info->name};
+        const Place at{doc.file, desc.path, c.info->name};
         if (!target) at.Fail("type", "the class is not a component");
         Bind(*target, c, at);
     }
 }
 
-void ApplyPose(GameObject& g, const SceneObjectSpec& spec) {
+void ApplyPose(GameObject& g, const SceneObjectSpec& desc) {
     Transform& t = *g.transform();
-    if (spec.position) t.SetLocalPosition(*spec.position);
-    if (spec.rotation) t.SetLocalEulerAngles(*spec.rotation);
-    if (spec.scale) t.SetLocalScale(*spec.scale);
+    if (desc.position) t.SetLocalPosition(*desc.position);
+    if (desc.rotation) t.SetLocalEulerAngles(*desc.rotation);
+    if (desc.scale) t.SetLocalScale(*desc.scale);
 }
 
 // Builds one object and its subtree, inactive (activeSelf false); returns it with the active flag
 // the data asks for in desiredActive.
-GameObject* Build(const SceneObjectSpec& spec, Transform* parent, const SceneDocument& doc, int depth,
+GameObject* Build(const SceneObjectSpec& desc, Transform* parent, const SceneDocument& doc, int depth,
                   bool& desiredActive) {
     GameObject* g = nullptr;
-    if (!spec.prefab.empty()) {
-        const Place at{doc.file, spec.path, {}};
+    if (!desc.prefab.empty()) {
+        const Place at{doc.file, desc.path, {}};
         if (depth >= kMaxTemplateDepth)
             at.Fail("prefab", "templates nested too deep (a template contains itself?)");
         SceneData::TemplateResolver resolver;
@@ -280,25 +280,25 @@ GameObject* Build(const SceneObjectSpec& spec, Transform* parent, const SceneDoc
             resolver = S().resolver;
         }
         if (!resolver) at.Fail("prefab", "no template resolver is set");
-        std::shared_ptr<const SceneDocument> tpl = resolver(spec.prefab);
-        if (!tpl) at.Fail("prefab", "no template " + Quoted(spec.prefab));
+        std::shared_ptr<const SceneDocument> tpl = resolver(desc.prefab);
+        if (!tpl) at.Fail("prefab", "no template " + Quoted(desc.prefab));
         if (tpl->objects.size() != 1)
             at.Fail("prefab", "template " + Quoted(tpl->file) + " must hold exactly one root object");
         g = Build(tpl->objects.front(), parent, *tpl, depth + 1, desiredActive);
         // The instance's own values override the template's root.
-        if (spec.name) g->SetName(*spec.name);
-        ApplyComponents(*g, spec, doc, true);
+        if (desc.name) g->SetName(*desc.name);
+        ApplyComponents(*g, desc, doc, true);
     } else {
-        g = GameObject::Create(*spec.name, parent);
+        g = GameObject::Create(*desc.name, parent);
         g->SetActive(false);
         desiredActive = true;
-        ApplyComponents(*g, spec, doc, false);
+        ApplyComponents(*g, desc, doc, false);
     }
-    if (spec.tag) g->SetTag(*spec.tag);
-    if (spec.layer) g->SetLayer(*spec.layer);
-    if (spec.active) desiredActive = *spec.active;
-    ApplyPose(*g, spec);
-    for (const SceneObjectSpec& child : spec.children) {
+    if (desc.tag) g->SetTag(*desc.tag);
+    if (desc.layer) g->SetLayer(*desc.layer);
+    if (desc.active) desiredActive = *desc.active;
+    ApplyPose(*g, desc);
+    for (const SceneObjectSpec& child : desc.children) {
         bool childActive = true;
         GameObject* c = Build(child, g->transform(), doc, depth, childActive);
         c->SetActive(childActive);  // no callbacks yet: g is still inactive
@@ -306,9 +306,9 @@ GameObject* Build(const SceneObjectSpec& spec, Transform* parent, const SceneDoc
     return g;
 }
 
-GameObject* BuildRoot(const SceneObjectSpec& spec, Transform* parent, const SceneDocument& doc) {
+GameObject* BuildRoot(const SceneObjectSpec& desc, Transform* parent, const SceneDocument& doc) {
     bool active = true;
-    GameObject* g = Build(spec, parent, doc, 0, active);
+    GameObject* g = Build(desc, parent, doc, 0, active);
     g->SetActive(active);
     return g;
 }
@@ -353,7 +353,7 @@ std::shared_ptr<const SceneDocument> SceneData::Load(const std::filesystem::path
 std::vector<GameObject*> SceneData::Instantiate(const SceneDocument& document, Transform* parent) {
     std::vector<GameObject*> roots;
     roots.reserve(document.objects.size());
-    for (const SceneObjectSpec& spec : document.objects) roots.push_back(BuildRoot(spec, parent, document));
+    for (const SceneObjectSpec& desc : document.objects) roots.push_back(BuildRoot(desc, parent, document));
     return roots;
 }
 
