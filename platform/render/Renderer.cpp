@@ -20,7 +20,7 @@ namespace kx {
 
 namespace {
 
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = 1024;
 constexpr float kShadowDistance = 160.0f;  // metres of the camera's view that get shadows
 constexpr float kShadowDepth = 700.0f;
 
