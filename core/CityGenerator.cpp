@@ -26,12 +26,24 @@ const std::string kFile(CityGenerator::kCityFile);
 const std::vector<std::string> kCityRoots = {
     "Ground", "Street", "Buildings", "Misc", "PlayerUnitsMain", "KorvexSpawnDefault", "Mission"};
 
+// Facade styles a district may name; each is the material "World/Facade<style>".
+const std::vector<std::string> kFacadeStyles = {"Office", "Brick", "Concrete", "Apartment"};
+
+// Render materials (data/Materials).
+const std::string kRoad = "World/Road", kCrossing = "World/RoadCrossing", kPavement = "World/Sidewalk",
+                  kGrass = "World/Grass", kGround = "World/Ground", kRoof = "World/Roof",
+                  kMetal = "Props/Metal", kCrate = "Props/Crate", kBarrel = "Props/Barrel";
+
+// Roof slab on every building, so the facade's windows do not show on top.
+constexpr double kRoofSlab = 0.1;
+
 struct District {
     std::string name;
     int x0, z0, x1, z1;
     float lowest, highest;
     int buildings;
     glm::vec4 color;
+    std::vector<std::string> styles;  // facade materials, taken in turn by the district's buildings
 };
 
 struct MissionArea {
@@ -110,8 +122,18 @@ City ReadCity(std::string_view text) {
         const glm::vec4 color = ReadKey(d, "color", context, [](const DicEntry& e) {
             return GenericFunctionsScript::ColorFromList(e.l());
         });
-        city.districts.push_back(
-            {name, b[0], b[1], b[2], b[3], h[0], h[1], ReadInt(d, "buildings", context), color});
+        std::vector<std::string> styles = ReadKey(d, "style", context, [](const DicEntry& e) {
+            std::vector<std::string> out;
+            for (const DicEntry& v : e.l()) out.push_back(v.s());
+            if (out.empty()) throw DataError("needs at least one facade style");
+            for (const std::string& style : out)
+                if (std::find(kFacadeStyles.begin(), kFacadeStyles.end(), style) == kFacadeStyles.end())
+                    throw DataError("\"" + style +
+                                    "\" is no facade style (Office, Brick, Concrete, Apartment)");
+            return out;
+        });
+        city.districts.push_back({name, b[0], b[1], b[2], b[3], h[0], h[1], ReadInt(d, "buildings", context),
+                                  color, std::move(styles)});
     }
     const DictionaryPtr areas = ReadDict(root, "MissionAreas", kFile);
     for (const auto& [name, entry] : *areas) {
@@ -183,10 +205,10 @@ Json Empty(const std::string& name, double x, double y, double z, double rotY = 
     return o;
 }
 
-// A box standing on y (centre at y + height/2) with a collider of the named physics material and its
-// look.
+// A box standing on y (centre at y + height/2) with a collider of the named physics material, drawn
+// with the render material look tinted by color.
 Json Box(const std::string& name, int layer, double x, double y, double z, double sx, double sy, double sz,
-         const glm::vec4& color, const std::string& material, bool collider = true) {
+         const glm::vec4& color, const std::string& look, const std::string& material, bool collider = true) {
     Json o;
     o["name"] = name;
     o["layer"] = layer;
@@ -199,7 +221,10 @@ Json Box(const std::string& name, int layer, double x, double y, double z, doubl
         if (!material.empty()) box["physicMaterial"] = material;
         components.push_back(std::move(box));
     }
-    components.push_back({{"type", "MeshShape"}, {"shape", "Box"}, {"color", ColorJson(color)}});
+    Json mesh{{"type", "MeshShape"}, {"shape", "Box"}};
+    if (!look.empty()) mesh["material"] = look;
+    mesh["color"] = ColorJson(color);
+    components.push_back(std::move(mesh));
     o["components"] = std::move(components);
     return o;
 }
@@ -230,7 +255,7 @@ public:
     std::vector<Json> Roots() {
         std::vector<Json> roots;
         roots.push_back(Box("Ground", GameLayers::Default, 0, -0.5, 0, sizeX_ + 40, 0.5, sizeZ_ + 40,
-                            Rgb(70, 90, 60), "Default"));
+                            Rgb(255, 255, 255), kGround, "Default"));
         roots.push_back(Group("Street", StreetChildren()));
         roots.push_back(Group("Buildings", BuildingChildren()));
         roots.push_back(Group("Misc", MiscChildren()));
@@ -255,44 +280,62 @@ private:
 
     Json StreetChildren() {
         Json out = Json::array();
-        const glm::vec4 asphalt = Rgb(55, 55, 60), kerb = Rgb(150, 150, 145);
+        const glm::vec4 white = Rgb(255, 255, 255);
+        // The road texture's lines run along the box's local z, so the east-west roads are turned.
         for (int i = 0; i <= c_.blocksX; ++i)
             out.push_back(Box("StreetRoadNS_" + std::to_string(i), GameLayers::Default,
-                              -sizeX_ / 2 + c_.street / 2 + i * pitch_, 0, 0, c_.street, 0.05, sizeZ_,
-                              asphalt, "Asphalt"));
+                              -sizeX_ / 2 + c_.street / 2 + i * pitch_, 0, 0, c_.street, 0.05, sizeZ_, white,
+                              kRoad, "Asphalt"));
+        for (int j = 0; j <= c_.blocksZ; ++j) {
+            Json road = Box("StreetRoadEW_" + std::to_string(j), GameLayers::Default, 0, 0,
+                            -sizeZ_ / 2 + c_.street / 2 + j * pitch_, c_.street, 0.05, sizeX_, white, kRoad,
+                            "Asphalt");
+            road["rotation"] = Vec(0, 90, 0);
+            out.push_back(std::move(road));
+        }
+        // Crossings lie a little above both roads, so neither's lines run through them.
         for (int j = 0; j <= c_.blocksZ; ++j)
-            out.push_back(Box("StreetRoadEW_" + std::to_string(j), GameLayers::Default, 0, 0,
-                              -sizeZ_ / 2 + c_.street / 2 + j * pitch_, sizeX_, 0.05, c_.street, asphalt,
-                              "Asphalt"));
+            for (int i = 0; i <= c_.blocksX; ++i)
+                out.push_back(Box("StreetCrossing_" + std::to_string(i) + "_" + std::to_string(j),
+                                  GameLayers::Default, -sizeX_ / 2 + c_.street / 2 + i * pitch_, 0,
+                                  -sizeZ_ / 2 + c_.street / 2 + j * pitch_, c_.street, 0.06, c_.street, white,
+                                  kCrossing, "Asphalt"));
         int lamp = 0, hydrant = 0, bench = 0, tree = 0;
         for (int bz = 0; bz < c_.blocksZ; ++bz)
             for (int bx = 0; bx < c_.blocksX; ++bx) {
                 const double x = BlockX(bx), z = BlockZ(bz);
                 const District& d = DistrictOf(bx, bz);
                 out.push_back(Box("StreetPavement_" + std::to_string(bx) + "_" + std::to_string(bz),
-                                  GameLayers::Default, x, 0, z, c_.block, 0.2, c_.block, kerb, "Concrete"));
+                                  GameLayers::Default, x, 0, z, c_.block, 0.2, c_.block, white, kPavement,
+                                  "Concrete"));
+                if (d.buildings == 0) {  // an open block: a lawn inside the pavement ring
+                    const double lawn = c_.block - 2 * c_.pavement;
+                    out.push_back(Box("StreetLawn_" + std::to_string(bx) + "_" + std::to_string(bz),
+                                      GameLayers::Default, x, 0.2, z, lawn, 0.02, lawn, white, kGrass,
+                                      "Default"));
+                }
                 const double corner = c_.block / 2 - 0.6;
                 for (int k = 0; k < 4; ++k)
                     out.push_back(Box("LampPost_" + std::to_string(++lamp), GameLayers::Destructibles,
                                       x + (k % 2 ? corner : -corner), 0.2, z + (k / 2 ? corner : -corner),
-                                      0.25, 5.0, 0.25, Rgb(60, 60, 70), "Metal"));
+                                      0.25, 5.0, 0.25, Rgb(120, 120, 130), kMetal, "Metal"));
                 const double side = c_.block / 2 - 1.0;
                 out.push_back(Box("Hydrant_" + std::to_string(++hydrant), GameLayers::Destructibles,
                                   x + dice_.Step(-side + 4, side - 4, 0.5), 0.2, z - side, 0.4, 0.8, 0.4,
-                                  Rgb(200, 40, 30), "Metal"));
+                                  Rgb(220, 60, 45), kMetal, "Metal"));
                 if (std::find(c_.benchDistricts.begin(), c_.benchDistricts.end(), d.name) !=
                     c_.benchDistricts.end())
                     for (int k = 0; k < 2; ++k)
                         out.push_back(Box("Bench_" + std::to_string(++bench), GameLayers::Destructibles,
                                           x + (k ? side : -side), 0.2,
                                           z + dice_.Step(-side + 4, side - 4, 0.5), 0.6, 0.5, 2.0,
-                                          Rgb(120, 80, 50), "Wood"));
+                                          Rgb(255, 255, 255), kCrate, "Wood"));
                 if (d.buildings == 0)
                     for (int k = 0; k < 6; ++k)
                         out.push_back(Box("Tree_" + std::to_string(++tree), GameLayers::Default,
                                           x + dice_.Step(-side + 3, side - 3, 0.5), 0.2,
                                           z + dice_.Step(-side + 3, side - 3, 0.5), 0.8,
-                                          dice_.Step(5, 9, 0.5), 0.8, Rgb(60, 110, 50), "Wood"));
+                                          dice_.Step(5, 9, 0.5), 0.8, Rgb(90, 160, 70), kGrass, "Wood"));
             }
         return out;
     }
@@ -316,6 +359,28 @@ private:
         }
     }
 
+    // The district colour tints the facade texture: a light wash of its hue, so the windows stay
+    // readable, darkened or lightened a little per building.
+    static glm::vec4 Tint(const glm::vec4& color, float shade) {
+        const float top = std::max({color.x, color.y, color.z, 1e-3f});
+        glm::vec4 tint(1);
+        for (int ch = 0; ch < 3; ++ch) tint[ch] = std::min(1.0f, (0.6f + 0.4f * color[ch] / top) * shade);
+        return tint;
+    }
+
+    // A building with its facade, and a roof slab child of its own so the windows stop at the top.
+    Json Building(int n, double x, double z, double w, double h, double depth, const glm::vec4& tint,
+                  const std::string& style) {
+        Json o = Box("Building_" + std::to_string(n), GameLayers::Buildings, x, 0.2, z, w, h, depth, tint,
+                     "World/Facade" + style, "Concrete");
+        // In the building's own units: its box spans -0.5..0.5.
+        Json roof = Box("Roof", GameLayers::Buildings, 0, 0.5, 0, 1, kRoofSlab / h, 1, Rgb(255, 255, 255),
+                        kRoof, "", false);
+        roof.erase("static");
+        o["children"] = Json::array({std::move(roof)});
+        return o;
+    }
+
     Json BuildingChildren() {
         Json out = Json::array();
         int n = 0;
@@ -330,14 +395,12 @@ private:
                     const double w = f[2] - 2 * inset, depth = f[3] - 2 * dice_.Step(0, 2, 0.5);
                     const double h = dice_.Step(d.lowest, d.highest, 0.5);
                     const float shade = float(dice_.Int(85, 115)) / 100.0f;
-                    glm::vec4 color = d.color * shade;
-                    for (int ch = 0; ch < 3; ++ch) color[ch] = std::min(color[ch], 1.0f);
-                    color.w = 1;
-                    out.push_back(Box("Building_" + std::to_string(++n), GameLayers::Buildings, x + f[0], 0.2,
-                                      z + f[1], w, h, depth, color, "Concrete"));
+                    const std::string& style = d.styles[size_t(n) % d.styles.size()];
+                    out.push_back(
+                        Building(++n, x + f[0], z + f[1], w, h, depth, Tint(d.color, shade), style));
                     if (h > best) {
                         best = h;
-                        tallest_[size_t(bz * c_.blocksX + bx)] = {f[0], 0.2 + h, f[1]};
+                        tallest_[size_t(bz * c_.blocksX + bx)] = {f[0], 0.2 + h + kRoofSlab, f[1]};
                     }
                 }
             }
@@ -363,12 +426,12 @@ private:
     Json Prop(const std::string& kind, int n, double x, double z) {
         if (kind == "RedBarrel")
             return Box("RedBarrel_" + std::to_string(n), GameLayers::Destructibles, x, 0, z, 0.8, 1.2, 0.8,
-                       Rgb(190, 30, 25), "Metal");
+                       Rgb(255, 255, 255), kBarrel, "Metal");
         if (kind == "Crate")
             return Box("Crate_" + std::to_string(n), GameLayers::Destructibles, x, 0, z, 1.2, 1.2, 1.2,
-                       Rgb(150, 110, 60), "Wood");
+                       Rgb(255, 255, 255), kCrate, "Wood");
         return Box("Barrel_" + std::to_string(n), GameLayers::Destructibles, x, 0, z, 0.8, 1.2, 0.8,
-                   Rgb(70, 90, 120), "Metal");
+                   Rgb(110, 140, 190), kMetal, "Metal");
     }
 
     Json MiscChildren() {
@@ -432,7 +495,7 @@ private:
         if (!traffic.empty()) children.push_back(Group("Traffic", std::move(traffic)));
         children.push_back(Empty("KorvexSpawn", spawnCorner, 0.2, spawnCorner, 45));
         Json package = Box("HiddenPackage", GameLayers::Default, roof[0], roof[1], roof[2], 0.6, 0.6, 0.6,
-                           Rgb(230, 200, 40), "", false);
+                           Rgb(230, 200, 40), kMetal, "", false);
         package.erase("static");
         children.push_back(std::move(package));
         children.push_back(Empty("PickUpHiddenPackage_Prefab", roof[0], roof[1] + 0.3, roof[2]));

@@ -58,8 +58,9 @@ GameObject* Loader::Instantiate(std::string_view path, Transform* parent) {
     return g;
 }
 
-std::optional<std::filesystem::path> Loader::LoadMaterial(std::string_view path) {
-    return Resolve("Materials", path);
+MaterialRef Loader::LoadMaterial(std::string_view path) {
+    if (EndsWith(path, ".json")) path.remove_suffix(5);
+    return Materials::Find(path);
 }
 
 std::optional<std::filesystem::path> Loader::LoadTexture(std::string_view path) {
@@ -81,6 +82,10 @@ std::shared_ptr<const PhysicsMaterial> Loader::LoadPhysicMaterial(std::string_vi
 
 void Loader::Install() {
     SceneManager::SetSceneFolder(BuiltinData::Folder() / "Scenes");
+    if (Materials::DataFolder() != BuiltinData::Folder()) {
+        Materials::SetDataFolder(BuiltinData::Folder());
+        Materials::Reset();
+    }
     // A scene may write the template's full name ("Vehicles/Sedan_Prefab") or leave out the suffix.
     SceneData::SetTemplateResolver([](std::string_view reference) {
         std::shared_ptr<const SceneDocument> doc = LoadTemplate(reference);

@@ -6,6 +6,7 @@
 
 #include "platform/SceneData.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/Material.h"
 
 namespace kx {
 
@@ -27,9 +28,12 @@ public:
     // ("Projectiles/Grenade_Prefab" gives "Grenade_Prefab"); nullptr when the template is missing.
     static GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
 
-    // The asset kinds behind these come with the renderer and the audio; until then each gives the
-    // file the resource resolves to when it exists, and none otherwise. Nothing is loaded from it yet.
-    static std::optional<std::filesystem::path> LoadMaterial(std::string_view path);
+    // The shared render material "Materials/" + path (+ ".json"), e.g. "World/Road", loaded once
+    // through Materials; nullptr when there is none. A file that exists but is broken throws
+    // std::runtime_error naming the file and the key.
+    static MaterialRef LoadMaterial(std::string_view path);
+    // The texture asks the renderer's painter, so this gives the recipe the resource resolves to when
+    // it exists, and none otherwise.
     static std::optional<std::filesystem::path> LoadTexture(std::string_view path);
     // "Audio/SFX/Group/Name_SFX" is the recipe SFX/Group/Name.json, "Audio/Music/Name_MSC" is
     // Music/Name.json (data/Audio/README.md).
@@ -39,7 +43,8 @@ public:
     static std::shared_ptr<const PhysicsMaterial> LoadPhysicMaterial(std::string_view path);
 
     // Makes "prefab" references in templates and scenes resolve through LoadTemplate, colliders'
-    // "physicMaterial" names through LoadPhysicMaterial, and scenes by name load from the built-in
+    // "physicMaterial" names through LoadPhysicMaterial, render materials load from the built-in data
+    // folder (those of another folder are forgotten), and scenes by name load from the built-in
     // "Scenes/" folder. Done at start-up (and by tests after
     // SceneData::Reset, PhysicMaterials::Reset or a change of $KORVEX_DATA_DIR).
     static void Install();

@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         World::Reset();
         SceneData::Reset();
-        Loader::Install();
         setenv("KORVEX_DATA_DIR", data.path().c_str(), 1);
+        Loader::Install();
         Write("Prefabs/Projectiles/Grenade_Prefab.json",
               R"({"objects": [{"name": "Grenade_Prefab", "children": [{"name": "Shell"}]}]})");
         Write("Prefabs/Effects/Smoke_prefab.json", R"({"objects": [{"name": "Smoke"}]})");
@@ -80,13 +80,31 @@ TEST_F(LoaderTest, ScenesReferToTemplatesWithOrWithoutTheSuffix) {
     EXPECT_EQ(roots[1]->name(), "Taxi");
 }
 
+TEST_F(LoaderTest, MaterialsLoadFromTheDataFolderOnceAndBrokenOnesAreErrors) {
+    Write("Materials/World/Concrete.json",
+          R"({"color": [0.5, 0.5, 0.5], "texture": "World/Concrete_Texture"})");
+    Write("Materials/World/Bad.json", R"({"uvScale": "large"})");
+    const MaterialRef concrete = Loader::LoadMaterial("World/Concrete");
+    ASSERT_NE(concrete, nullptr);
+    EXPECT_EQ(concrete->name, "World/Concrete");
+    EXPECT_EQ(concrete->texture, "World/Concrete_Texture");
+    EXPECT_FLOAT_EQ(concrete->color.x, 0.5f);
+    EXPECT_FLOAT_EQ(concrete->color.w, 1.0f);
+    EXPECT_EQ(Loader::LoadMaterial("World/Concrete.json"), concrete) << "loaded once, shared";
+    EXPECT_EQ(Loader::LoadMaterial("World/Glass"), nullptr);
+    EXPECT_EQ(Loader::LoadMaterial("World/Road"), nullptr) << "only the data folder in use is read";
+    try {
+        Loader::LoadMaterial("World/Bad");
+        ADD_FAILURE() << "a broken material loads";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Bad.json: key 'uvScale'"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(LoaderTest, OtherResourcesResolveToExistingFilesOnly) {
-    Write("Materials/World/Concrete.json", "{}");
     Write("Textures/World/Sky_Texture.json", "{}");
     Write("Audio/SFX/Interface/Select.json", "{}");
     Write("Audio/Music/MainTheme.json", "{}");
-    EXPECT_EQ(Loader::LoadMaterial("World/Concrete"), data / "Materials/World/Concrete.json");
-    EXPECT_EQ(Loader::LoadMaterial("World/Glass"), std::nullopt);
     EXPECT_EQ(Loader::LoadTexture("World/Sky_Texture"), data / "Textures/World/Sky_Texture.json");
     EXPECT_EQ(Loader::LoadAudio("SFX/Interface/Select_SFX"), data / "Audio/SFX/Interface/Select.json");
     EXPECT_EQ(Loader::LoadAudio("Music/MainTheme_MSC"), data / "Audio/Music/MainTheme.json");

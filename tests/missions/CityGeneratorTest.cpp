@@ -1,6 +1,7 @@
 // The city description and the "Game" scene generated from it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/CityGenerator.h"
 #include "core/DicEntry.h"
 #include "core/GameLayers.h"
+#include "core/Loader.h"
 #include "core/TextLoader.h"
 #include "missions/MissionManager.h"
 #include "tests/missions/MissionFixture.h"
@@ -79,6 +81,51 @@ TEST_F(CityGeneratorTest, TheCityHasItsGroupsBuildingsOfSeveralHeightsAndIsAbout
         EXPECT_TRUE(v["name"].get<std::string>().ends_with("_Prefab"));
 }
 
+// Every box of the city is drawn with a material that exists; facades follow the district styles and
+// every building carries its roof slab.
+TEST_F(CityGeneratorTest, EveryShapeHasAnExistingMaterialAndBuildingsTheirRoofs) {
+    Loader::Install();
+    const Json scene = Json::parse(Scene());
+    std::map<std::string, std::set<std::string>> looks;  // name prefix -> materials
+    const std::function<void(const Json&)> visit = [&](const Json& o) {
+        if (o.contains("components"))
+            for (const Json& c : o["components"]) {
+                if (c["type"] != "MeshShape") continue;
+                const std::string name = o["name"];
+                ASSERT_TRUE(c.contains("material")) << name;
+                EXPECT_NE(Loader::LoadMaterial(c["material"].get<std::string>()), nullptr) << name;
+                looks[name.substr(0, name.find('_'))].insert(c["material"].get<std::string>());
+            }
+        if (o.contains("children"))
+            for (const Json& child : o["children"]) visit(child);
+    };
+    for (const Json& root : scene["objects"]) visit(root);
+    struct Case {
+        const char* kind;
+        std::set<std::string> materials;
+    };
+    for (const Case& c : {
+             Case{"StreetRoadNS", {"World/Road"}},
+             Case{"StreetRoadEW", {"World/Road"}},
+             Case{"StreetCrossing", {"World/RoadCrossing"}},
+             Case{"StreetPavement", {"World/Sidewalk"}},
+             Case{"StreetLawn", {"World/Grass"}},
+             Case{"LampPost", {"Props/Metal"}},
+             Case{"Crate", {"Props/Crate"}},
+             Case{"RedBarrel", {"Props/Barrel"}},
+             Case{"Roof", {"World/Roof"}},
+             Case{"Building",
+                  {"World/FacadeOffice", "World/FacadeBrick", "World/FacadeConcrete",
+                   "World/FacadeApartment"}},
+         })
+        EXPECT_EQ(looks[c.kind], c.materials) << c.kind;
+    for (const Json& b : Root(scene, "Buildings")["children"]) {
+        const Json* roof = Child(b, "Roof");
+        ASSERT_NE(roof, nullptr) << b["name"];
+        EXPECT_EQ((*roof)["components"].size(), 1u) << "a roof slab has no collider of its own";
+    }
+}
+
 TEST_F(CityGeneratorTest, EveryMissionHasItsPlaceInItsDistrict) {
     const Json scene = Json::parse(Scene());
     Dictionary city;
@@ -144,6 +191,11 @@ TEST_F(CityGeneratorTest, ABadDescriptionNamesTheFileTheEntryAndTheKey) {
                   "City/City.txt: MissionAreas/Mission3: key \"block\": lies outside its district"},
              Case{"BlockSize 40.0", "BlockSize 40", "City/City.txt: key \"BlockSize\": "},
              Case{"Seed 20261\n", "", "City/City.txt: missing key \"Seed\""},
+             Case{"#style: [Office]", "#style: [Glass]",
+                  "City/City.txt: Districts/Downtown: key \"style\": \"Glass\" is no facade style"},
+             Case{"#style: [Office]", "#style: []",
+                  "City/City.txt: Districts/Downtown: key \"style\": needs"},
+             Case{", #style: [Office]", "", "City/City.txt: Districts/Downtown: missing key \"style\""},
          }) {
         SCOPED_TRACE(c.to);
         std::string text = City();
