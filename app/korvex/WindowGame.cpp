@@ -12,10 +12,11 @@
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/Window.h"
-#include "platform/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "presentation/CameraData.h"
+#include "presentation/CameraManager.h"
 
 namespace kx {
 
@@ -39,8 +40,8 @@ void AddViewIfMissing() {
     }
 }
 
-// --mission N: the mission starts as its own button would start it, and until the game's camera rig
-// drives a camera the view follows the mission's spawn point from behind and above.
+// --mission N: the mission starts as its own button would start it. Until the hero exists, the
+// active camera set follows the mission's spawn point instead of the hero's object.
 void StartMission(int mission) {
     GameData::mission = mission;
     GameData::RunningMission = mission;
@@ -49,21 +50,12 @@ void StartMission(int mission) {
     else
         MissionManager::SetupMission(mission);
     MissionManager::StartMission();
-}
 
-void FollowSpawnPoint() {
-    Camera* cam = Camera::main();
-    if (!cam || cam->gameObject()->name() != kViewName) return;
-    Ref<GameObject> spawn = GameObject::Find("KorvexSpawn");
-    if (!spawn) spawn = GameObject::Find("KorvexSpawnDefault");
-    if (!spawn) return;
-    World::AddHook(HookPhase::Animation, [view = Ref<Camera>(cam), spawn] {
-        if (!view || !spawn) return;
-        const Transform* s = spawn->transform();
-        const Vec3 target = s->position() + Math::Up * 1.5f;
-        view->transform()->SetPosition(target - s->forward() * 9.0f + Math::Up * 4.0f);
-        view->transform()->LookAt(target);
-    });
+    if (!CameraManager::activeCameraData) return;
+    const CameraSettingValue target = CameraManager::GetSetting("target");
+    if (const auto* t = std::get_if<Transform*>(&target); t && *t) return;
+    if (GameObject* spawn = MissionManager::content.spawnPoint.get())
+        CameraManager::UpdateSettings(CameraManager::activeCameraData->settings, spawn->transform());
 }
 
 }  // namespace
@@ -105,7 +97,6 @@ int RunWindow(const CommandLine& options, const std::function<void()>& startUp) 
         AddViewIfMissing();
         if (options.mission) {
             StartMission(*options.mission);
-            FollowSpawnPoint();
         }
         WindowRun run;
         run.frames = options.frames ? int(*options.frames) : 0;
