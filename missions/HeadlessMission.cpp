@@ -5,9 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameData.h"
-#include "core/LevelScript.h"
-#include "core/Scripts.h"
 #include "platform/World.h"
 
 namespace kx {
@@ -64,15 +61,7 @@ std::optional<HeadlessMission::Report> HeadlessMission::ParseReport(std::string_
 
 HeadlessMission::Outcome HeadlessMission::Run(int mission, const std::vector<Report>& reports,
                                               int64_t maxFrames) {
-    // The mission's own button started it; the level driver sets it up, and with no get-ready
-    // sequence to wait for it starts at once.
-    GameData::mission = mission;
-    GameData::RunningMission = mission;
-    if (LevelScript* level = Scripts::levelScript.get())
-        level->StartLevel();
-    else
-        MissionManager::SetupMission(mission);
-    MissionManager::StartMission();
+    MissionManager::LaunchMission(mission);
 
     std::vector<Report> due = reports;
     std::stable_sort(due.begin(), due.end(),

@@ -7,7 +7,9 @@
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
 #include "core/KeyReader.h"
+#include "core/LevelScript.h"
 #include "core/PoolManager.h"
+#include "core/Scripts.h"
 #include "missions/Mission.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -182,6 +184,16 @@ void MissionManager::MissionInput(bool aState) {
 void MissionManager::StartMission() {
     MissionInput(true);
     missionInProgress = true;
+}
+
+void MissionManager::LaunchMission(int aMission) {
+    GameData::mission = aMission;
+    GameData::RunningMission = aMission;
+    if (LevelScript* level = Scripts::levelScript.get())
+        level->StartLevel();
+    else
+        SetupMission(aMission);
+    StartMission();
 }
 
 void MissionManager::ResetManagers() {

@@ -57,6 +57,9 @@ public:
     static void ActivateMissionObject(int aMission);
     static void MissionInput(bool aState);
     static void StartMission();
+    // A mission started without its menu (--mission N): as its button would, then set up through the
+    // level driver (directly when there is none) and started at once, without a get-ready sequence.
+    static void LaunchMission(int aMission);
     static void ResetManagers();
 
     // ---- Targets and the end of a mission ----

@@ -5,9 +5,6 @@
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
-#include "core/GameData.h"
-#include "core/LevelScript.h"
-#include "core/Scripts.h"
 #include "missions/MissionManager.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
@@ -43,13 +40,7 @@ void AddViewIfMissing() {
 // --mission N: the mission starts as its own button would start it. Until the hero exists, the
 // active camera set follows the mission's spawn point instead of the hero's object.
 void StartMission(int mission) {
-    GameData::mission = mission;
-    GameData::RunningMission = mission;
-    if (LevelScript* level = Scripts::levelScript.get())
-        level->StartLevel();
-    else
-        MissionManager::SetupMission(mission);
-    MissionManager::StartMission();
+    MissionManager::LaunchMission(mission);
 
     if (!CameraManager::activeCameraData) return;
     const CameraSettingValue target = CameraManager::GetSetting("target");
