@@ -18,6 +18,20 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DebugViews.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's software renderer and the sound drivers keep allocations of their worker threads and of the
+// display past the end of the process; the leak checker is told so here, beside the code that loads
+// them. Our own code is never listed.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libasound.so\n";
+}
+#endif
+
 namespace kx {
 
 struct Window::Impl {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -13,6 +14,11 @@
 
 namespace kx {
 namespace {
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 int RunKorvex(const std::string& args) {
     const std::string command = "SDL_VIDEODRIVER=offscreen '" + std::string(KORVEX_BINARY) + "' " + args;
@@ -25,7 +31,7 @@ TEST(WindowRunTest, ScreenshotOfTheGameSceneIsTheCity) {
     const auto shot = folder.path() / "shot.png";
     const std::string args = "--data-dir '" + (folder.path() / "data").string() + "' --screenshot '" +
                              shot.string() + "' --frames 3 2>'" + (folder.path() / "err").string() + "'";
-    ASSERT_EQ(RunKorvex(args), 0);
+    ASSERT_EQ(RunKorvex(args), 0) << ReadText(folder.path() / "err");
     const Image img = ReadPng(shot);
     EXPECT_EQ(img.width, 1280);
     EXPECT_EQ(img.height, 720);
@@ -39,7 +45,7 @@ TEST(WindowRunTest, MissionRunLooksFromTheSpawnPoint) {
         const std::string args = "--data-dir '" + (folder.path() / "data").string() + "' --screenshot '" +
                                  shot.string() + "' --frames 3 " + extra + " 2>>'" +
                                  (folder.path() / "err").string() + "'";
-        EXPECT_EQ(RunKorvex(args), 0);
+        EXPECT_EQ(RunKorvex(args), 0) << ReadText(folder.path() / "err");
         return ReadPng(shot);
     };
     const Image overview = shoot("", "overview.png");
@@ -55,8 +61,7 @@ TEST(WindowRunTest, UnwritableScreenshotIsAnErrorNamingTheFile) {
                              "' --screenshot /nonexistent-folder/shot.png 2>'" +
                              (folder.path() / "err").string() + "'";
     EXPECT_EQ(RunKorvex(args), 1);
-    std::ifstream err(folder.path() / "err");
-    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    const std::string text = ReadText(folder.path() / "err");
     EXPECT_NE(text.find("/nonexistent-folder/shot.png"), std::string::npos) << text;
 }
 
