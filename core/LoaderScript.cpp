@@ -1,12 +1,14 @@
 #include "core/LoaderScript.h"
 
 #include "core/Data.h"
+#include "core/Scripts.h"
 #include "core/StartUpCode.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Transform.h"
+#include "presentation/AudioManager.h"
 
 namespace kx {
 
@@ -70,7 +72,7 @@ Routine LoaderScript::LoadingSequence() {
 void LoaderScript::OnButton(std::string_view buttonName) {
     if (buttonName != "BrandingButton") return;
     if (Data::clickLinks) Application::OpenURL("BrandingURL");
-    // The "Interface/Select" sound comes with the audio service's interface sounds.
+    if (Scripts::audioManager) Scripts::audioManager->PlaySFX("Interface/Select");
 }
 
 KX_REGISTER_CLASS(LoaderScript);

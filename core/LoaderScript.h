@@ -25,7 +25,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    // The buttons below this object: "BrandingButton" opens "BrandingURL"; others do nothing.
+    // The buttons below this object: "BrandingButton" opens "BrandingURL" (when links may be opened)
+    // and clicks; others do nothing.
     void OnButton(std::string_view buttonName);
 
 private:

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/AdConsent.h"
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameData.h"
 #include "core/LevelScript.h"
+#include "core/LoaderScript.h"
 #include "core/Options.h"
+#include "core/Scripts.h"
 #include "core/StartUpCode.h"
 #include "core/StartUpRunner.h"
 #include "core/fake_loading.h"
@@ -21,6 +24,7 @@
 #include "platform/Storage.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "presentation/AudioManager.h"
 #include "presentation/CameraManager.h"
 #include "tests/core/CoreFixture.h"
 
@@ -183,6 +187,31 @@ TEST_F(SceneFlowTest, LoadingGoesToGameAtOnceOrAfterItsSequence) {
         EXPECT_GE(frames / 60.0, c.leastSeconds);
         EXPECT_LE(frames / 60.0, c.mostSeconds);
     }
+}
+
+TEST_F(SceneFlowTest, TheBrandingButtonOpensItsLinkWhenAllowedAndClicksEitherWay) {
+    StartUpRunner::RunToGame();
+    SceneManager::LoadSceneNow("Loading");
+    LoaderScript* loader = GameObject::Find("Loader")->GetComponent<LoaderScript>();
+    ASSERT_NE(loader, nullptr);
+    std::vector<std::string> opened;
+    Application::SetUrlOpener([&](std::string_view url) { opened.emplace_back(url); });
+    struct Case {
+        const char* button;
+        bool clickLinks;
+        bool opens, clicks;
+    };
+    for (const Case c : {Case{"BrandingButton", true, true, true}, Case{"BrandingButton", false, false, true},
+                         Case{"PlayButton", true, false, false}}) {
+        SCOPED_TRACE(std::string(c.button) + (c.clickLinks ? " with links" : " without links"));
+        opened.clear();
+        Scripts::audioManager->StopAllSFX();
+        Data::clickLinks = c.clickLinks;
+        loader->OnButton(c.button);
+        EXPECT_EQ(opened, c.opens ? std::vector<std::string>{"BrandingURL"} : std::vector<std::string>{});
+        EXPECT_EQ(Scripts::audioManager->GetSFX("Select") != nullptr, c.clicks);
+    }
+    Application::SetUrlOpener(nullptr);
 }
 
 TEST_F(SceneFlowTest, LoadingOrGameWithoutStartUpGoBackToStartUp) {
