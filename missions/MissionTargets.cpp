@@ -82,8 +82,6 @@ void MissionManager::ProcessTarget(std::string_view aTarget, int32_t aScore) {
 }
 
 void MissionManager::EndRun(Result result) {
-    // The weapon trial ends here (RestDemo) when mission button 2 started a trial run and "GUNDEMO"
-    // is 0, once the weapon trial exists.
     MissionInput(false);
     missionInProgress = false;
     missionResult = result;
@@ -91,6 +89,8 @@ void MissionManager::EndRun(Result result) {
 
 void MissionManager::CompleteMission() {
     if (!missionInProgress || !GameData::missionEnds) return;
+    // Completing or failing (not aborting) ends the weapon trial (RestDemo) when mission button 2
+    // started a trial run and "GUNDEMO" is 0, once the weapon trial exists.
     EndRun(Result::Completed);
     MissionData& m = *missionData;
     m.completed = true;
@@ -105,6 +105,7 @@ void MissionManager::CompleteMission() {
 
 void MissionManager::FailMission() {
     if (!missionInProgress || !GameData::missionEnds) return;
+    // The weapon-trial check of CompleteMission, once the weapon trial exists.
     EndRun(Result::Failed);
     StoreMissionProgress(missionData, true);
     SaveMissionProgress();
