@@ -23,6 +23,26 @@ bool AdmitEntry(const StaticSet::Entry& e, const void* ctx) {
     return static_cast<const QueryFilter*>(ctx)->Admit(e.layer, e.trigger);
 }
 
+// Broadphase filter of Bullet's query callbacks: plain colliders by layer and trigger; bodies pass
+// and their parts are filtered per hit.
+bool AdmitProxy(const PhysicsWorld::Impl& m, const QueryFilter& f, const btBroadphaseProxy* proxy) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex() > 0) {
+        const ColliderRec& c = m.colliders[static_cast<uint32_t>(o->getUserIndex())];
+        return f.Admit(c.layer, c.trigger);
+    }
+    return o->getUserIndex() < 0;
+}
+
+// The collider a query hit belongs to, or 0 when it is disabled or filtered out.
+uint32_t AdmitHit(const PhysicsWorld::Impl& m, const QueryFilter& f, const btCollisionObject* o,
+                  const btCollisionWorld::LocalShapeInfo* part) {
+    const uint32_t ci = m.ColliderOf(o, part ? part->m_triangleIndex : -1);
+    if (!ci) return 0;
+    const ColliderRec& c = m.colliders[ci];
+    return c.enabled && f.Admit(c.layer, c.trigger) ? ci : 0;
+}
+
 bool Normalise(const glm::vec3& dir, float& maxDistance, glm::vec3& unit) {
     const float len = glm::length(dir);
     if (!(len > 1e-12f) || !std::isfinite(len)) return false;
@@ -179,22 +199,12 @@ bool PhysicsWorld::RaycastReference(const glm::vec3& origin, const glm::vec3& di
         QueryFilter f;
         uint32_t collider = 0;
         Closest(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o->getUserIndex() > 0) {
-                const ColliderRec& c = m->colliders[static_cast<uint32_t>(o->getUserIndex())];
-                return f.Admit(c.layer, c.trigger);
-            }
-            return o->getUserIndex() < 0;
-        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return AdmitProxy(*m, f, proxy); }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
             if (r.m_hitFraction * (m_rayToWorld - m_rayFromWorld).length() < kStartEpsilon)
                 return m_closestHitFraction;
-            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            const uint32_t ci = m->ColliderOf(r.m_collisionObject, child);
+            const uint32_t ci = AdmitHit(*m, f, r.m_collisionObject, r.m_localShapeInfo);
             if (!ci) return m_closestHitFraction;
-            const ColliderRec& c = m->colliders[ci];
-            if (!c.enabled || !f.Admit(c.layer, c.trigger)) return m_closestHitFraction;
             collider = ci;
             return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
         }
@@ -235,22 +245,12 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
         QueryFilter f;
         uint32_t collider = 0;
         Sweep(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o->getUserIndex() > 0) {
-                const ColliderRec& c = m->colliders[static_cast<uint32_t>(o->getUserIndex())];
-                return f.Admit(c.layer, c.trigger);
-            }
-            return o->getUserIndex() < 0;  // bodies: parts are filtered in addSingleResult
-        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return AdmitProxy(*m, f, proxy); }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
             if (r.m_hitFraction < kStartEpsilon)
                 return m_closestHitFraction;  // already overlapping at the start
-            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            const uint32_t ci = m->ColliderOf(r.m_hitCollisionObject, child);
+            const uint32_t ci = AdmitHit(*m, f, r.m_hitCollisionObject, r.m_localShapeInfo);
             if (!ci) return m_closestHitFraction;
-            const ColliderRec& c = m->colliders[ci];
-            if (!c.enabled || !f.Admit(c.layer, c.trigger)) return m_closestHitFraction;
             collider = ci;
             return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
         }
