@@ -12,36 +12,20 @@
 #include "core/TextLoader.h"
 #include "core/UserData.h"
 #include "platform/Storage.h"
+#include "tests/KorvexProcess.h"
 #include "tests/TempFolder.h"
 #include "tests/core/CoreFixture.h"
 
 namespace kx {
 namespace {
 
-struct ProcessRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using test::ProcessRun;
+using test::Quote;
 
 class StartUpTest : public test::CoreFixture {
 protected:
     ProcessRun Korvex(const std::string& args, const std::string& env = "") {
-        const std::string out = (scratch / "out").string(), err = (scratch / "err").string();
-        const std::string command =
-            env + " " + Quote(KORVEX_BINARY) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
-        const int raw = std::system(command.c_str());
-        ProcessRun run;
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = Storage::ReadFile(out).value_or("");
-        run.err = Storage::ReadFile(err).value_or("");
-        return run;
+        return test::RunKorvex(args, scratch.path(), env);
     }
     std::string DataDir() const { return "--data-dir " + Quote(folder.path().string()); }
     static std::string BuiltinVersion() {

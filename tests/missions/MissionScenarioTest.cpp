@@ -10,38 +10,22 @@
 #include "core/Data.h"
 #include "core/TextLoader.h"
 #include "platform/Storage.h"
+#include "tests/KorvexProcess.h"
 #include "tests/TempFolder.h"
 
 namespace kx {
 namespace {
 
-struct ProcessRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using test::ProcessRun;
+using test::Quote;
 
 class MissionScenarioTest : public ::testing::Test {
 protected:
     void TearDown() override { KeyValueStore::Reset(); }
     ProcessRun Korvex(const std::string& args) { return KorvexIn(folder.path(), args); }
     ProcessRun KorvexIn(const std::filesystem::path& dataDir, const std::string& args) {
-        const std::string out = (scratch / "out").string(), err = (scratch / "err").string();
-        const std::string command = Quote(KORVEX_BINARY) + " --headless --data-dir " +
-                                    Quote(dataDir.string()) + " " + args + " >" + Quote(out) + " 2>" +
-                                    Quote(err);
-        const int raw = std::system(command.c_str());
-        ProcessRun run;
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = Storage::ReadFile(out).value_or("");
-        run.err = Storage::ReadFile(err).value_or("");
-        return run;
+        return test::RunKorvex("--headless --data-dir " + Quote(dataDir.string()) + " " + args,
+                               scratch.path());
     }
     // A key of the stored "Globals.txt".
     std::string Stored(std::string_view key) {
