@@ -225,6 +225,32 @@ bool RendererBounds(const GameObject& go, Bounds& out) {
     return any;
 }
 
+Mat4 ShadowViewProjection(const Camera& cam, const Vec3& dir, float aspect) {
+    const Mat4 invViewProj = glm::inverse(cam.ProjectionMatrix(aspect) * cam.ViewMatrix());
+    const float far = std::min(cam.farClipPlane, kShadowDistance);
+    const Vec3 eye = cam.transform()->position(), fwd = cam.transform()->forward();
+    Vec3 corners[8];
+    Vec3 center(0.0f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
+        Vec4 w = invViewProj * ndc;
+        Vec3 p = Vec3(w) / w.w;
+        if (i & 4) {  // pull the far corners in to the shadow distance along their ray
+            const Vec3 ray = p - eye;
+            const float depth = glm::dot(ray, fwd);
+            if (depth > far) p = eye + ray * (far / depth);
+        }
+        corners[i] = p;
+        center += p / 8.0f;
+    }
+    float radius = 1.0f;
+    for (const Vec3& c : corners) radius = std::max(radius, glm::distance(c, center));
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Math::Forward : Math::Up;
+    const Mat4 view = glm::lookAtLH(center - dir * (kShadowDepth * 0.5f), center, up);
+    const Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, kShadowDepth);
+    return proj * view;
+}
+
 void RenderList::Clear() {
     opaque.clear();
     transparent.clear();

@@ -41,6 +41,13 @@ class GameObject;
 // children's). false when it has none.
 bool RendererBounds(const GameObject& object, Bounds& out);
 
+constexpr float kShadowDistance = 160.0f;  // metres of the camera's view that get shadows
+constexpr float kShadowDepth = 700.0f;     // metres of the sun's view, the shadow map's depth range
+
+// The sun's view-projection around the near part of the camera's view (up to kShadowDistance), as
+// a sphere so the map does not swim when the camera turns. sunDirection: where the light goes.
+Mat4 ShadowViewProjection(const Camera& camera, const Vec3& sunDirection, float aspect);
+
 // Planes of a view-projection matrix; a sphere is outside when behind any of them.
 struct Frustum {
     Vec4 planes[6];

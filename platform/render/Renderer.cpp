@@ -21,8 +21,6 @@ namespace kx {
 namespace {
 
 constexpr int kShadowSize = 1024;
-constexpr float kShadowDistance = 160.0f;  // metres of the camera's view that get shadows
-constexpr float kShadowDepth = 700.0f;
 
 struct Uniforms {
     GLint viewProj, lightViewProj, uvScale, uvOffset, worldUv, color, texture, hasTexture, emission, unlit,
@@ -168,35 +166,6 @@ struct Renderer::Impl {
         }
     }
 
-    // The sun's view around the near part of the camera's view (up to kShadowDistance), as a
-    // sphere so the map does not swim when the camera turns.
-    Mat4 ShadowMatrix(const Camera& cam, const Light& sun, float aspect) const {
-        const Vec3 dir = sun.transform()->forward();
-        const Mat4 invViewProj = glm::inverse(cam.ProjectionMatrix(aspect) * cam.ViewMatrix());
-        const float far = std::min(cam.farClipPlane, kShadowDistance);
-        const Vec3 eye = cam.transform()->position(), fwd = cam.transform()->forward();
-        Vec3 corners[8];
-        Vec3 center(0.0f);
-        for (int i = 0; i < 8; ++i) {
-            const Vec4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
-            Vec4 w = invViewProj * ndc;
-            Vec3 p = Vec3(w) / w.w;
-            if (i & 4) {  // pull the far corners in to the shadow distance along their ray
-                const Vec3 ray = p - eye;
-                const float depth = glm::dot(ray, fwd);
-                if (depth > far) p = eye + ray * (far / depth);
-            }
-            corners[i] = p;
-            center += p / 8.0f;
-        }
-        float radius = 1.0f;
-        for (const Vec3& c : corners) radius = std::max(radius, glm::distance(c, center));
-        const Vec3 up = std::abs(dir.y) > 0.99f ? Math::Forward : Math::Up;
-        const Mat4 view = glm::lookAtLH(center - dir * (kShadowDepth * 0.5f), center, up);
-        const Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, kShadowDepth);
-        return proj * view;
-    }
-
     void DrawSky(const Camera& cam, float aspect) {
         const RenderSettings& rs = RenderSettings::Current();
         Mat4 view = cam.ViewMatrix();
@@ -234,7 +203,7 @@ struct Renderer::Impl {
         const bool castShadows = withShadows && sun && sun->shadowStrength > 0.0f && !cam.orthographic;
         Mat4 lightViewProj(1.0f);
         if (castShadows) {
-            lightViewProj = ShadowMatrix(cam, *sun, aspect);
+            lightViewProj = ShadowViewProjection(cam, sun->transform()->forward(), aspect);
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
             glViewport(0, 0, kShadowSize, kShadowSize);
             glDisable(GL_SCISSOR_TEST);

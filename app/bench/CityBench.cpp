@@ -1,0 +1,149 @@
+// The frame paths of the running game on the whole city, headless: one frame of mission 1 in
+// progress (every phase but drawing), and the draw lists of the full-city view without GL. Both
+// report the heap allocations of one iteration.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "core/AdConsent.h"
+#include "core/BuiltinData.h"
+#include "core/Data.h"
+#include "core/GameData.h"
+#include "core/InputSetup.h"
+#include "core/Options.h"
+#include "core/PoolManager.h"
+#include "core/Scripts.h"
+#include "core/StartUpCode.h"
+#include "core/StartUpRunner.h"
+#include "missions/MissionManager.h"
+#include "platform/Application.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneData.h"
+#include "platform/SceneManager.h"
+#include "platform/Storage.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "platform/audio/Audio.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Effects.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderList.h"
+
+namespace kx {
+namespace {
+
+void ResetGame() {
+    World::Reset();
+    Time::Reset();
+    SceneData::Reset();
+    SceneManager::Reset();
+    KeyValueStore::Reset();
+    MissionManager::Reset();
+    PoolManager::Reset();
+    Scripts::Reset();
+    GameData::Reset();
+    Data::Reset();
+    Options::Reset();
+    Application::Reset();
+    StartUpRunner::Reset();
+    Input::Reset();
+    Audio::Reset();
+    Random::Reset();
+}
+
+const std::filesystem::path& Folder() {
+    static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvex-bench-city";
+    return folder;
+}
+
+// As the headless game starts mission 1 (no loading sequence), then 120 frames of it.
+bool StartMissionOne(benchmark::State& state) {
+    Log::SetStderrLevel(LogLevel::Error);
+    ResetGame();
+    std::filesystem::remove_all(Folder());
+    std::filesystem::create_directories(Folder());
+    Storage::SetDataFolder(Folder());
+    std::string globals = BuiltinData::ReadText(Data::kGlobalsFile);
+    const std::string on = "\nPreloader true\n";
+    if (const size_t at = globals.find(on); at != std::string::npos)
+        globals.replace(at, on.size(), "\nPreloader false\n");
+    Storage::WriteFileAtomic(Folder() / Data::kGlobalsFile, globals);
+    KeyValueStore::Instance().SetFloat("fake_loading_time_factor", 0.0f);
+    AdConsent::scriptedAnswer = false;
+    Random::Seed(1);
+    Effects::InstallHook();
+    Audio::Open(AudioOutput::Silent);
+    StartUpRunner::RunToGame();
+    InputSetup::Start({});
+    MissionManager::LaunchMission(1);
+    World::RunFrames(120);
+    if (!MissionManager::missionInProgress) {
+        state.SkipWithError("mission 1 is not running after 120 frames");
+        return false;
+    }
+    return true;
+}
+
+void EndGame() {
+    ResetGame();
+    std::filesystem::remove_all(Folder());
+    Storage::Reset();
+    Log::Reset();
+}
+
+void BM_CityFrameIdle(benchmark::State& state) {
+    if (!StartMissionOne(state)) return EndGame();
+    const uint64_t before = bench::AllocationCount();
+    for (auto _ : state) World::RunFrame();
+    state.counters["allocs"] =
+        benchmark::Counter(double(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["objects"] = double(World::ObjectCount());
+    state.counters["behaviours"] = double(World::Stats().behaviours);
+    state.counters["routines"] = double(World::Stats().routines);
+    EndGame();
+}
+BENCHMARK(BM_CityFrameIdle)->Unit(benchmark::kMicrosecond);
+
+// The view BM_RenderCity draws, with the sun's shadow pass (whose casters are the view's opaque
+// items that cast shadows).
+void BM_RenderListCity(benchmark::State& state) {
+    if (!StartMissionOne(state)) return EndGame();
+    Materials::SetDataFolder(BuiltinData::Folder());
+    GameObject* sun = GameObject::Create("SunLight");
+    sun->transform()->SetEulerAngles({50, -60, 0});
+    sun->AddComponent<Light>();
+    GameObject* view = GameObject::Create("CityView");
+    view->transform()->SetPosition({-150, 60, -170});
+    view->transform()->SetEulerAngles({18, 41, 0});
+    Camera* cam = view->AddComponent<Camera>();
+    World::RunFrame();  // the new objects join
+    const float aspect = 1280.0f / 720.0f;
+    RenderList list;
+    list.Gather(*cam, aspect);  // materials read once
+    size_t casters = 0;
+    const uint64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        list.Gather(*cam, aspect);
+        const Mat4 shadow = ShadowViewProjection(*cam, Light::Sun()->transform()->forward(), aspect);
+        benchmark::DoNotOptimize(shadow);
+        casters = 0;
+        for (const DrawItem& item : list.opaque) casters += item.castShadows;
+        benchmark::DoNotOptimize(casters);
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(double(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["opaque"] = double(list.opaque.size());
+    state.counters["transparent"] = double(list.transparent.size());
+    state.counters["casters"] = double(casters);
+    state.counters["culled"] = double(list.culled);
+    EndGame();
+}
+BENCHMARK(BM_RenderListCity)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kx
