@@ -46,13 +46,14 @@ void Collider::OnDisable() {
 void Collider::Join() {
     if (handle() || !Ready()) return;
     PhysicsWorld& w = Physics::Simulation();
-    applied_ = Shape();
+    const ShapeDesc shape = Shape();
+    applied_ = ShapeKey();
     appliedScale_ = transform()->lossyScale();
     appliedTrigger_ = isTrigger;
     appliedMaterial_ = material;
     layer_ = gameObject()->layer();
     try {
-        id_ = w.CreateCollider(applied_, ObjectPose(), appliedScale_, layer_, isTrigger,
+        id_ = w.CreateCollider(shape, ObjectPose(), appliedScale_, layer_, isTrigger,
                                reinterpret_cast<uintptr_t>(this));
     } catch (const std::exception& e) {
         Log::Error("[Physics] collider on \"" + gameObject()->name() + "\" left out: " + e.what());
@@ -81,6 +82,7 @@ void Collider::AttachToBody() {
     local_ = LocalToBody(rb);
     Physics::Simulation().AttachCollider(id, rb->handle(), local_);
     body_ = rb;
+    physics_detail::Refile(this);
 }
 
 Pose Collider::LocalToBody(const Rigidbody* rb) const {
@@ -97,13 +99,13 @@ void Collider::Sync() {
         layer_ = gameObject()->layer();
         w.SetColliderLayer(id, layer_);
     }
-    const ShapeDesc shape = Shape();
+    const ShapeDesc key = ShapeKey();
     const Vec3 scale = transform()->lossyScale();
-    if (!SameShape(shape, applied_) || scale != appliedScale_) {
-        applied_ = shape;
+    if (!SameShape(key, applied_) || scale != appliedScale_) {
+        applied_ = key;
         appliedScale_ = scale;
         try {
-            w.SetColliderShape(id, shape, scale);
+            w.SetColliderShape(id, Shape(), scale);
         } catch (const std::exception& e) {
             Log::Error("[Physics] collider on \"" + gameObject()->name() + "\" keeps its shape: " + e.what());
         }
@@ -211,13 +213,17 @@ ShapeDesc CapsuleCollider::Shape() const {
     s.direction = direction;
     return s;
 }
-ShapeDesc MeshCollider::Shape() const {
+ShapeDesc MeshCollider::ShapeKey() const {
     ShapeDesc s;
     s.type = convex ? ShapeType::ConvexHull : ShapeType::TriangleMesh;
-    s.points = points;
-    s.indices = indices;
     // Points and indices are compared by Sync through the size only; SetMesh applies new meshes.
     s.size = Vec3(static_cast<float>(points.size()), static_cast<float>(indices.size()), 0.0f);
+    return s;
+}
+ShapeDesc MeshCollider::Shape() const {
+    ShapeDesc s = ShapeKey();
+    s.points = points;
+    s.indices = indices;
     return s;
 }
 

@@ -51,6 +51,8 @@ protected:
     friend class PhysicsService;
     friend class Rigidbody;
     virtual ShapeDesc Shape() const = 0;
+    // What Sync compares to see a change: the shape without its mesh data (no copies per step).
+    virtual ShapeDesc ShapeKey() const { return Shape(); }
     // False while the shape cannot be built yet (a mesh collider still without its mesh).
     virtual bool Ready() const { return true; }
     virtual void Join();   // into the world
@@ -73,6 +75,8 @@ protected:
     bool appliedTrigger_ = false;
     PhysicsMaterial appliedMaterial_;
     int serviceIndex_ = -1;
+    bool fixed_ = false;   // in the service's list of colliders followed only when changed
+    bool marked_ = false;  // changed since the last step
 };
 
 class BoxCollider : public Collider {
@@ -124,6 +128,7 @@ public:
 
 protected:
     ShapeDesc Shape() const override;
+    ShapeDesc ShapeKey() const override;
     bool Ready() const override { return !points.empty() && (convex || indices.size() >= 3); }
 };
 

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/detail/Callbacks.h"
+#include "platform/physics/ComponentHooks.h"
 
 namespace kx {
 
@@ -58,6 +60,14 @@ void GameObject::SetLayer(int layer) {
         return;
     }
     layer_ = layer;
+    if (fixedColliders_) physics_detail::Changed(*this);
+}
+
+void GameObject::SetStatic(bool isStatic) {
+    if (static_ == isStatic) return;
+    static_ = isStatic;
+    for (const auto& c : components_)
+        if (auto* collider = dynamic_cast<Collider*>(c.get())) physics_detail::Refile(collider);
 }
 
 void GameObject::SetLayerRecursively(int layer) {
@@ -67,6 +77,7 @@ void GameObject::SetLayerRecursively(int layer) {
     }
     VisitSubtree(true, [layer](const GameObject& g) {
         const_cast<GameObject&>(g).layer_ = layer;
+        if (g.fixedColliders_) physics_detail::Changed(g);
         return true;
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A named thing in the world: a Transform, a tag, a layer, an active flag and its components.
 // World owns every GameObject; a GameObject owns its components. Hold them in Ref<> to keep them.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,11 @@ public:
     // activating wakes components never woken (Awake) and runs OnEnable.
     void SetActive(bool active);
     bool persistent() const { return persistent_; }  // DontDestroyOnLoad
+    // The scene's "static" hint: the object stays where it was built. Physics does not poll its
+    // colliders every step; a move or a layer change still reaches them, and a field changed
+    // directly needs the collider's Apply().
+    bool isStatic() const { return static_; }
+    void SetStatic(bool isStatic);
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -132,6 +138,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Component;
+    friend class PhysicsService;
     friend void DontDestroyOnLoad(GameObject* obj);
     explicit GameObject(std::string name);
     // false (logged) when the object is already being destroyed; the component is then dropped
@@ -154,7 +161,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
-    size_t worldIndex_ = 0;  // place in World's object list
+    bool static_ = false;
+    uint16_t fixedColliders_ = 0;  // colliders physics follows only when told (PhysicsService)
+    size_t worldIndex_ = 0;        // place in World's object list
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -17,7 +17,11 @@ class PhysicsService : public PhysicsHooks {
 public:
     std::unique_ptr<PhysicsWorld> world = std::make_unique<PhysicsWorld>();
     uint64_t epoch = 1;
-    std::vector<Collider*> colliders;
+    std::vector<Collider*> colliders;  // synced before every step
+    // Colliders of static objects without a body: synced only at the step after they were marked
+    // (their object moved or changed layer), so a still city costs nothing per step.
+    std::vector<Collider*> fixed;
+    std::vector<Collider*> marked;
     std::vector<Rigidbody*> bodies;
 
     template <class T>
@@ -36,8 +40,42 @@ public:
         item->serviceIndex_ = -1;
     }
 
+    static bool FixedKind(const Collider* c) { return c->gameObject()->isStatic() && !c->body_; }
+
+    void JoinCollider(Collider* c) {
+        if (c->serviceIndex_ >= 0) return;
+        c->fixed_ = FixedKind(c);
+        Add(c->fixed_ ? fixed : colliders, c);
+        if (c->fixed_) ++c->gameObject()->fixedColliders_;
+    }
+    void LeaveCollider(Collider* c) {
+        if (c->serviceIndex_ < 0) return;
+        Remove(c->fixed_ ? fixed : colliders, c);
+        if (c->fixed_) --c->gameObject()->fixedColliders_;
+        if (c->marked_) std::erase(marked, c);
+        c->marked_ = false;
+        c->fixed_ = false;
+    }
+    void Refile(Collider* c) {
+        if (c->serviceIndex_ < 0 || c->fixed_ == FixedKind(c)) return;
+        LeaveCollider(c);
+        JoinCollider(c);
+        if (c->fixed_) Mark(c);  // once more, as it is now
+    }
+    void Mark(Collider* c) {
+        if (!c->fixed_ || c->marked_) return;
+        c->marked_ = true;
+        marked.push_back(c);
+    }
+
     void Step(float dt) override {
         for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->Sync();
+        // Sync may mark more (a collider re-fitted moves nothing else), so by index.
+        for (size_t i = 0; i < marked.size(); ++i) {
+            marked[i]->marked_ = false;
+            marked[i]->Sync();
+        }
+        marked.clear();
         for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->Sync();
         world->Step(dt);
         for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->WriteBack();
@@ -46,9 +84,16 @@ public:
     void DeliverNotices() override;
 
     void ResetAll() {
-        for (Collider* c : colliders) c->serviceIndex_ = -1;
+        for (auto* list : {&colliders, &fixed})
+            for (Collider* c : *list) {
+                c->serviceIndex_ = -1;
+                if (c->fixed_) --c->gameObject()->fixedColliders_;
+                c->fixed_ = c->marked_ = false;
+            }
         for (Rigidbody* b : bodies) b->serviceIndex_ = -1;
         colliders.clear();
+        fixed.clear();
+        marked.clear();
         bodies.clear();
         world = std::make_unique<PhysicsWorld>();
         ++epoch;
@@ -234,10 +279,17 @@ bool Physics::CheckSphere(const Vec3& center, float radius, uint32_t layerMask, 
 namespace physics_detail {
 void Join(Collider* c) {
     Physics::Install();
-    PhysicsService::Add(Service().colliders, c);
+    Service().JoinCollider(c);
 }
 void Leave(Collider* c) {
-    PhysicsService::Remove(Service().colliders, c);
+    Service().LeaveCollider(c);
+}
+void Refile(Collider* c) {
+    Service().Refile(c);
+}
+void Changed(const GameObject& g) {
+    for (int i = 0; i < g.componentCount(); ++i)
+        if (auto* c = dynamic_cast<Collider*>(g.GetComponentAt(i))) Service().Mark(c);
 }
 void Join(Rigidbody* b) {
     Physics::Install();

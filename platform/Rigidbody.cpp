@@ -56,6 +56,7 @@ void Rigidbody::Leave() {
             if (c->attachedRigidbody() == this) {
                 c->body_.Reset();
                 c->version_ = ~0ull;  // re-posed as a static collider at the next step
+                physics_detail::Refile(c);
             }
         Physics::Simulation().DestroyBody(id);
     }

@@ -296,6 +296,7 @@ GameObject* Build(const SceneObjectSpec& desc, Transform* parent, const SceneDoc
     }
     if (desc.tag) g->SetTag(*desc.tag);
     if (desc.layer) g->SetLayer(*desc.layer);
+    if (desc.isStatic) g->SetStatic(true);
     if (desc.active) desiredActive = *desc.active;
     ApplyPose(*g, desc);
     for (const SceneObjectSpec& child : desc.children) {
@@ -395,6 +396,7 @@ GameObject* Copy(const GameObject& from, Transform* parent) {
     g->SetActive(false);
     g->SetTag(from.tag());
     g->SetLayer(from.layer());
+    g->SetStatic(from.isStatic());
     const Transform& t = *from.transform();
     g->transform()->SetLocalPositionAndRotation(t.localPosition(), t.localRotation());
     g->transform()->SetLocalScale(t.localScale());

@@ -48,7 +48,7 @@ struct SceneObjectSpec {
     std::optional<std::string> tag;
     std::optional<int> layer;
     std::optional<bool> active;
-    bool isStatic = false;  // the "static" hint: checked and kept; nothing reads it yet
+    bool isStatic = false;  // the "static" hint (GameObject::isStatic)
     std::optional<Vec3> position, rotation, scale;
     std::vector<SceneComponentSpec> components;
     std::vector<SceneObjectSpec> children;

@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/physics/ComponentHooks.h"
 
 namespace kx {
 
@@ -17,6 +18,7 @@ void Transform::Invalidate() {
     worldDirty_ = true;
     inverseDirty_ = true;
     worldVersion_ = ++lastWorldVersion;
+    if (gameObject_->fixedColliders_) physics_detail::Changed(*gameObject_);
     for (Transform* child : children_) child->Invalidate();
 }
 
