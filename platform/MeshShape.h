@@ -1,6 +1,8 @@
 #pragma once
 // A primitive mesh as data: the renderer draws it, scenes and templates set it up by name.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
@@ -26,6 +28,24 @@ public:
     // Set by game code: drawn with this material instead of the named one (a renderer's own copy,
     // Materials::Instance, to change its texture offset or colour alone).
     MaterialRef materialOverride;
+    MaterialSlot resolved;  // the renderer's, not data
+    // The renderer's: where it was drawn last, kept while the transform, shape and size stay.
+    struct Placement {
+        uint64_t worldVersion = ~0ull;
+        PrimitiveShape shape = PrimitiveShape::Box;
+        Vec3 size{0.0f};
+        Mat4 model{1.0f};
+        Vec3 center{0.0f};  // of the world bounds
+        float radius = 0.0f;
+    } placement;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // The enabled ones on active objects, in no particular order (the renderer's registry).
+    static const std::vector<MeshShape*>& All();
+
+private:
+    int registryIndex_ = -1;
 };
 KX_FIELDS(MeshShape, shape, size, material, color, castShadows);
 

@@ -202,6 +202,10 @@ void Physics::Reset() {
     Service().ResetAll();
 }
 
+const std::vector<Rigidbody*>& Physics::Bodies() {
+    return Service().bodies;
+}
+
 Collider* Physics::ColliderOf(ColliderId id) {
     return reinterpret_cast<Collider*>(static_cast<uintptr_t>(Simulation().ColliderUser(id)));
 }

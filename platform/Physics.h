@@ -59,6 +59,9 @@ public:
     // A fresh empty world (gravity (0, -9.81, 0)); components of the old one are forgotten.
     static void Reset();
 
+    // Every rigid body in the world (enabled, on an active object), in no particular order.
+    static const std::vector<Rigidbody*>& Bodies();
+
     static Collider* ColliderOf(ColliderId id);
     static Rigidbody* RigidbodyOf(BodyId id);
 };

@@ -42,8 +42,10 @@ struct State {
     std::vector<Ref<Object>> pending;
     std::vector<Delayed> delayed;
     PhysicsHooks* physics = nullptr;
-    std::vector<Hook> hooks;
+    std::vector<std::unique_ptr<Hook>> hooks;  // boxed: a running hook stays put when hooks are added
     int lastHookId = 0;
+    int hookDepth = 0;  // RunHooks on the stack: removals only mark (id 0)
+    bool hooksRemoved = false;
     std::function<void()> sceneLoad;
     FramePhase phase = FramePhase::Idle;
     int fixedStepsLastFrame = 0;
@@ -55,16 +57,24 @@ State& S() {
     return s;
 }
 
+// The hooks there when the phase began, in order; one removed meanwhile does not run. By index and
+// without a copy: a hook may add or remove hooks.
 void RunHooks(HookPhase phase) {
-    std::vector<Hook> now;
-    for (const Hook& h : S().hooks)
-        if (h.phase == phase) now.push_back(h);
-    for (Hook& h : now) {
+    State& s = S();
+    const size_t n = s.hooks.size();
+    ++s.hookDepth;
+    for (size_t i = 0; i < n; ++i) {
+        Hook& h = *s.hooks[i];
+        if (h.phase != phase || h.id == 0) continue;
         try {
             h.fn();
         } catch (const std::exception& e) {
             Log::Error(std::string("[World] a frame hook threw: ") + e.what());
         }
+    }
+    if (--s.hookDepth == 0 && s.hooksRemoved) {
+        std::erase_if(s.hooks, [](const auto& h) { return h->id == 0; });
+        s.hooksRemoved = false;
     }
 }
 
@@ -369,12 +379,22 @@ PhysicsHooks* World::Physics() {
 
 int World::AddHook(HookPhase phase, std::function<void()> hook) {
     State& s = S();
-    s.hooks.push_back({++s.lastHookId, phase, std::move(hook)});
+    s.hooks.push_back(std::make_unique<Hook>(Hook{++s.lastHookId, phase, std::move(hook)}));
     return s.lastHookId;
 }
 
 void World::RemoveHook(int id) {
-    std::erase_if(S().hooks, [id](const Hook& h) { return h.id == id; });
+    State& s = S();
+    if (id == 0) return;
+    if (s.hookDepth == 0) {
+        std::erase_if(s.hooks, [id](const auto& h) { return h->id == id; });
+        return;
+    }
+    for (auto& h : s.hooks)
+        if (h->id == id) {
+            h->id = 0;
+            s.hooksRemoved = true;
+        }
 }
 
 void World::RequestSceneLoad(std::function<void()> load) {

@@ -26,6 +26,7 @@ public:
     float minVertexDistance = 0.1f;  // metres moved before a new point is laid
     bool emitting = true;            // off: no new points, the old ones fade out
     std::string material;
+    MaterialSlot resolved;  // the renderer's, not data
 
     void OnEnable() override;
     void OnDisable() override;
@@ -56,6 +57,7 @@ public:
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 1};
     std::string material;
+    MaterialSlot resolved;  // the renderer's, not data
 
     void OnEnable() override;
     void OnDisable() override;
@@ -73,6 +75,7 @@ public:
     Color color{1, 1, 1, 1};
     bool castShadows = false;
     MaterialRef materialOverride;  // as MeshShape's
+    MaterialSlot resolved;         // the renderer's, not data
     void OnEnable() override;
     void OnDisable() override;
     static const std::vector<DynamicMesh*>& All();

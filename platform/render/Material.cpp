@@ -16,9 +16,15 @@ std::filesystem::path& Folder() {
     return folder;
 }
 
+// nullptr entries: names without a file, so a missing material is not looked for on every call.
 std::map<std::string, MaterialRef, std::less<>>& Loaded() {
     static std::map<std::string, MaterialRef, std::less<>> loaded;
     return loaded;
+}
+
+uint64_t& GenerationCounter() {
+    static uint64_t generation = 1;
+    return generation;
 }
 
 [[noreturn]] void Fail(std::string_view source, std::string_view key, std::string_view problem) {
@@ -44,6 +50,12 @@ glm::vec<N, float> Vector(const nlohmann::json& v, std::string_view source, std:
 
 void Materials::SetDataFolder(const std::filesystem::path& folder) {
     Folder() = folder;
+    std::erase_if(Loaded(), [](const auto& entry) { return entry.second == nullptr; });
+    ++GenerationCounter();
+}
+
+uint64_t Materials::Generation() {
+    return GenerationCounter();
 }
 const std::filesystem::path& Materials::DataFolder() {
     return Folder();
@@ -102,7 +114,10 @@ MaterialRef Materials::Find(std::string_view name) {
     if (name.empty()) return loaded.emplace("", std::make_shared<Material>()).first->second;
     const std::filesystem::path file = Folder() / "Materials" / (std::string(name) + ".json");
     std::ifstream in(file);
-    if (!in) return nullptr;
+    if (!in) {
+        loaded.emplace(std::string(name), nullptr);
+        return nullptr;
+    }
     std::stringstream text;
     text << in.rdbuf();
     auto m = std::make_shared<Material>(Parse(text.str(), file.string()));
@@ -119,10 +134,12 @@ MaterialRef Materials::Get(std::string_view name) {
 void Materials::Add(std::string name, Material material) {
     material.name = name;
     Loaded()[std::move(name)] = std::make_shared<Material>(std::move(material));
+    ++GenerationCounter();
 }
 
 void Materials::Reset() {
     Loaded().clear();
+    ++GenerationCounter();
 }
 
 }  // namespace kx

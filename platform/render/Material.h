@@ -2,6 +2,7 @@
 // Surface looks, loaded by name from data/Materials/<name>.json and shared by every renderer that
 // names them; the renderer reads them every frame, so a change shows at once. A renderer that changes
 // its own look gets a copy (Materials::Instance, MeshShape::materialOverride).
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +34,15 @@ KX_FIELDS(Material, color, texture, uvOffset, uvScale, uvSpace, emission, transp
 
 using MaterialRef = std::shared_ptr<Material>;
 
+// A renderer's material name as the renderer last resolved it, so a frame costs a name compare
+// instead of a lookup. Looked up again when the name changes or the loaded materials change; a name
+// that resolved to nothing stays resolved to nothing (drawn magenta, told once).
+struct MaterialSlot {
+    std::string name;
+    uint64_t generation = 0;  // Materials::Generation() when resolved; 0: never
+    const Material* material = nullptr;
+};
+
 class Materials {
 public:
     // Folder holding Materials/ and Textures/ (the built-in data folder).
@@ -53,6 +63,8 @@ public:
     static void Add(std::string name, Material material);
 
     static void Reset();  // forgets every loaded material; the folder stays
+    // Changes with every Reset, Add and folder change: what was resolved before may be stale.
+    static uint64_t Generation();
 };
 
 }  // namespace kx

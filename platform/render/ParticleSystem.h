@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/Fields.h"
 #include "platform/Math.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 namespace kx {
@@ -36,7 +37,8 @@ public:
     float coneAngle = 25.0f;       // degrees around the object's forward (+z)
     float gravityModifier = 0.0f;  // share of 9.81 m/s² pulling down
     int32_t maxParticles = 1000;
-    std::string material;  // "" the default particle look (unlit, transparent)
+    std::string material;   // "" the default particle look (unlit, transparent)
+    MaterialSlot resolved;  // the renderer's, not data
 
     void Awake() override;
     void OnEnable() override;

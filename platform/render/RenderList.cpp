@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/MeshShape.h"
+#include "platform/Physics.h"
 #include "platform/Rigidbody.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -63,7 +64,7 @@ Vec3 PrimitiveScale(const MeshShape& s) {
 }
 
 // A missing material is drawn magenta and named once in the log, not thrown every frame.
-const Material* Resolve(const std::string& name, const GameObject& owner, bool effect) {
+const Material* Lookup(const std::string& name, const GameObject& owner, bool effect) {
     static const MaterialRef missing = [] {
         auto m = std::make_shared<Material>();
         m->color = {1, 0, 1, 1};
@@ -90,6 +91,17 @@ const Material* Resolve(const std::string& name, const GameObject& owner, bool e
         Log::Error("[Renderer] " + owner.name() + ": no material '" + name + "' (" +
                    (Materials::DataFolder() / "Materials" / (name + ".json")).string() + ")");
     return missing.get();
+}
+
+// The slot holds what the name gave last time; it is looked up again only when stale.
+const Material* Resolve(MaterialSlot& slot, const std::string& name, const GameObject& owner, bool effect) {
+    const uint64_t generation = Materials::Generation();
+    if (slot.generation != generation || slot.name != name) {
+        slot.material = Lookup(name, owner, effect);
+        slot.name = name;
+        slot.generation = generation;
+    }
+    return slot.material;
 }
 
 // Where an interpolating body is drawn between physics steps, as a world-space correction of its
@@ -119,88 +131,133 @@ bool InterpolationCorrection(const Rigidbody& body, const Transform& t, Mat4& ou
     return true;
 }
 
-struct Walker {
+Mat4 ScaleOf(const MeshShape& s) {
+    return glm::scale(Mat4(1.0f), PrimitiveScale(s));
+}
+
+struct Gatherer {
     RenderList& list;
     const Camera& camera;
     Frustum frustum;
     Vec3 eye, forward;
     uint32_t mask;
 
-    void Add(DrawItem item, const Bounds& local) {
+    bool Drawn(const GameObject& go) const { return (mask >> (go.layer() & 31)) & 1u; }
+
+    void Add(const DrawItem& item, const Bounds& local) {
         const Bounds world = local.Transformed(item.model);
-        const Vec3 c = world.center();
-        const float radius = glm::length(world.extents());
+        AddAt(item, world.center(), glm::length(world.extents()));
+    }
+
+    // c and radius: the sphere around the item's world bounds.
+    void AddAt(const DrawItem& item, const Vec3& c, float radius) {
         const float dist = camera.layerCullSpherical ? glm::distance(c, eye) : glm::dot(c - eye, forward);
         if (dist - radius > camera.CullDistance(item.layer) || !frustum.Intersects(c, radius)) {
             ++list.culled;
             return;
         }
-        item.distance = glm::distance(c, eye);
-        (item.material->transparent ? list.transparent : list.opaque).push_back(item);
+        auto& to = item.material->transparent ? list.transparent : list.opaque;
+        to.push_back(item);
+        to.back().distance = glm::distance(c, eye);
     }
 
-    const Mat4* correction = nullptr;  // of the nearest interpolating body above
-
+    // The correction of the nearest interpolating body above t (t included); nullptr: none.
+    const Mat4* CorrectionOf(const Transform& t) const {
+        if (!list.corrections.empty())
+            for (const Transform* up = &t; up; up = up->parent())
+                for (const auto& [body, correction] : list.corrections)
+                    if (body == up) return &correction;
+        return nullptr;
+    }
+    // Where t is drawn: its world matrix, corrected by the nearest interpolating body above it.
     Mat4 Model(const Transform& t) const {
+        const Mat4* correction = CorrectionOf(t);
         return correction ? *correction * t.localToWorldMatrix() : t.localToWorldMatrix();
     }
 
-    void Visit(const Transform& t) {
-        const GameObject& go = *t.gameObject();
-        if (!go.activeInHierarchy()) return;
-        Mat4 own;
-        const Mat4* outer = correction;
-        if (const Rigidbody* body = go.GetComponent<Rigidbody>();
-            body && InterpolationCorrection(*body, t, own))
-            correction = &own;
-        if ((mask >> (go.layer() & 31)) & 1u) {
-            for (int i = 0; i < go.componentCount(); ++i) {
-                Component* c = go.GetComponentAt(i);
-                if (!c->enabled()) continue;
-                if (auto* s = dynamic_cast<MeshShape*>(c)) {
-                    const Mesh& mesh = PrimitiveMesh(s->shape);
-                    DrawItem item{
-                        &mesh,
-                        s->materialOverride ? s->materialOverride.get() : Resolve(s->material, go, false),
-                        Model(t) * glm::scale(Mat4(1.0f), PrimitiveScale(*s)),
-                        s->color,
-                        go.layer(),
-                        s->castShadows};
-                    Add(item, mesh.bounds);
-                } else if (auto* d = dynamic_cast<DynamicMesh*>(c)) {
-                    if (d->mesh.triangles.empty()) continue;
-                    Add({&d->mesh,
-                         d->materialOverride ? d->materialOverride.get() : Resolve(d->material, go, false),
-                         Model(t), d->color, go.layer(), d->castShadows},
-                        d->mesh.bounds);
-                } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
-                    if (p->particles().empty()) continue;
-                    auto mesh = std::make_unique<Mesh>();
-                    p->AppendQuads(*mesh, camera.transform()->right(), camera.transform()->up());
-                    AddEffect(std::move(mesh), Resolve(p->material, go, true), go.layer());
-                } else if (auto* tr = dynamic_cast<TrailRenderer*>(c)) {
-                    auto mesh = std::make_unique<Mesh>();
-                    tr->AppendGeometry(*mesh, eye, Time::time());
-                    AddEffect(std::move(mesh), Resolve(tr->material, go, true), go.layer());
-                } else if (auto* l = dynamic_cast<LineRenderer*>(c)) {
-                    auto mesh = std::make_unique<Mesh>();
-                    l->AppendGeometry(*mesh, eye);
-                    AddEffect(std::move(mesh), Resolve(l->material, go, true), go.layer());
-                }
-            }
-        }
-        for (const Transform* child : t.children()) Visit(*child);
-        correction = outer;
+    // A mesh of this view's own, reused from earlier frames; culled ones are handed out again.
+    Mesh& EffectMesh() {
+        if (list.effectsUsed == list.effectMeshes.size())
+            list.effectMeshes.push_back(std::make_unique<Mesh>());
+        Mesh& mesh = *list.effectMeshes[list.effectsUsed];
+        mesh.Clear();
+        return mesh;
     }
 
-    void AddEffect(std::unique_ptr<Mesh> mesh, const Material* material, int layer) {
-        if (mesh->triangles.empty()) return;
-        mesh->RecalculateBounds();
-        DrawItem item{mesh.get(), material, Mat4(1.0f), {1, 1, 1, 1}, layer, false};
+    void AddEffect(Mesh& mesh, const Material* material, const GameObject& go, uint64_t serial) {
+        if (mesh.triangles.empty()) return;
+        mesh.RecalculateBounds();
+        DrawItem item{&mesh, material, Mat4(1.0f), {1, 1, 1, 1}, go.layer(), false};
+        item.serial = serial;
         const size_t before = list.opaque.size() + list.transparent.size();
-        Add(item, mesh->bounds);
-        if (list.opaque.size() + list.transparent.size() > before)
-            list.effectMeshes.push_back(std::move(mesh));
+        Add(item, mesh.bounds);
+        if (list.opaque.size() + list.transparent.size() > before) ++list.effectsUsed;
+    }
+
+    void Run() {
+        for (MeshShape* s : MeshShape::All()) {
+            const GameObject& go = *s->gameObject();
+            if (!Drawn(go)) continue;
+            const Mesh& mesh = PrimitiveMesh(s->shape);
+            const Material* material = s->materialOverride ? s->materialOverride.get()
+                                                           : Resolve(s->resolved, s->material, go, false);
+            const Transform& t = *go.transform();
+            if (const Mat4* correction = CorrectionOf(t)) {
+                DrawItem item{&mesh,    material,   *correction * t.localToWorldMatrix() * ScaleOf(*s),
+                              s->color, go.layer(), s->castShadows};
+                item.serial = s->serial();
+                Add(item, mesh.bounds);
+                continue;
+            }
+            // Still objects (the city) keep their matrix and bounds from frame to frame.
+            MeshShape::Placement& at = s->placement;
+            if (at.worldVersion != t.worldVersion() || at.shape != s->shape || at.size != s->size) {
+                at.worldVersion = t.worldVersion();
+                at.shape = s->shape;
+                at.size = s->size;
+                at.model = t.localToWorldMatrix() * ScaleOf(*s);
+                const Bounds world = mesh.bounds.Transformed(at.model);
+                at.center = world.center();
+                at.radius = glm::length(world.extents());
+            }
+            DrawItem item{&mesh, material, at.model, s->color, go.layer(), s->castShadows};
+            item.serial = s->serial();
+            AddAt(item, at.center, at.radius);
+        }
+        for (DynamicMesh* d : DynamicMesh::All()) {
+            const GameObject& go = *d->gameObject();
+            if (!Drawn(go) || d->mesh.triangles.empty()) continue;
+            DrawItem item{&d->mesh,
+                          d->materialOverride ? d->materialOverride.get()
+                                              : Resolve(d->resolved, d->material, go, false),
+                          Model(*go.transform()),
+                          d->color,
+                          go.layer(),
+                          d->castShadows};
+            item.serial = d->serial();
+            Add(item, d->mesh.bounds);
+        }
+        for (ParticleSystem* p : ParticleSystem::All()) {
+            const GameObject& go = *p->gameObject();
+            if (!Drawn(go) || p->particles().empty()) continue;
+            Mesh& mesh = EffectMesh();
+            p->AppendQuads(mesh, camera.transform()->right(), camera.transform()->up());
+            AddEffect(mesh, Resolve(p->resolved, p->material, go, true), go, p->serial());
+        }
+        for (TrailRenderer* tr : TrailRenderer::All()) {
+            const GameObject& go = *tr->gameObject();
+            if (!Drawn(go)) continue;
+            Mesh& mesh = EffectMesh();
+            tr->AppendGeometry(mesh, eye, Time::time());
+            AddEffect(mesh, Resolve(tr->resolved, tr->material, go, true), go, tr->serial());
+        }
+        for (LineRenderer* l : LineRenderer::All()) {
+            const GameObject& go = *l->gameObject();
+            if (!Drawn(go)) continue;
+            Mesh& mesh = EffectMesh();
+            l->AppendGeometry(mesh, eye);
+            AddEffect(mesh, Resolve(l->resolved, l->material, go, true), go, l->serial());
+        }
     }
 };
 
@@ -254,25 +311,43 @@ Mat4 ShadowViewProjection(const Camera& cam, const Vec3& dir, float aspect) {
 void RenderList::Clear() {
     opaque.clear();
     transparent.clear();
-    effectMeshes.clear();
+    effectsUsed = 0;
+    corrections.clear();
     culled = 0;
 }
 
 void RenderList::Gather(const Camera& camera, float aspect) {
     Clear();
+    for (Rigidbody* body : Physics::Bodies()) {
+        Mat4 correction;
+        if (body->gameObject()->activeInHierarchy() &&
+            InterpolationCorrection(*body, *body->transform(), correction))
+            corrections.emplace_back(body->transform(), correction);
+    }
     const Mat4 viewProj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
-    Walker w{*this,
-             camera,
-             Frustum(viewProj),
-             camera.transform()->position(),
-             camera.transform()->forward(),
-             uint32_t(camera.cullingMask)};
-    for (const Transform* root : World::Roots()) w.Visit(*root);
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+    Gatherer g{*this,
+               camera,
+               Frustum(viewProj),
+               camera.transform()->position(),
+               camera.transform()->forward(),
+               uint32_t(camera.cullingMask)};
+    g.Run();
+    // The registries keep no order: the keys do, so a picture does not depend on what was enabled
+    // when.
+    // Sorted as small keys, then moved once: cheaper than sorting the items themselves.
+    sortKeys.clear();
+    for (uint32_t i = 0; i < opaque.size(); ++i)
+        sortKeys.push_back({opaque[i].material, opaque[i].mesh, opaque[i].serial, i});
+    std::sort(sortKeys.begin(), sortKeys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.material != b.material) return a.material < b.material;
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.serial < b.serial;
     });
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    sorted.clear();
+    for (const SortKey& k : sortKeys) sorted.push_back(opaque[k.index]);
+    opaque.swap(sorted);
+    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.serial < b.serial;
+    });
 }
 
 }  // namespace kx

@@ -3,6 +3,7 @@
 // turned into draw items. Pure CPU, so culling is tested without a window.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -12,6 +13,7 @@
 namespace kx {
 
 class Camera;
+class Transform;
 
 struct DrawItem {
     const Mesh* mesh = nullptr;
@@ -21,14 +23,29 @@ struct DrawItem {
     int layer = 0;
     bool castShadows = false;
     float distance = 0.0f;  // from the camera, for sorting transparent items
+    uint64_t serial = 0;    // of the drawing component: the tie-break of both sorts
 };
 
 struct RenderList {
     std::vector<DrawItem> opaque;       // sorted by material, then mesh (batches)
     std::vector<DrawItem> transparent;  // back to front
-    // Particles, trails and lines of this view, built facing the camera; the items point at them.
+    // Particles, trails and lines of this view, built facing the camera; the items point at the
+    // first effectsUsed. Kept from frame to frame, so their buffers are reused.
     std::vector<std::unique_ptr<Mesh>> effectMeshes;
+    size_t effectsUsed = 0;
+    // Interpolating bodies drawn away from their transform this frame, and the world-space
+    // correction of their subtrees.
+    std::vector<std::pair<const Transform*, Mat4>> corrections;
     int culled = 0;  // renderers skipped by distance or frustum (not by layer mask)
+
+    struct SortKey {
+        const Material* material;
+        const Mesh* mesh;
+        uint64_t serial;
+        uint32_t index;
+    };
+    std::vector<SortKey> sortKeys;  // scratch of the opaque sort
+    std::vector<DrawItem> sorted;
 
     void Clear();
     // Fills the list for camera seen at this aspect ratio (width / height).
