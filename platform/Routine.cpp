@@ -1,5 +1,7 @@
 #include "platform/Routine.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -38,9 +40,22 @@ namespace {
 using detail::RoutineTask;
 using detail::WaitKind;
 
+// A wait as queued. Stale once the task ended or began another wait (its setAt differs).
+struct Waiting {
+    double key = 0;  // frame or time it is due at (queues ordered by it)
+    uint64_t id = 0;
+    uint64_t setAt = 0;
+    bool operator>(const Waiting& o) const { return key != o.key ? key > o.key : id > o.id; }
+};
+
 struct Scheduler {
     std::vector<std::unique_ptr<RoutineTask>> tasks;
     std::unordered_map<uint64_t, RoutineTask*> byId;
+    // Waits by kind. The timed ones are min-heaps by when they are due, so a pass looks only at
+    // those due; conditions are asked every frame; the others wait for their pass.
+    std::vector<Waiting> frames, seconds, realSeconds;
+    std::vector<Waiting> conditions, fixedStep, endOfFrame;
+    std::vector<Waiting> due, later;  // scratch of a pass
     uint64_t lastId = 0;
     uint64_t waitSerial = 0;
     int passDepth = 0;
@@ -93,38 +108,94 @@ void Resume(RoutineTask& t) {
     }
 }
 
-// Seconds are floats summed in double: a microsecond of slack keeps 5 x 0.02 s equal to 0.1 s.
-bool Due(RoutineTask& t, WaitKind pass, uint64_t passStart) {
-    if (t.ended || t.running || t.setAt > passStart) return false;
-    const int64_t frame = Time::frameCount();
+void PushHeap(std::vector<Waiting>& heap, const Waiting& w) {
+    heap.push_back(w);
+    std::push_heap(heap.begin(), heap.end(), std::greater<>{});
+}
+
+// Queues the task's current wait.
+void Enqueue(RoutineTask& t) {
+    Scheduler& s = S();
+    Waiting w{0, t.id, t.setAt};
     switch (t.wait) {
-        case WaitKind::FixedUpdate:
-            return pass == WaitKind::FixedUpdate;
-        case WaitKind::EndOfFrame:
-            return pass == WaitKind::EndOfFrame;
         case WaitKind::Frames:
-            return pass == WaitKind::None && frame >= t.untilFrame;
+            w.key = double(t.untilFrame);
+            PushHeap(s.frames, w);
+            break;
         case WaitKind::Seconds:
-            return pass == WaitKind::None && frame > t.setFrame && Time::timeAsDouble() >= t.until - 1e-6;
+            w.key = t.until;
+            PushHeap(s.seconds, w);
+            break;
         case WaitKind::RealSeconds:
-            return pass == WaitKind::None && frame > t.setFrame &&
-                   Time::unscaledTimeAsDouble() >= t.until - 1e-6;
+            w.key = t.until;
+            PushHeap(s.realSeconds, w);
+            break;
         case WaitKind::Until:
         case WaitKind::While:
-            if (pass != WaitKind::None || frame <= t.setFrame) return false;
-            try {
-                bool value = t.condition();
-                return t.wait == WaitKind::Until ? value : !value;
-            } catch (const std::exception& e) {
-                Log::Error("[Routine] " + OwnerName(t) +
-                           " stopped by an exception in its condition: " + e.what());
-                End(t);
-                return false;
-            }
+            s.conditions.push_back(w);
+            break;
+        case WaitKind::FixedUpdate:
+            s.fixedStep.push_back(w);
+            break;
+        case WaitKind::EndOfFrame:
+            s.endOfFrame.push_back(w);
+            break;
         case WaitKind::None:
-            return false;
+            break;
     }
-    return false;
+}
+
+// The task the entry stands for, while it still waits as queued.
+RoutineTask* Live(const Waiting& w) {
+    Scheduler& s = S();
+    auto it = s.byId.find(w.id);
+    if (it == s.byId.end()) return nullptr;
+    RoutineTask* t = it->second;
+    return t->ended || t->setAt != w.setAt ? nullptr : t;
+}
+
+// Moves the entries of heap due by limit to out. Seconds are floats summed in double: a
+// microsecond of slack keeps 5 x 0.02 s equal to 0.1 s.
+void PopDue(std::vector<Waiting>& heap, double limit, std::vector<Waiting>& out) {
+    while (!heap.empty() && heap.front().key <= limit) {
+        std::pop_heap(heap.begin(), heap.end(), std::greater<>{});
+        out.push_back(heap.back());
+        heap.pop_back();
+    }
+}
+
+// Whether a queued task resumes now. Waits begun during the pass (after passStart) wait for the
+// next one; a seconds wait or a condition never ends in the frame it began.
+bool Due(RoutineTask& t, uint64_t passStart, std::vector<Waiting>& later, const Waiting& w) {
+    if (t.running || t.setAt > passStart) {
+        later.push_back(w);
+        return false;
+    }
+    const int64_t frame = Time::frameCount();
+    switch (t.wait) {
+        case WaitKind::Seconds:
+        case WaitKind::RealSeconds:
+            if (frame > t.setFrame) return true;
+            later.push_back(w);
+            return false;
+        case WaitKind::Until:
+        case WaitKind::While:
+            if (frame > t.setFrame) {
+                try {
+                    const bool value = t.condition();
+                    if (t.wait == WaitKind::Until ? value : !value) return true;
+                } catch (const std::exception& e) {
+                    Log::Error("[Routine] " + OwnerName(t) +
+                               " stopped by an exception in its condition: " + e.what());
+                    End(t);
+                    return false;
+                }
+            }
+            later.push_back(w);
+            return false;
+        default:
+            return true;
+    }
 }
 
 void Compact() {
@@ -134,16 +205,54 @@ void Compact() {
     s.needsCompaction = false;
 }
 
-// pass: FixedUpdate, EndOfFrame, or None for the after-Update pass
+// pass: FixedUpdate, EndOfFrame, or None for the after-Update pass. The due waits resume in the
+// order their routines were started, as if every task were asked in turn.
 void RunPass(WaitKind pass) {
     Scheduler& s = S();
     const uint64_t passStart = s.waitSerial;
     ++s.passDepth;
-    const size_t count = s.tasks.size();
-    for (size_t i = 0; i < count; ++i) {
-        RoutineTask& t = *s.tasks[i];
-        if (Due(t, pass, passStart)) Resume(t);
+    std::vector<Waiting> due, later;
+    due.swap(s.due);
+    later.swap(s.later);
+    due.clear();
+    later.clear();
+    if (pass == WaitKind::FixedUpdate) {
+        due.swap(s.fixedStep);
+    } else if (pass == WaitKind::EndOfFrame) {
+        due.swap(s.endOfFrame);
+    } else {
+        PopDue(s.frames, double(Time::frameCount()), due);
+        PopDue(s.seconds, Time::timeAsDouble() + 1e-6, due);
+        PopDue(s.realSeconds, Time::unscaledTimeAsDouble() + 1e-6, due);
+        due.insert(due.end(), s.conditions.begin(), s.conditions.end());
+        s.conditions.clear();
     }
+    std::sort(due.begin(), due.end(), [](const Waiting& a, const Waiting& b) { return a.id < b.id; });
+    for (const Waiting& w : due) {
+        RoutineTask* t = Live(w);
+        if (t && Due(*t, passStart, later, w)) Resume(*t);
+    }
+    // Not due yet: back where they came from.
+    for (const Waiting& w : later) {
+        RoutineTask* t = Live(w);
+        if (!t) continue;
+        if (t->wait == WaitKind::Seconds)
+            PushHeap(s.seconds, w);
+        else if (t->wait == WaitKind::RealSeconds)
+            PushHeap(s.realSeconds, w);
+        else if (t->wait == WaitKind::Frames)
+            PushHeap(s.frames, w);
+        else if (t->wait == WaitKind::FixedUpdate)
+            s.fixedStep.push_back(w);
+        else if (t->wait == WaitKind::EndOfFrame)
+            s.endOfFrame.push_back(w);
+        else
+            s.conditions.push_back(w);
+    }
+    due.clear();
+    later.clear();
+    s.due.swap(due);
+    s.later.swap(later);
     --s.passDepth;
     Compact();
 }
@@ -186,6 +295,7 @@ void detail::SetWait(Routine::Handle h, WaitKind kind, double amount, std::funct
     if (kind == WaitKind::Frames) t->untilFrame = t->setFrame + static_cast<int64_t>(amount);
     if (kind == WaitKind::Seconds) t->until = Time::timeAsDouble() + amount;
     if (kind == WaitKind::RealSeconds) t->until = Time::unscaledTimeAsDouble() + amount;
+    Enqueue(*t);
 }
 
 RoutineHandle Routines::Start(Routine routine, Behaviour* owner) {
@@ -252,6 +362,8 @@ void Routines::Reset() {
     --s.passDepth;
     s.tasks.clear();
     s.byId.clear();
+    for (auto* q : {&s.frames, &s.seconds, &s.realSeconds, &s.conditions, &s.fixedStep, &s.endOfFrame})
+        q->clear();
     s.needsCompaction = false;
     s.waitSerial = 0;
 }
