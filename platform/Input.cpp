@@ -16,18 +16,41 @@ namespace kx {
 
 namespace {
 
-struct Named {
-    std::vector<size_t> entries;  // into the binding table
-    float value = 0.0f, raw = 0.0f;
-    ButtonState button;
+struct VirtualAxisSlot {
+    float value = 0.0f;
+    bool registered = false;
 };
 
 struct VirtualButton {
+    bool registered = false;
     bool pressed = false;       // as set now
     bool pressedSince = false;  // went down since the last input phase
     bool wasHeld = false;
     ButtonState latched;
 };
+
+}  // namespace
+
+// Records stay where they are until Reset (map nodes), so names and handles keep pointers to them.
+struct InputNamed {
+    std::string name;
+    bool defined = false;         // false: only asked for through an InputName so far
+    std::vector<size_t> entries;  // into the binding table
+    float value = 0.0f, raw = 0.0f;
+    ButtonState button;
+    const VirtualAxisSlot* virtualAxis = nullptr;
+    const VirtualButton* virtualButton = nullptr;
+};
+
+namespace {
+
+using Named = InputNamed;
+
+// Bumped by Reset: what an InputName resolved before points into the old state.
+uint64_t& Epoch() {
+    static uint64_t epoch = 1;
+    return epoch;
+}
 
 struct State {
     DeviceInput devices;
@@ -35,7 +58,8 @@ struct State {
     std::vector<float> smoothed;  // per binding entry
     std::vector<AxisReading> readings;
     std::map<std::string, Named, std::less<>> named;
-    std::map<std::string, float, std::less<>> virtualAxes;
+    // Never erased before Reset (unregistering clears the flag): named records point at them.
+    std::map<std::string, VirtualAxisSlot, std::less<>> virtualAxes;
     std::map<std::string, VirtualButton, std::less<>> virtualButtons;
     std::set<std::string, std::less<>> reported;
     FrameInput frame;
@@ -59,22 +83,52 @@ void Farther(float& into, float v) {
     if (std::abs(v) > std::abs(into)) into = v;
 }
 
-Named& Ensure(std::string_view name) {
+// The record of a name, made when missing (defined says whether anything defines it yet).
+Named& Record(std::string_view name) {
     State& s = S();
     auto it = s.named.find(name);
-    if (it == s.named.end()) it = s.named.emplace(std::string(name), Named{}).first;
+    if (it == s.named.end()) {
+        it = s.named.emplace(std::string(name), Named{}).first;
+        Named& n = it->second;
+        n.name = std::string(name);
+        if (auto a = s.virtualAxes.find(name); a != s.virtualAxes.end()) n.virtualAxis = &a->second;
+        if (auto b = s.virtualButtons.find(name); b != s.virtualButtons.end()) n.virtualButton = &b->second;
+    }
     return it->second;
 }
 
-const Named* Find(std::string_view name) {
+Named& Ensure(std::string_view name) {
+    Named& n = Record(name);
+    n.defined = true;
+    return n;
+}
+
+const Named* Defined(const Named* n, std::string_view name) {
     State& s = S();
-    auto it = s.named.find(name);
-    if (it != s.named.end()) return &it->second;
+    if (n && n->defined) return n;
     if (s.reported.insert(std::string(name)).second)
         Log::Error(
             "Input: no axis or button named \"" + std::string(name) + "\" in " +
             (s.bindings.source.empty() ? std::string("the bindings (none loaded)") : s.bindings.source));
     return nullptr;
+}
+
+const Named* Find(std::string_view name) {
+    State& s = S();
+    auto it = s.named.find(name);
+    return Defined(it != s.named.end() ? &it->second : nullptr, name);
+}
+
+// A virtual axis counts while registered.
+float VirtualValue(const Named& n) {
+    return n.virtualAxis && n.virtualAxis->registered ? n.virtualAxis->value : 0.0f;
+}
+
+float AxisOf(const Named* n, bool raw) {
+    if (!n) return 0.0f;
+    float v = raw ? n->raw : n->value;
+    if (n->virtualAxis && n->virtualAxis->registered) Farther(v, n->virtualAxis->value);
+    return v;
 }
 
 ButtonState Key(KeyCode key) {
@@ -122,6 +176,10 @@ void Input::Latch(float dt) {
     const FrameInput& f = s.frame;
 
     for (auto& [name, vb] : s.virtualButtons) {
+        if (!vb.registered) {
+            vb = VirtualButton{};
+            continue;
+        }
         vb.latched = LatchButton(vb.wasHeld, vb.pressed, vb.pressedSince);
         vb.wasHeld = vb.pressed;
         vb.pressedSince = false;
@@ -151,10 +209,10 @@ void Input::Latch(float dt) {
             held = held || it->second.held;
             pressed = pressed || it->second.down;
         }
-        if (auto it = s.virtualAxes.find(name); it != s.virtualAxes.end()) held = held || it->second != 0.0f;
-        if (auto it = s.virtualButtons.find(name); it != s.virtualButtons.end()) {
-            held = held || it->second.latched.held;
-            pressed = pressed || it->second.latched.down;
+        if (n.virtualAxis && n.virtualAxis->registered) held = held || VirtualValue(n) != 0.0f;
+        if (n.virtualButton && n.virtualButton->registered) {
+            held = held || n.virtualButton->latched.held;
+            pressed = pressed || n.virtualButton->latched.down;
         }
         n.value = value;
         n.raw = raw;
@@ -169,19 +227,37 @@ void Input::Latch(float dt) {
 }
 
 float Input::GetAxis(std::string_view name) {
-    const Named* n = Find(name);
-    if (!n) return 0.0f;
-    float v = n->value;
-    if (auto it = S().virtualAxes.find(name); it != S().virtualAxes.end()) Farther(v, it->second);
-    return v;
+    return AxisOf(Find(name), false);
 }
 
 float Input::GetAxisRaw(std::string_view name) {
-    const Named* n = Find(name);
-    if (!n) return 0.0f;
-    float v = n->raw;
-    if (auto it = S().virtualAxes.find(name); it != S().virtualAxes.end()) Farther(v, it->second);
-    return v;
+    return AxisOf(Find(name), true);
+}
+
+const InputNamed* Input::Resolve(const InputName& name) {
+    if (name.epoch_ != Epoch()) {
+        name.named_ = &Record(name.name());
+        name.epoch_ = Epoch();
+    }
+    return Defined(name.named_, name.name());
+}
+float Input::GetAxis(const InputName& name) {
+    return AxisOf(Resolve(name), false);
+}
+float Input::GetAxisRaw(const InputName& name) {
+    return AxisOf(Resolve(name), true);
+}
+bool Input::GetButton(const InputName& name) {
+    const Named* n = Resolve(name);
+    return n && n->button.held;
+}
+bool Input::GetButtonDown(const InputName& name) {
+    const Named* n = Resolve(name);
+    return n && n->button.down;
+}
+bool Input::GetButtonUp(const InputName& name) {
+    const Named* n = Resolve(name);
+    return n && n->button.up;
 }
 
 bool Input::GetButton(std::string_view name) {
@@ -197,7 +273,8 @@ bool Input::GetButtonUp(std::string_view name) {
     return n && n->button.up;
 }
 bool Input::HasName(std::string_view name) {
-    return S().named.count(name) > 0;
+    auto it = S().named.find(name);
+    return it != S().named.end() && it->second.defined;
 }
 
 bool Input::GetKey(KeyCode key) {
@@ -270,33 +347,42 @@ void Input::SetControllersChanged(std::function<void(int)> listener) {
 }
 
 void Input::RegisterVirtualAxis(std::string_view name) {
-    S().virtualAxes.try_emplace(std::string(name), 0.0f);
-    Ensure(name);
+    State& s = S();
+    auto it = s.virtualAxes.try_emplace(std::string(name)).first;
+    if (!it->second.registered) it->second = VirtualAxisSlot{0.0f, true};
+    Ensure(name).virtualAxis = &it->second;
 }
 void Input::UnregisterVirtualAxis(std::string_view name) {
-    if (auto it = S().virtualAxes.find(name); it != S().virtualAxes.end()) S().virtualAxes.erase(it);
+    if (auto it = S().virtualAxes.find(name); it != S().virtualAxes.end()) it->second = VirtualAxisSlot{};
 }
 bool Input::HasVirtualAxis(std::string_view name) {
-    return S().virtualAxes.count(name) > 0;
+    auto it = S().virtualAxes.find(name);
+    return it != S().virtualAxes.end() && it->second.registered;
 }
 void Input::SetVirtualAxis(std::string_view name, float value) {
     RegisterVirtualAxis(name);
-    S().virtualAxes.find(name)->second = std::isfinite(value) ? value : 0.0f;
+    S().virtualAxes.find(name)->second.value = std::isfinite(value) ? value : 0.0f;
 }
 float Input::VirtualAxis(std::string_view name) {
     auto it = S().virtualAxes.find(name);
-    return it == S().virtualAxes.end() ? 0.0f : it->second;
+    return it == S().virtualAxes.end() || !it->second.registered ? 0.0f : it->second.value;
 }
 
 void Input::RegisterVirtualButton(std::string_view name) {
-    S().virtualButtons.try_emplace(std::string(name));
-    Ensure(name);
+    State& s = S();
+    auto it = s.virtualButtons.try_emplace(std::string(name)).first;
+    if (!it->second.registered) {
+        it->second = VirtualButton{};
+        it->second.registered = true;
+    }
+    Ensure(name).virtualButton = &it->second;
 }
 void Input::UnregisterVirtualButton(std::string_view name) {
-    if (auto it = S().virtualButtons.find(name); it != S().virtualButtons.end()) S().virtualButtons.erase(it);
+    if (auto it = S().virtualButtons.find(name); it != S().virtualButtons.end()) it->second = VirtualButton{};
 }
 bool Input::HasVirtualButton(std::string_view name) {
-    return S().virtualButtons.count(name) > 0;
+    auto it = S().virtualButtons.find(name);
+    return it != S().virtualButtons.end() && it->second.registered;
 }
 void Input::PressVirtualButton(std::string_view name) {
     RegisterVirtualButton(name);
@@ -309,7 +395,7 @@ void Input::ReleaseVirtualButton(std::string_view name) {
 }
 bool Input::VirtualButtonPressed(std::string_view name) {
     auto it = S().virtualButtons.find(name);
-    return it != S().virtualButtons.end() && it->second.pressed;
+    return it != S().virtualButtons.end() && it->second.registered && it->second.pressed;
 }
 
 void Input::SetCursorVisible(bool visible) {
@@ -372,6 +458,7 @@ void Input::Reset() {
     State& s = S();
     if (s.hook) World::RemoveHook(s.hook);
     s = State{};
+    ++Epoch();
 }
 
 }  // namespace kx

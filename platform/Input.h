@@ -28,6 +28,21 @@
 namespace kx {
 
 class InputTimeline;
+struct InputNamed;
+
+// A named axis or button whose lookup is done once, at the first read (and again after
+// Input::Reset): hold one per name a behaviour reads every frame.
+class InputName {
+public:
+    explicit InputName(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+private:
+    friend class Input;
+    std::string name_;
+    mutable uint64_t epoch_ = 0;
+    mutable const InputNamed* named_ = nullptr;
+};
 
 class Input {
 public:
@@ -46,6 +61,12 @@ public:
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
     static bool HasName(std::string_view name);
+    // The same through a name resolved once.
+    static float GetAxis(const InputName& name);
+    static float GetAxisRaw(const InputName& name);
+    static bool GetButton(const InputName& name);
+    static bool GetButtonDown(const InputName& name);
+    static bool GetButtonUp(const InputName& name);
 
     // Keys, mouse buttons (KeyCode::Mouse0...) and pad buttons of any pad.
     static bool GetKey(KeyCode key);
@@ -112,6 +133,9 @@ public:
 
     static const FrameInput& Frame();  // the latched device frame
     static void Reset();               // no bindings, devices, virtual inputs, timeline or recorder
+
+private:
+    static const InputNamed* Resolve(const InputName& name);
 };
 
 }  // namespace kx

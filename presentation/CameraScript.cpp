@@ -203,8 +203,8 @@ void CameraScript::UpdateMouseInput() {
     CameraMouseSettings& m = mouseSettings;
     const float s = GameData::mouseSensitivity;
     const Vec2& limit = m.mouseLookYLimit;
-    m.x = Input::GetAxis("Mouse X") * m.mouseSensitivity.x * s;
-    const float v = Input::GetAxis("Mouse Y");
+    m.x = Input::GetAxis(mouseX_) * m.mouseSensitivity.x * s;
+    const float v = Input::GetAxis(mouseY_);
     if (v == 0) m.storedY = m.y;
     if (v == 0 || !GameData::mobile) {
         m.y += (m.invertMouse ? -v : v) * m.mouseSensitivity.y * s;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/Component.h"
+#include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/render/Camera.h"
 #include "presentation/CameraData.h"
@@ -49,6 +50,9 @@ public:
 private:
     GameObject* Pivot(const char* role);
     void TakeAudioObject();
+    // Read every frame: looked up once.
+    InputName mouseX_{"Mouse X"};
+    InputName mouseY_{"Mouse Y"};
 };
 
 }  // namespace kx
