@@ -358,3 +358,56 @@ TEST_F(InputTest, ResetClearsEverything) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// A name resolved once reads what the name itself reads, whenever it was made: before the binding
+// defines it, when a virtual axis or button joins and leaves, and across Input::Reset.
+TEST_F(InputTest, AnInputNameReadsAsItsNameDoes) {
+    const InputName horizontal("Horizontal");
+    const InputName jump("Jump");
+    auto same = [&](const char* when) {
+        EXPECT_EQ(Input::GetAxis(horizontal), Input::GetAxis("Horizontal")) << when;
+        EXPECT_EQ(Input::GetAxisRaw(horizontal), Input::GetAxisRaw("Horizontal")) << when;
+        EXPECT_EQ(Input::GetButton(jump), Input::GetButton("Jump")) << when;
+        EXPECT_EQ(Input::GetButtonDown(jump), Input::GetButtonDown("Jump")) << when;
+        EXPECT_EQ(Input::GetButtonUp(jump), Input::GetButtonUp("Jump")) << when;
+    };
+    Log::StartCapture();
+    EXPECT_EQ(Input::GetAxis(horizontal), 0.0f);  // nothing defines it yet
+    EXPECT_FALSE(Input::HasName("Horizontal"));   // asking through a handle defines nothing
+    const size_t told = Log::StopCapture().size();
+    EXPECT_EQ(told, 1u);
+
+    Bind(HorizontalBinding(true));
+    Dev().OnKey(KeyCode::D, true);
+    Frame();
+    EXPECT_NEAR(Input::GetAxis(horizontal), 0.4f, 1e-5f);
+    same("bound, D held");
+
+    Input::SetVirtualAxis("Horizontal", -0.9f);
+    Input::PressVirtualButton("Jump");
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis(horizontal), -0.9f);
+    EXPECT_TRUE(Input::GetButtonDown(jump));
+    same("virtual axis and button");
+
+    Input::UnregisterVirtualAxis("Horizontal");
+    Input::UnregisterVirtualButton("Jump");
+    Frame();
+    EXPECT_NEAR(Input::GetAxis(horizontal), 1.0f, 1e-5f);
+    EXPECT_FALSE(Input::GetButton(jump));
+    same("virtual ones gone");
+
+    Input::Reset();
+    Input::Install();
+    Bind(HorizontalBinding(true));
+    Dev().OnKey(KeyCode::A, true);
+    Frame();
+    EXPECT_NEAR(Input::GetAxis(horizontal), -0.4f, 1e-5f);  // resolved again in the new state
+    same("after Reset");
+}
+
+}  // namespace
+}  // namespace kx
