@@ -31,6 +31,12 @@ void Behaviour::FixedUpdate() {
 void Behaviour::LateUpdate() {
     unusedPhases_ |= PhaseLateUpdate;
 }
+void Behaviour::OnCollisionStay(const Collision&) {
+    unusedPhases_ |= PhaseCollisionStay;
+}
+void Behaviour::OnTriggerStay(Collider&) {
+    unusedPhases_ |= PhaseTriggerStay;
+}
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!gameObject() || !gameObject()->activeInHierarchy() || !liveness()->alive) {

@@ -93,10 +93,10 @@ public:
 
     // Physics notices, delivered by the physics layer after its step.
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&);  // the base versions of the stays: as Update's
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerStay(Collider&);
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
 
@@ -112,7 +112,15 @@ public:
     // Calls fn after delaySeconds of scaled time (0: next frame); a routine, so it stops with them.
     RoutineHandle Invoke(std::function<void()> fn, float delaySeconds);
 
-    enum Phase : uint8_t { PhaseFixedUpdate = 1, PhaseUpdate = 2, PhaseLateUpdate = 4 };
+    enum Phase : uint8_t {
+        PhaseFixedUpdate = 1,
+        PhaseUpdate = 2,
+        PhaseLateUpdate = 4,
+        PhaseCollisionStay = 8,
+        PhaseTriggerStay = 16
+    };
+    // The class was found to have no such callback (its base version ran once).
+    bool Skips(Phase phase) const { return unusedPhases_ & phase; }
 
 private:
     friend struct FrameAccess;

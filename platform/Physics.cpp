@@ -82,6 +82,10 @@ public:
     }
 
     void DeliverNotices() override;
+    // Kept from step to step, so delivering allocates nothing once they have grown.
+    std::vector<PhysicsNotice> delivering;
+    std::vector<ContactPointInfo> deliveringPoints;
+    Collision collision;
 
     void ResetAll() {
         for (auto* list : {&colliders, &fixed})
@@ -107,6 +111,8 @@ PhysicsService& Service() {
     return service;
 }
 
+// The behaviours of the collider's object, then of its body's object, that are active and enabled
+// when their turn comes; those there when delivery began (a callback may add components).
 template <class Fn>
 void ForEachReceiver(Collider* self, Fn&& fn) {
     GameObject* objects[2] = {self->gameObject(), nullptr};
@@ -115,26 +121,37 @@ void ForEachReceiver(Collider* self, Fn&& fn) {
     for (GameObject* g : objects) {
         if (!g) continue;
         Ref<GameObject> keep(g);
-        for (Behaviour* b : g->GetComponents<Behaviour>()) {
-            Ref<Behaviour> rb(b);
-            if (!keep || !rb || !b->isActiveAndEnabled()) continue;
+        const int count = g->componentCount();
+        for (int i = 0; i < count && keep && i < g->componentCount(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(g->GetComponentAt(i));
+            if (!b || !b->isActiveAndEnabled()) continue;
             fn(*b);
         }
     }
 }
 
+// Whether a stay notice reaches anyone: classes without the callback are not asked again.
+bool AnyTakes(Collider* self, Behaviour::Phase stay) {
+    bool any = false;
+    ForEachReceiver(self, [&](Behaviour& b) { any = any || !b.Skips(stay); });
+    return any;
+}
+
 }  // namespace
 
 void PhysicsService::DeliverNotices() {
-    const std::vector<PhysicsNotice> notices = world->Notices();
+    // Copied into buffers kept from step to step: a callback may reset physics (and its world).
+    delivering.assign(world->Notices().begin(), world->Notices().end());
+    deliveringPoints.assign(world->NoticePoints().begin(), world->NoticePoints().end());
     const uint64_t at = epoch;
-    for (const PhysicsNotice& n : notices) {
+    for (const PhysicsNotice& n : delivering) {
         if (epoch != at) return;  // a callback reset physics
         if (!world->IsValid(n.self) || !world->IsValid(n.other)) continue;
         Ref<Collider> self(Physics::ColliderOf(n.self));
         Ref<Collider> other(Physics::ColliderOf(n.other));
         if (!self || !other) continue;
         if (n.trigger) {
+            if (n.phase == NoticePhase::Stay && !AnyTakes(self.get(), Behaviour::PhaseTriggerStay)) continue;
             ForEachReceiver(self.get(), [&](Behaviour& b) {
                 if (!other) return;
                 switch (n.phase) {
@@ -142,7 +159,7 @@ void PhysicsService::DeliverNotices() {
                         b.OnTriggerEnter(*other);
                         break;
                     case NoticePhase::Stay:
-                        b.OnTriggerStay(*other);
+                        if (!b.Skips(Behaviour::PhaseTriggerStay)) b.OnTriggerStay(*other);
                         break;
                     case NoticePhase::Exit:
                         b.OnTriggerExit(*other);
@@ -151,21 +168,25 @@ void PhysicsService::DeliverNotices() {
             });
             continue;
         }
-        Collision c;
+        if (n.phase == NoticePhase::Stay && !AnyTakes(self.get(), Behaviour::PhaseCollisionStay)) continue;
+        Collision& c = collision;
         c.collider = other.get();
         c.rigidbody = other->attachedRigidbody();
         c.gameObject = c.rigidbody ? c.rigidbody->gameObject() : other->gameObject();
         c.transform = c.gameObject->transform();
         c.relativeVelocity = n.relativeVelocity;
-        for (const ContactPointInfo& p : n.points)
+        c.contacts.clear();
+        for (uint32_t k = n.firstPoint; k < n.firstPoint + n.pointCount; ++k) {
+            const ContactPointInfo& p = deliveringPoints[k];
             c.contacts.push_back({p.point, p.normal, p.separation, self.get(), other.get()});
+        }
         ForEachReceiver(self.get(), [&](Behaviour& b) {
             switch (n.phase) {
                 case NoticePhase::Enter:
                     b.OnCollisionEnter(c);
                     break;
                 case NoticePhase::Stay:
-                    b.OnCollisionStay(c);
+                    if (!b.Skips(Behaviour::PhaseCollisionStay)) b.OnCollisionStay(c);
                     break;
                 case NoticePhase::Exit:
                     b.OnCollisionExit(c);

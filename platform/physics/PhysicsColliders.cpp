@@ -245,6 +245,7 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     if (c->body) DetachCollider(id);
     m.RemoveStandalone(id.index);
     m.ForgetCollider(id.index);
+    if (c->controller) std::erase(m.controllers, id.index);
     c->alive = false;
     c->object.reset();
     c->shape.reset();

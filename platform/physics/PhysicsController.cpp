@@ -263,6 +263,7 @@ ColliderId PhysicsWorld::CreateController(const ControllerDesc& desc, const Pose
     m.RemoveStandalone(id.index);
     ColliderRec& c = m.colliders[id.index];
     c.controller = std::make_unique<ControllerState>();
+    m.controllers.insert(std::lower_bound(m.controllers.begin(), m.controllers.end(), id.index), id.index);
     c.controller->desc = desc;
     m.AddStandalone(id.index);
     return id;

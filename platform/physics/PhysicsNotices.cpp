@@ -9,32 +9,38 @@ namespace {
 // (stay) instead of flickering between enter and exit; triggers need a real overlap.
 constexpr float kTouchGap = 0.02f;
 
-struct PairNow {
-    uint32_t a = 0, b = 0;  // collider indices, a's packed id < b's
-    bool trigger = false;
-    glm::vec3 relative{0.0f};              // a's velocity minus b's at the contact
-    std::vector<ContactPointInfo> points;  // seen from a
-};
+using PairKey = PhysicsWorld::Impl::PairKey;
+
+uint32_t IndexOf(uint64_t packed) {
+    return static_cast<uint32_t>(packed & 0xFFFFFFFFu);
+}
+
+bool Has(const std::vector<std::pair<PairKey, PairState>>& pairs, const PairKey& key) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                               [](const auto& entry, const PairKey& k) { return entry.first < k; });
+    return it != pairs.end() && it->first == key;
+}
 
 }  // namespace
 
 void PhysicsWorld::Impl::ForgetCollider(uint32_t index) {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if ((it->first.first & 0xFFFFFFFFu) == index || (it->first.second & 0xFFFFFFFFu) == index)
-            it = pairs.erase(it);
-        else
-            ++it;
-    }
-    for (auto& c : colliders)
-        if (c.alive && c.controller)
-            std::erase_if(c.controller->triggersInside, [&](ColliderId t) { return t.index == index; });
+    std::erase_if(pairs, [&](const auto& entry) {
+        return IndexOf(entry.first.first) == index || IndexOf(entry.first.second) == index;
+    });
+    for (uint32_t i : controllers)
+        std::erase_if(colliders[i].controller->triggersInside,
+                      [&](ColliderId t) { return t.index == index; });
     std::erase_if(pending,
                   [&](const PhysicsNotice& n) { return n.self.index == index || n.other.index == index; });
 }
 
+// Every buffer here is kept from step to step: a step of a still world allocates nothing, and a busy
+// one only while its buffers grow.
 void PhysicsWorld::Impl::CollectNotices(float) {
-    std::map<std::pair<uint64_t, uint64_t>, PairNow> now;
-    std::map<std::pair<uint64_t, uint64_t>, PairState> kept;  // sleeping pairs
+    std::vector<Contact>& contacts = scratchContacts;
+    std::vector<PairKey>& kept = scratchKept;  // sleeping pairs
+    contacts.clear();
+    kept.clear();
     auto velocityAt = [&](uint32_t collider, const glm::vec3& p) -> glm::vec3 {
         const ColliderRec& c = colliders[collider];
         if (c.controller) return c.controller->velocity;
@@ -65,59 +71,102 @@ void PhysicsWorld::Impl::CollectNotices(float) {
                 std::swap(ca, cb);
                 normal = -normal;
             }
-            const std::pair<uint64_t, uint64_t> key{Pack(IdOf(ca)), Pack(IdOf(cb))};
+            const PairKey key{Pack(IdOf(ca)), Pack(IdOf(cb))};
             if (dormant) {
-                if (auto it = pairs.find(key); it != pairs.end()) kept.insert(*it);
+                if (Has(pairs, key)) kept.push_back(key);
                 break;
             }
-            PairNow& p = now[key];
-            p.a = ca;
-            p.b = cb;
-            p.trigger = trigger;
-            if (!trigger) {
-                if (p.points.empty()) p.relative = velocityAt(ca, point) - velocityAt(cb, point);
-                p.points.push_back({point, normal, pt.getDistance()});
-            }
+            contacts.push_back({key,
+                                ca,
+                                cb,
+                                trigger,
+                                {point, normal, pt.getDistance()},
+                                static_cast<uint32_t>(contacts.size())});
         }
     }
+    // A pair's points together, in the order met.
+    std::sort(contacts.begin(), contacts.end(), [](const Contact& x, const Contact& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+
     notices.clear();
-    auto emit = [&](NoticePhase phase, uint32_t a, uint32_t b, bool trigger, const PairNow* p) {
-        PhysicsNotice n;
-        n.phase = phase;
-        n.trigger = trigger;
-        n.self = IdOf(a);
-        n.other = IdOf(b);
-        if (p) {
-            n.relativeVelocity = p->relative;
-            n.points = p->points;
+    noticePoints.clear();
+    // Both sides of a pair; from, count: a's points among the contacts (none for triggers).
+    auto emit = [&](NoticePhase phase, uint32_t a, uint32_t b, bool trigger, size_t from, size_t n) {
+        PhysicsNotice na;
+        na.phase = phase;
+        na.trigger = trigger;
+        na.self = IdOf(a);
+        na.other = IdOf(b);
+        PhysicsNotice nb = na;
+        std::swap(nb.self, nb.other);
+        if (n > 0) {
+            const ContactPointInfo& first = contacts[from].point;
+            na.relativeVelocity = velocityAt(a, first.point) - velocityAt(b, first.point);
+            nb.relativeVelocity = -na.relativeVelocity;
+            na.firstPoint = static_cast<uint32_t>(noticePoints.size());
+            na.pointCount = static_cast<uint32_t>(n);
+            for (size_t k = from; k < from + n; ++k) noticePoints.push_back(contacts[k].point);
+            nb.firstPoint = static_cast<uint32_t>(noticePoints.size());
+            nb.pointCount = static_cast<uint32_t>(n);
+            for (size_t k = from; k < from + n; ++k) {
+                ContactPointInfo p = contacts[k].point;
+                p.normal = -p.normal;
+                noticePoints.push_back(p);
+            }
         }
-        notices.push_back(n);
-        n.self = IdOf(b);
-        n.other = IdOf(a);
-        n.relativeVelocity = -n.relativeVelocity;
-        for (auto& cp : n.points) cp.normal = -cp.normal;
-        notices.push_back(std::move(n));
+        notices.push_back(na);
+        notices.push_back(nb);
     };
-    for (const auto& [key, p] : pairs)
-        if (!now.contains(key) && !kept.contains(key))
-            emit(NoticePhase::Exit, static_cast<uint32_t>(key.first & 0xFFFFFFFFu),
-                 static_cast<uint32_t>(key.second & 0xFFFFFFFFu), p.trigger, nullptr);
-    for (const auto& [key, p] : now)
-        emit(pairs.contains(key) ? NoticePhase::Stay : NoticePhase::Enter, p.a, p.b, p.trigger, &p);
-    pairs = std::move(kept);
-    for (const auto& [key, p] : now) pairs[key] = PairState{p.trigger};
+    // Pairs of the last step that neither touch now nor sleep: exits, in key order.
+    {
+        size_t c = 0, k = 0;
+        for (const auto& [key, state] : pairs) {
+            while (c < contacts.size() && contacts[c].key < key) ++c;
+            while (k < kept.size() && kept[k] < key) ++k;
+            const bool touching = c < contacts.size() && contacts[c].key == key;
+            const bool sleeping = k < kept.size() && kept[k] == key;
+            if (!touching && !sleeping)
+                emit(NoticePhase::Exit, IndexOf(key.first), IndexOf(key.second), state.trigger, 0, 0);
+        }
+    }
+    // The pairs touching now: enters and stays, in key order; then they and the sleeping ones are
+    // the pairs of this step.
+    std::vector<std::pair<PairKey, PairState>>& next = scratchPairs;
+    next.clear();
+    for (size_t i = 0; i < contacts.size();) {
+        size_t j = i + 1;
+        while (j < contacts.size() && contacts[j].key == contacts[i].key) ++j;
+        const Contact& c = contacts[i];
+        emit(Has(pairs, c.key) ? NoticePhase::Stay : NoticePhase::Enter, c.a, c.b, c.trigger, i,
+             c.trigger ? 0 : j - i);
+        next.push_back({c.key, PairState{c.trigger}});
+        i = j;
+    }
+    for (const PairKey& key : kept) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                   [](const auto& entry, const PairKey& k) { return entry.first < k; });
+        next.push_back(*it);
+    }
+    std::inplace_merge(next.begin(), next.end() - static_cast<std::ptrdiff_t>(kept.size()), next.end(),
+                       [](const auto& x, const auto& y) { return x.first < y.first; });
+    pairs.swap(next);
 
     // Controllers meet triggers in their moves: entries and exits since the last step, then the
     // triggers they are still inside.
-    std::set<std::pair<uint64_t, uint64_t>> entered;
+    std::vector<PairKey>& entered = scratchEntered;
+    entered.clear();
     for (const auto& n : pending)
-        if (n.phase == NoticePhase::Enter) entered.insert({Pack(n.self), Pack(n.other)});
-    for (auto& n : pending) notices.push_back(std::move(n));
-    for (uint32_t i = 1; i < colliders.size(); ++i) {
+        if (n.phase == NoticePhase::Enter) entered.push_back({Pack(n.self), Pack(n.other)});
+    std::sort(entered.begin(), entered.end());
+    for (auto& n : pending) notices.push_back(n);
+    for (uint32_t i : controllers) {
         const ColliderRec& c = colliders[i];
         if (!c.alive || !c.controller) continue;
         for (ColliderId t : c.controller->triggersInside) {
-            if (entered.contains({Pack(IdOf(i)), Pack(t)})) continue;
+            if (std::binary_search(entered.begin(), entered.end(), PairKey{Pack(IdOf(i)), Pack(t)})) continue;
             PhysicsNotice n;
             n.phase = NoticePhase::Stay;
             n.trigger = true;

@@ -93,7 +93,9 @@ struct PhysicsNotice {
     ColliderId self;
     ColliderId other;
     glm::vec3 relativeVelocity{0.0f};
-    std::vector<ContactPointInfo> points;
+    // Contact points (solids only), seen from self: PhysicsWorld::NoticePoints()[firstPoint ...].
+    uint32_t firstPoint = 0;
+    uint32_t pointCount = 0;
 };
 
 // One contact of a controller move.

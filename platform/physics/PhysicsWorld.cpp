@@ -83,6 +83,9 @@ glm::vec3 PhysicsWorld::Gravity() const {
 const std::vector<PhysicsNotice>& PhysicsWorld::Notices() const {
     return impl_->notices;
 }
+const std::vector<ContactPointInfo>& PhysicsWorld::NoticePoints() const {
+    return impl_->noticePoints;
+}
 
 void PhysicsWorld::Step(float dt) {
     Impl& m = *impl_;

@@ -111,6 +111,7 @@ public:
     // states (one entry per collider and pair side).
     void Step(float dt);
     const std::vector<PhysicsNotice>& Notices() const;
+    const std::vector<ContactPointInfo>& NoticePoints() const;  // the points the notices name
     // Trigger entries and exits caused by controller moves since the last step are included in the
     // next step's notices.
 

@@ -147,9 +147,23 @@ struct PhysicsWorld::Impl {
     // hulls and meshes). Kept apart from Bullet's broadphase so queries never walk the city there.
     btDbvt tree;
 
-    std::map<std::pair<uint64_t, uint64_t>, PairState> pairs;  // keys: packed collider ids
+    using PairKey = std::pair<uint64_t, uint64_t>;     // packed collider ids, the smaller first
+    std::vector<std::pair<PairKey, PairState>> pairs;  // touching after the last step, by key
     std::vector<PhysicsNotice> notices;
+    std::vector<ContactPointInfo> noticePoints;
     std::vector<PhysicsNotice> pending;  // from controller moves, delivered with the next step
+    std::vector<uint32_t> controllers;   // collider indices of the capsule controllers
+    // Scratch of CollectNotices, kept to spare allocations.
+    struct Contact {
+        PairKey key;
+        uint32_t a = 0, b = 0;
+        bool trigger = false;
+        ContactPointInfo point;
+        uint32_t order = 0;
+    };
+    std::vector<Contact> scratchContacts;
+    std::vector<std::pair<PairKey, PairState>> scratchPairs;
+    std::vector<PairKey> scratchKept, scratchEntered;
     // Scratch space of controller moves, kept to spare allocations.
     std::vector<Candidate> scratchSolids, scratchTriggers;
     std::vector<const btCollisionObject*> scratchObjects;

@@ -221,3 +221,90 @@ TEST_F(PhysicsComponents, APartTurnedByCodeOnItsBodyIsHitWhereItIsNow) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// Physics does not poll static objects every step; every way such an object changes still reaches
+// its collider: a move of it or of its parent, a new layer, a body it joins and leaves.
+TEST_F(PhysicsComponents, StaticObjectsAreFollowedWhenTheyChange) {
+    for (const bool isStatic : {false, true}) {
+        SCOPED_TRACE(isStatic);
+        World::Reset();
+        Physics::Reset();
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* wall = GameObject::Create("Wall", holder);
+        wall->SetStatic(isStatic);
+        wall->transform()->SetPosition({5, 0, 0});
+        auto* box = wall->AddComponent<BoxCollider>();
+        auto distance = [] {
+            RaycastHit hit;
+            return Physics::Raycast({0, 0, 0}, {1, 0, 0}, &hit, 100, 1u << 0) ? hit.distance : -1.0f;
+        };
+        EXPECT_NEAR(distance(), 4.5f, 1e-4f);
+
+        wall->transform()->SetPosition({8, 0, 0});
+        World::RunFrames(2);
+        EXPECT_NEAR(distance(), 7.5f, 1e-4f);
+
+        holder->transform()->SetPosition({2, 0, 0});
+        World::RunFrames(2);
+        EXPECT_NEAR(distance(), 9.5f, 1e-4f);
+
+        wall->SetLayer(13);
+        World::RunFrames(2);
+        EXPECT_EQ(distance(), -1.0f);
+        wall->SetLayer(0);
+        World::RunFrames(2);
+        EXPECT_NEAR(distance(), 9.5f, 1e-4f);
+
+        // With a body the wall is a moving part; without it again, a still one where it was left.
+        auto* body = holder->AddComponent<Rigidbody>();
+        body->isKinematic = true;
+        World::RunFrames(1);
+        EXPECT_EQ(box->attachedRigidbody(), body);
+        holder->transform()->SetPosition({4, 0, 0});
+        World::RunFrames(2);
+        EXPECT_NEAR(distance(), 11.5f, 1e-4f);
+        body->SetEnabled(false);
+        World::RunFrames(2);
+        EXPECT_EQ(box->attachedRigidbody(), nullptr);
+        EXPECT_NEAR(distance(), 11.5f, 1e-4f);
+        holder->transform()->SetPosition({1, 0, 0});
+        World::RunFrames(2);
+        EXPECT_NEAR(distance(), 8.5f, 1e-4f);
+    }
+}
+
+// Reads every contact notice; the other class only hears enters and exits.
+class StayCounter : public Behaviour {
+public:
+    int enters = 0, stays = 0;
+    Vec3 stayNormal{0.0f};
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+    void OnCollisionStay(const Collision& c) override {
+        ++stays;
+        if (!c.contacts.empty()) stayNormal = c.contacts.front().normal;
+    }
+};
+
+TEST_F(PhysicsComponents, StaysReachTheBehavioursThatTakeThemBesideOnesThatDoNot) {
+    GameObject* ground = Ground();
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform()->SetPosition({0, 0.6f, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    ball->AddComponent<Rigidbody>();
+    auto* enterOnly = ball->AddComponent<NoticeCounter>();
+    auto* stays = ball->AddComponent<StayCounter>();
+    auto* groundStays = ground->AddComponent<StayCounter>();
+    RunSeconds(1.0f);
+    EXPECT_EQ(enterOnly->collisionEnter, 1);
+    EXPECT_EQ(stays->enters, 1);
+    EXPECT_GT(stays->stays, 20);
+    EXPECT_EQ(groundStays->stays, stays->stays);
+    EXPECT_NEAR(stays->stayNormal.y, 1.0f, 1e-3f);  // the ground pushes the ball up
+    EXPECT_NEAR(groundStays->stayNormal.y, -1.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace kx

@@ -329,9 +329,10 @@ TEST(PhysicsNotices, ContactCarriesTheImpactVelocityAndNormal) {
     EXPECT_EQ(enter->other, ground);
     EXPECT_FALSE(enter->trigger);
     EXPECT_NEAR(enter->relativeVelocity.y, -6.0f, 0.05f);
-    ASSERT_FALSE(enter->points.empty());
-    EXPECT_NEAR(enter->points[0].normal.y, 1.0f, 1e-3f);  // from the ground towards the ball
-    EXPECT_NEAR(enter->points[0].point.y, 0.0f, 0.05f);
+    ASSERT_GT(enter->pointCount, 0u);
+    const ContactPointInfo& first = w.NoticePoints()[enter->firstPoint];
+    EXPECT_NEAR(first.normal.y, 1.0f, 1e-3f);  // from the ground towards the ball
+    EXPECT_NEAR(first.point.y, 0.0f, 0.05f);
 }
 
 TEST(PhysicsNotices, IgnoredLayerPairsPassThrough) {
