@@ -59,10 +59,16 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::AllByDepth() {
-    std::vector<Camera*> out = Enabled();
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*> out;
+    AllByDepth(out);
     return out;
+}
+
+void Camera::AllByDepth(std::vector<Camera*>& out) {
+    out.assign(Enabled().begin(), Enabled().end());
+    // Stable, and in place (std::stable_sort takes a buffer): a handful of cameras.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace kx

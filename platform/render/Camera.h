@@ -56,6 +56,7 @@ public:
     static Camera* main();
     // Every enabled camera, by depth (equal depths in the order enabled).
     static std::vector<Camera*> AllByDepth();
+    static void AllByDepth(std::vector<Camera*>& out);  // into a buffer kept by the caller
 };
 KX_FIELDS(Camera, fieldOfView, nearClipPlane, farClipPlane, depth, cullingMask, rect, clearFlags,
           backgroundColor, orthographic, orthographicSize, layerCullSpherical);

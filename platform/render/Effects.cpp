@@ -14,9 +14,13 @@ int Effects::InstallHook() {
 }
 
 void Effects::Step(float dt, float now) {
-    // Copies: a system may be disabled by what it drives.
-    for (ParticleSystem* p : std::vector<ParticleSystem*>(ParticleSystem::All())) p->Simulate(dt);
-    for (TrailRenderer* t : std::vector<TrailRenderer*>(TrailRenderer::All())) t->Sample(now);
+    // Copies, as a system may be disabled by what it drives; the buffers stay for the next frame.
+    static std::vector<ParticleSystem*> systems;
+    static std::vector<TrailRenderer*> trails;
+    systems.assign(ParticleSystem::All().begin(), ParticleSystem::All().end());
+    trails.assign(TrailRenderer::All().begin(), TrailRenderer::All().end());
+    for (ParticleSystem* p : systems) p->Simulate(dt);
+    for (TrailRenderer* t : trails) t->Sample(now);
 }
 
 }  // namespace kx

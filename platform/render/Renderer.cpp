@@ -66,6 +66,7 @@ struct Renderer::Impl {
     GlResources resources;
     GLuint shadowFbo = 0, shadowTex = 0;
     RenderList list;
+    std::vector<Camera*> cameras;  // of this frame, by depth
     std::vector<float> instances;
     Mesh debugLines;
 
@@ -319,7 +320,8 @@ void Renderer::Render(int width, int height) {
     d.debugLines.MarkChanged();
     d.resources.BeginFrame();
     bool shadowed = false;
-    const std::vector<Camera*> cameras = Camera::AllByDepth();
+    std::vector<Camera*>& cameras = d.cameras;
+    Camera::AllByDepth(cameras);
     if (cameras.empty()) {
         // Nothing looks at the scene: show that plainly rather than last frame's picture.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
