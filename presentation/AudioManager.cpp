@@ -1,6 +1,7 @@
 #include "presentation/AudioManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "core/BuiltinData.h"
@@ -13,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -232,8 +234,25 @@ void AudioManager::PlayPlaced(std::string_view bundle, std::string_view aSFXName
         if (GameData::soundDebug) Log::Error(EffectMissing(bundle, aSFXName));
         return;
     }
-    AudioSource* source = anObjectToBindTo->AddComponent<AudioSource>();
-    if (!source) return;
+    // A placed source whose plays are over waits on its object for the next sound there, so a
+    // sound played often on the same object does not add a component each time.
+    RetirePlacedSources();
+    AudioSource* source = nullptr;
+    Placed* entry = nullptr;
+    for (Placed& p : placed_)
+        if (p.idle && p.source && p.source->gameObject() == anObjectToBindTo &&
+            p.source->isActiveAndEnabled()) {
+            source = p.source.get();
+            entry = &p;
+            break;
+        }
+    if (!source) {
+        source = anObjectToBindTo->AddComponent<AudioSource>();
+        if (!source) return;
+        placed_.push_back({Ref<AudioSource>(source), 0.0, false});
+        entry = &placed_.back();
+    }
+    entry->idle = false;
     source->priority = 10;
     source->clip = clip;
     source->volume = Data::sfxVolume;
@@ -257,9 +276,24 @@ void AudioManager::PlayPlaced(std::string_view bundle, std::string_view aSFXName
         }
     }
     source->mute = EffectsMuted();
-    ApplyLoop(*source, loop);
+    // As ApplyLoop, but the source is retired for reuse when its plays are over, not destroyed.
+    source->loop = loop != 0;
+    entry->until = loop < 0 ? std::numeric_limits<double>::infinity()
+                            : Time::timeAsDouble() + double(source->clip->length()) * (loop + 1);
     source->Play();
     effectsAudioSources.emplace_back(source);
+}
+
+void AudioManager::RetirePlacedSources() {
+    const double now = Time::timeAsDouble();
+    std::erase_if(placed_, [](const Placed& p) { return !p.source; });
+    for (Placed& p : placed_) {
+        if (p.idle || p.until > now + 1e-6) continue;  // float lengths summed in double
+        p.idle = true;
+        p.source->Stop();
+        AudioSource* done = p.source.get();
+        std::erase_if(effectsAudioSources, [done](const Ref<AudioSource>& s) { return s.get() == done; });
+    }
 }
 
 void AudioManager::PlayMusic(std::string_view aMusicName, float aVolume, int aLoop,
@@ -375,6 +409,7 @@ void AudioManager::ToggleMuteAllSound() {
 
 void AudioManager::Update() {
     if (Input::GetKeyUp(KeyCode::M)) ToggleMuteAllSound();
+    RetirePlacedSources();
     if (--pCleanLists <= 0) {
         pCleanLists = LIST_CLEAN_TIME;
         CleanAudioSourcesList();

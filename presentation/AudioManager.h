@@ -92,7 +92,15 @@ private:
                     std::string_view aSet);
     void PlayPiece(std::string_view bundle, std::string_view aMusicName, float aVolume, int aLoop,
                    GameObject* anObjectToBindTo);
+    // Placed sources stop and wait here for reuse once their plays are over (until, scaled time).
+    void RetirePlacedSources();
     bool warnedNoDefaultSet_ = false;
+    struct Placed {
+        Ref<AudioSource> source;
+        double until = 0.0;
+        bool idle = false;
+    };
+    std::vector<Placed> placed_;
 };
 
 }  // namespace kx

@@ -398,3 +398,47 @@ TEST_F(AudioManagerTest, SectionWithoutDefaultPlaysWithTheBuiltInSettingsAndSays
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// A sound played again and again on one object reuses the sources whose plays are over: the
+// object holds as many sources as sounds overlap, and a finished one leaves the lists when a
+// destroyed one did (at the level driver's update).
+TEST_F(AudioManagerTest, PlacedSourcesAreReusedOnceTheirPlaysAreOver) {
+    GameObject* gun = GameObject::Create("Gun");
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            World::RunFrame();
+            audio->Update();
+        }
+    };
+    audio->PlaySFX3D("Weapons/M4Fire", gun, "FireGun");
+    audio->PlaySFX3D("Weapons/M4Fire", gun, "FireGun");  // overlaps the first
+    const auto sources = gun->GetComponents<AudioSource>();
+    ASSERT_EQ(sources.size(), 2u);
+    const float length = sources[0]->clip->length();
+    frames(int(length / kFrame) - 1);
+    EXPECT_EQ(audio->GetSFX("M4Fire"), sources[1]) << "still playing";
+    frames(2);
+    EXPECT_FALSE(sources[0]->isPlaying());
+    EXPECT_EQ(audio->GetSFX("M4Fire"), nullptr) << "over, as if gone";
+    EXPECT_TRUE(audio->effectsAudioSources.empty());
+
+    audio->PlaySFX3D("Weapons/M4Fire", gun, "Full");  // loops until stopped
+    audio->PlaySFX3D("Weapons/M4Fire", gun, "FireGun");
+    EXPECT_EQ(gun->GetComponents<AudioSource>().size(), 2u) << "both reused";
+    const auto again = gun->GetComponents<AudioSource>();
+    EXPECT_TRUE(again[0]->loop) << "each takes the set of its new play";
+    EXPECT_FLOAT_EQ(again[0]->spread, 45.0f);
+    EXPECT_FALSE(again[1]->loop);
+    EXPECT_FLOAT_EQ(again[1]->spread, 0.0f);
+    audio->PlaySFX3D("Weapons/M4Fire", gun, "FireGun");
+    EXPECT_EQ(gun->GetComponents<AudioSource>().size(), 3u) << "none free: a new one";
+    EXPECT_EQ(audio->effectsAudioSources.size(), 3u);
+    frames(1);
+    EXPECT_EQ(Silent().voiceCount(), 3);
+}
+
+}  // namespace
+}  // namespace kx::test
