@@ -36,12 +36,12 @@ GameObject* PoolData::Clone() {
 }
 
 GameObject* PoolData::GetObject() {
-    std::erase_if(freeObjects, [](const Ref<GameObject>& g) { return !g; });
-    std::erase_if(inUseObjects, [](const Ref<GameObject>& g) { return !g; });
+    while (!freeObjects.empty() && !freeObjects.front()) freeObjects.pop_front();
+    while (!inUseObjects.empty() && !inUseObjects.front()) inUseObjects.pop_front();
     GameObject* taken = nullptr;
     if (!freeObjects.empty()) {
         taken = freeObjects.front().get();
-        freeObjects.erase(freeObjects.begin());
+        freeObjects.pop_front();
     } else if (allowNew && source && holder) {
         taken = Clone();
     } else if (forceReturn && !inUseObjects.empty()) {
@@ -61,7 +61,11 @@ void PoolData::Take(GameObject* object) {
 
 void PoolData::ReturnObject(GameObject* object) {
     if (!object) return;
-    std::erase_if(inUseObjects, [object](const Ref<GameObject>& g) { return g == object || !g; });
+    // Most returns are of the oldest in use (forced ones always): found at once from the front.
+    if (!inUseObjects.empty() && inUseObjects.front() == object)
+        inUseObjects.pop_front();
+    else
+        std::erase_if(inUseObjects, [object](const Ref<GameObject>& g) { return g == object || !g; });
     for (int i = 0; i < object->componentCount(); ++i) {
         Component* c = object->GetComponentAt(i);
         const std::string_view kind = c->className();
@@ -79,7 +83,7 @@ void PoolData::Destroy() {
         if (g)
             ReturnObject(g);
         else
-            inUseObjects.erase(inUseObjects.begin());
+            inUseObjects.pop_front();
     }
     kx::Destroy(holder);
 }

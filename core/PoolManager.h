@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,13 +17,15 @@ class GameObject;
 // (active, without a parent until their user places them).
 class PoolData {
 public:
-    std::string prefab;                         // the template name; also the pool's name
-    Ref<GameObject> holder;                     // prefab + "_Pool", under the pools object, kept inactive
-    std::vector<Ref<GameObject>> freeObjects;   // oldest first
-    std::vector<Ref<GameObject>> inUseObjects;  // in hand-out order
-    bool allowNew = false;                      // make a new object when none is free
-    bool forceReturn = true;                    // else take back the oldest one in use
-    Ref<GameObject> source;                     // the template instance the clones are copied from
+    std::string prefab;      // the template name; also the pool's name
+    Ref<GameObject> holder;  // prefab + "_Pool", under the pools object, kept inactive
+    // Queues: a take is from the front, a return goes to the back, in constant time. Entries of
+    // objects destroyed meanwhile are dropped when they come up.
+    std::deque<Ref<GameObject>> freeObjects;   // oldest first
+    std::deque<Ref<GameObject>> inUseObjects;  // in hand-out order
+    bool allowNew = false;                     // make a new object when none is free
+    bool forceReturn = true;                   // else take back the oldest one in use
+    Ref<GameObject> source;                    // the template instance the clones are copied from
     Ref<GameObject> lastClone;
     // Component kinds an object keeps when it comes back: its placement, its mesh and its
     // particles; behaviour added while in use goes.
