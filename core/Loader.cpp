@@ -31,6 +31,8 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 }  // namespace
 
 std::shared_ptr<const SceneDocument> Loader::LoadTemplate(std::string_view path) {
+    // Each name is looked for on disk once (a miss too); an instantiation then costs a lookup.
+    if (auto known = SceneData::Named(path)) return *known;
     std::string name(path);
     if (EndsWith(name, ".json")) name.resize(name.size() - 5);
     std::optional<std::filesystem::path> file = Resolve("Prefabs", name + ".json");
@@ -40,8 +42,10 @@ std::shared_ptr<const SceneDocument> Loader::LoadTemplate(std::string_view path)
         const std::string other = name.substr(0, name.size() - 7) + to;
         if ((file = Resolve("Prefabs", other + ".json"))) name = other;
     }
-    if (!file) return nullptr;
-    return SceneData::Load(*file, std::string(kPrefabs) + name + ".json");
+    std::shared_ptr<const SceneDocument> doc =
+        file ? SceneData::Load(*file, std::string(kPrefabs) + name + ".json") : nullptr;
+    SceneData::Name(std::string(path), doc);
+    return doc;
 }
 
 GameObject* Loader::Instantiate(std::string_view path, Transform* parent) {
@@ -81,6 +85,7 @@ std::shared_ptr<const PhysicsMaterial> Loader::LoadPhysicMaterial(std::string_vi
 }
 
 void Loader::Install() {
+    SceneData::ClearNames();  // resolved against what may have been another data folder
     SceneManager::SetSceneFolder(BuiltinData::Folder() / "Scenes");
     if (Materials::DataFolder() != BuiltinData::Folder()) {
         Materials::SetDataFolder(BuiltinData::Folder());

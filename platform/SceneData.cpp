@@ -24,6 +24,7 @@ constexpr int kMaxTemplateDepth = 16;
 struct State {
     std::mutex mutex;  // the cache may be filled from a loading thread
     std::map<std::string, std::shared_ptr<const SceneDocument>, std::less<>> cache;
+    std::map<std::string, std::shared_ptr<const SceneDocument>, std::less<>> named;
     SceneData::TemplateResolver resolver;
 };
 
@@ -371,6 +372,22 @@ void SceneData::SetTemplateResolver(TemplateResolver resolver) {
     S().resolver = std::move(resolver);
 }
 
+std::optional<std::shared_ptr<const SceneDocument>> SceneData::Named(std::string_view name) {
+    std::lock_guard lock(S().mutex);
+    if (auto it = S().named.find(name); it != S().named.end()) return it->second;
+    return std::nullopt;
+}
+
+void SceneData::Name(std::string name, std::shared_ptr<const SceneDocument> document) {
+    std::lock_guard lock(S().mutex);
+    S().named.insert_or_assign(std::move(name), std::move(document));
+}
+
+void SceneData::ClearNames() {
+    std::lock_guard lock(S().mutex);
+    S().named.clear();
+}
+
 size_t SceneData::CachedCount() {
     std::lock_guard lock(S().mutex);
     return S().cache.size();
@@ -379,11 +396,13 @@ size_t SceneData::CachedCount() {
 void SceneData::ClearCache() {
     std::lock_guard lock(S().mutex);
     S().cache.clear();
+    S().named.clear();
 }
 
 void SceneData::Reset() {
     std::lock_guard lock(S().mutex);
     S().cache.clear();
+    S().named.clear();
     S().resolver = nullptr;
 }
 

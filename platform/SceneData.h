@@ -79,6 +79,12 @@ public:
     using TemplateResolver = std::function<std::shared_ptr<const SceneDocument>(std::string_view reference)>;
     static void SetTemplateResolver(TemplateResolver resolver);
 
+    // Documents by the name a resolver was asked for ("Effects/Smoke_Prefab"), so each name is
+    // looked for on disk once; a null document remembers that there is none. Emptied with the cache.
+    static std::optional<std::shared_ptr<const SceneDocument>> Named(std::string_view name);
+    static void Name(std::string name, std::shared_ptr<const SceneDocument> document);
+    static void ClearNames();  // the documents by file stay
+
     static size_t CachedCount();
     static void ClearCache();
     static void Reset();  // no cache, no resolver

@@ -204,3 +204,23 @@ TEST(GameSceneData, TheBuiltInGameSceneLoads) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// A template name is looked for on disk once, a missing one too: what a name gave stays until the
+// loader is set up again (as for another data folder).
+TEST_F(LoaderTest, ATemplateNameIsResolvedOnce) {
+    ASSERT_NE(Loader::Instantiate("Projectiles/Grenade_Prefab"), nullptr);
+    EXPECT_EQ(Loader::Instantiate("Projectiles/Rocket_Prefab"), nullptr);
+    std::filesystem::remove(data / "Prefabs/Projectiles/Grenade_Prefab.json");
+    Write("Prefabs/Projectiles/Rocket_Prefab.json", R"({"objects": [{"name": "Rocket_Prefab"}]})");
+    EXPECT_NE(Loader::Instantiate("Projectiles/Grenade_Prefab"), nullptr) << "no look at the disk";
+    EXPECT_EQ(Loader::Instantiate("Projectiles/Rocket_Prefab"), nullptr) << "the miss is kept";
+    Loader::Install();
+    EXPECT_EQ(Loader::Instantiate("Projectiles/Grenade_Prefab"), nullptr) << "looked for again: gone";
+    EXPECT_NE(Loader::Instantiate("Projectiles/Rocket_Prefab"), nullptr) << "found once looked for again";
+}
+
+}  // namespace
+}  // namespace kx
