@@ -343,3 +343,38 @@ TEST_F(RoutineTest, ResetFreesEverything) {
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// Whatever each waits for, the routines due in one pass resume in the order they were started,
+// and a routine resumes at the frame its wait ends, however many wait longer.
+TEST_F(RoutineTest, DueRoutinesResumeInStartOrderWhateverTheyWaitedFor) {
+    bool flag = false;
+    auto seconds = [this](std::string name, float s) -> Routine {
+        co_await WaitSeconds(s);
+        Mark(name);
+    };
+    auto frames = [this](std::string name, int n) -> Routine {
+        co_await WaitFrames(n);
+        Mark(name);
+    };
+    auto until = [this, &flag](std::string name) -> Routine {
+        co_await WaitUntil([&flag] { return flag; });
+        Mark(name);
+    };
+    for (int i = 0; i < 50; ++i) host->StartRoutine(seconds("late" + std::to_string(i), 10.0f));
+    host->StartRoutine(seconds("a", 0.1f));  // 5 frames of 0.02 s
+    host->StartRoutine(until("b"));
+    host->StartRoutine(frames("c", 5));
+    host->StartRoutine(seconds("d", 0.02f));
+    host->StartRoutine(frames("e", 5));
+    World::RunFrames(4);
+    flag = true;  // met at the fifth frame's pass, with a, c and e
+    World::RunFrames(1);
+    EXPECT_EQ(j, (Journal{"d@1", "a@5", "b@5", "c@5", "e@5"}));
+    EXPECT_EQ(Routines::Count(), 50u);
+}
+
+}  // namespace
+}  // namespace kx::test
