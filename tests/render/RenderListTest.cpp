@@ -266,3 +266,51 @@ TEST_F(RenderListTest, AMaterialOverrideIsDrawnInsteadOfTheNamedOne) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// The renderer keeps what it worked out per renderer (material, matrix, bounds) only while it
+// holds: every change of what it came from shows in the next list.
+TEST_F(RenderListTest, WhatARendererCameFromChangesItsNextItem) {
+    Materials::Add("Test/Stone", Material{});
+    MeshShape* box = Box("Crate", {0, 0, 10});
+    box->material = "Test/Stone";
+    ASSERT_EQ(Gathered(), 1u);
+    const Material* stone = list.opaque[0].material;
+    EXPECT_EQ(stone, Materials::Find("Test/Stone").get());
+
+    Material red;
+    red.color = {1, 0, 0, 1};
+    Materials::Add("Test/Stone", red);  // replaced under the same name
+    ASSERT_EQ(Gathered(), 1u);
+    EXPECT_EQ(list.opaque[0].material->color, Color(1, 0, 0, 1));
+
+    box->material = "Test/Later";  // missing now, magenta
+    ASSERT_EQ(Gathered(), 1u);
+    EXPECT_EQ(list.opaque[0].material->color, Color(1, 0, 1, 1));
+    Materials::Add("Test/Later", Material{});
+    ASSERT_EQ(Gathered(), 1u);
+    EXPECT_EQ(list.opaque[0].material, Materials::Find("Test/Later").get()) << "the miss is asked again";
+
+    box->transform()->SetPosition({0, 0, 20});
+    ASSERT_EQ(Gathered(), 1u);
+    EXPECT_EQ(Vec3(list.opaque[0].model[3]), Vec3(0, 0, 20));
+    box->size = {2, 3, 4};
+    ASSERT_EQ(Gathered(), 1u);
+    EXPECT_EQ(list.opaque[0].model[1][1], 3.0f);
+    box->transform()->SetPosition({0, 0, -20});  // behind the camera
+    EXPECT_EQ(Gathered(), 0u);
+
+    box->transform()->SetPosition({0, 0, 10});
+    box->gameObject()->SetActive(false);
+    EXPECT_EQ(Gathered(), 0u);
+    box->gameObject()->SetActive(true);
+    EXPECT_EQ(Gathered(), 1u);
+    Destroy(box->gameObject());
+    World::RunFrame();
+    EXPECT_EQ(Gathered(), 0u);
+}
+
+}  // namespace
+}  // namespace kx
