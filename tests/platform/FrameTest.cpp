@@ -191,3 +191,32 @@ TEST_F(FrameTest, RemovedHookStopsRunning) {
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// Hooks may add and remove hooks while their phase runs: one added joins at the next frame, one
+// removed does not run again, not even later in the same phase.
+TEST_F(FrameTest, HooksChangedByAHookTakeEffectSafely) {
+    int second = 0, added = 0;
+    int secondId = 0;
+    World::AddHook(HookPhase::Animation, [&] {
+        j.push_back("first");
+        if (Time::frameCount() == 1) {
+            World::RemoveHook(secondId);
+            for (int i = 0; i < 40; ++i)  // enough to move the hook list in memory
+                World::AddHook(HookPhase::Animation, [&] { ++added; });
+        }
+    });
+    secondId = World::AddHook(HookPhase::Animation, [&] { ++second; });
+    World::RunFrame();
+    EXPECT_EQ(second, 0) << "removed before its turn";
+    EXPECT_EQ(added, 0) << "joins next frame";
+    World::RunFrame();
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(added, 40);
+    EXPECT_EQ(j, (Journal{"first", "first"}));
+}
+
+}  // namespace
+}  // namespace kx::test
