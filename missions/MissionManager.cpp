@@ -7,7 +7,6 @@
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
 #include "core/KeyReader.h"
-#include "core/LevelScript.h"
 #include "core/PoolManager.h"
 #include "core/Scripts.h"
 #include "missions/Mission.h"
@@ -43,8 +42,7 @@ GameObject* RequireRoot(std::string_view name) {
     return found;
 }
 
-GameObject* BelowHolder(std::string_view path) {
-    GameObject* holder = MissionManager::missionHolder.get();
+GameObject* BelowHolder(GameObject* holder, std::string_view path) {
     Transform* found = holder ? holder->transform()->Find(path) : nullptr;
     if (!found) MissingObject("\"Mission/" + std::string(path) + "\"");
     return found->gameObject();
@@ -66,7 +64,7 @@ void RemoveHiddenPackage() {
 
 std::shared_ptr<MissionData> MissionManager::BindMission(int n) {
     const std::string file(Data::kSharedFile);
-    const DictionaryPtr missions = ReadDict(*Data::Shared, "Missions", file);
+    const DictionaryPtr missions = ReadDict(*Scripts::data()->Shared, "Missions", file);
     const std::string name = MissionName(n);
     const std::string context = file + ": Missions";
     const DictionaryPtr entry = ReadDict(*missions, name, context);
@@ -79,7 +77,7 @@ std::shared_ptr<MissionData> MissionManager::BindMission(int n) {
 void MissionManager::SetupMission(int aMission) {
     missionData = BindMission(aMission);
     missionData->targetsLeft = missionData->targetAmount;
-    if (GameData::mobile) missionData->targetTime *= 2;
+    if (Scripts::gameData()->mobile) missionData->targetTime *= 2;
 
     GameObject* holder = FindRoot("Mission");
     if (!holder) holder = GameObject::Create("Mission");
@@ -87,12 +85,13 @@ void MissionManager::SetupMission(int aMission) {
     // A set-up again in the same scene keeps one clock.
     Mission* script = holder->GetComponent<Mission>();
     if (!script) script = holder->AddComponent<Mission>();
-    script->Initialize(missionData, missionProgress);
+    MissionProgress& progress = *Scripts::missionProgress();
+    script->Initialize(missionData, progress.missionProgress);
     missionScript = script;
 
     ActivateMissionObject(aMission);
 
-    if (const std::shared_ptr<MissionData> stored = GetMissionByID(aMission)) {
+    if (const std::shared_ptr<MissionData> stored = progress.GetMissionByID(aMission)) {
         missionData->completed = stored->completed;
         missionData->totalTime = stored->totalTime;
         missionData->totalScore = stored->totalScore;
@@ -117,7 +116,7 @@ void MissionManager::InitializeManagers() {
     //   SpawnerManager, ImpactManager, ExplosionManager, DestructibleManager, AreaDamageManager,
     //   then WeaponManager (rapid fire off; every weapon kind available; "DesertEagle" dropped when
     //   "ShopItem12" is bought).
-    PoolManager::Initialize();
+    Scripts::pools()->Initialize();
 }
 
 void MissionManager::BuildUser() {
@@ -127,7 +126,7 @@ void MissionManager::BuildUser() {
     content.spawnPoint = spawn;
     // CharacterManager.AddCharacter("Korvex", user-controlled, spawn) creates the hero there, once it
     // exists; then the hero's camera set (its target is found by the hero's object name).
-    CameraManager::UpdateSettings("Korvex");
+    Scripts::cameras()->UpdateSettings("Korvex");
 }
 
 void MissionManager::BuildMissionContent(int aMission) {
@@ -150,13 +149,13 @@ void MissionManager::BuildMissionContent(int aMission) {
 
 void MissionManager::SetupDestructibles(int aMission) {
     // Kind Dynamic, no exclusion, component Destructible, re-parented (DestructibleManager).
-    content.missionMisc = BelowHolder(MissionName(aMission) + "/Misc");
+    content.missionMisc = BelowHolder(missionHolder.get(), MissionName(aMission) + "/Misc");
 }
 
 void MissionManager::SetupUnits(int aMission) {
     // Vehicles with AI controllers when GameData.AIController, else empty ones, with map icons
     // (VehicleManager).
-    content.missionUnits = BelowHolder(MissionName(aMission) + "/Units");
+    content.missionUnits = BelowHolder(missionHolder.get(), MissionName(aMission) + "/Units");
 }
 
 void MissionManager::SetupTraffic(int aMission) {
@@ -177,8 +176,8 @@ void MissionManager::MissionInput(bool aState) {
     // In this order, as each exists: the hero's AllowInput, CameraManager.AllowInput,
     // CharacterManager.AllowInputEnemies, VehicleManager.SetVehiclesActive,
     // SpawnerManager.SetSpawnersActive, the pointer hidden while input is on (CursorManager).
-    CameraManager::AllowInput(aState);
-    Data::pausingAllowed = aState;
+    Scripts::cameras()->AllowInput(aState);
+    Scripts::data()->pausingAllowed = aState;
 }
 
 void MissionManager::StartMission() {
@@ -186,29 +185,8 @@ void MissionManager::StartMission() {
     missionInProgress = true;
 }
 
-void MissionManager::LaunchMission(int aMission) {
-    GameData::mission = aMission;
-    GameData::RunningMission = aMission;
-    if (LevelScript* level = Scripts::levelScript.get())
-        level->StartLevel();
-    else
-        SetupMission(aMission);
-    StartMission();
-}
-
 void MissionManager::ResetManagers() {
     // SpawnerManager.Reset(), then VehicleManager's list emptied (the vehicles stay), once they exist.
-}
-
-void MissionManager::Reset() {
-    missionHolder = nullptr;
-    missionScript = nullptr;
-    missionData.reset();
-    missionProgress.clear();
-    targetProgress.clear();
-    missionInProgress = false;
-    missionResult = Result::None;
-    content = Content{};
 }
 
 }  // namespace kx

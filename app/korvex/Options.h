@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/InputSetup.h"
-#include "missions/HeadlessMission.h"
+#include "flow/HeadlessMission.h"
 
 namespace kx {
 
