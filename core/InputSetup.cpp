@@ -13,7 +13,9 @@ void InputSetup::Start(const InputStartOptions& options) {
     Input::Install();
     Input::LoadBindings(BuiltinData::Folder() / "Input" / "Bindings.json");
     Scripts::data()->controllerUseDetected = Input::ControllerCount() > 0;
-    Input::SetControllersChanged([](int count) { Scripts::data()->controllerUseDetected = count > 0; });
+    Input::SetControllersChanged([](int count) {
+        if (Data* data = Scripts::data()) data->controllerUseDetected = count > 0;
+    });
     Input::SetMouseAsTouch(options.touch);
     if (options.input) {
         Input::PlayTimeline(InputTimeline::Load(*options.input));

@@ -1,5 +1,6 @@
 #include "flow/Run.h"
 
+#include "platform/World.h"
 #include "presentation/AudioManager.h"
 
 namespace kx {
@@ -15,7 +16,10 @@ Run::Run() {
 }
 
 Run::~Run() {
-    // The services go first: they may still read the configuration while they wind down.
+    // What the run put in the world goes with it: the persistent start-up object, the scenes'
+    // objects (and with the "Game" scene its level), their routines and the frame hooks. Their
+    // callbacks may still read the run, so this comes first; then the services.
+    World::Reset();
     slots_.audio = nullptr;
     audio_.reset();
     Scripts::DetachRun(&slots_);

@@ -14,7 +14,7 @@ class AudioManager;
 // The whole process's game state: configuration and game state, the stored mission progress, the
 // graphics quality, what start-up knows of itself, and the long-lived services. Made before the
 // start-up scenes (by the app, or by a test) and registered with Scripts for its lifetime;
-// destroying it drops all of it. One at a time.
+// destroying it drops all of it, the world's objects, routines and hooks included. One at a time.
 class Run {
 public:
     Run();

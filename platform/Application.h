@@ -1,6 +1,7 @@
 #pragma once
 // The running application as the game sees it: frame-rate cap, running in the background, the
 // phone flag, focus and system pause notices, and opening links.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@ public:
     static int AddFocusListener(std::function<void(bool)> listener);
     static int AddPauseListener(std::function<void(bool)> listener);
     static void RemoveListener(int id);
+    static size_t ListenerCount();  // focus and pause listeners together
 
     // Opens url in the browser through the installed opener; without one (headless) it is logged.
     static void OpenURL(std::string_view url);
