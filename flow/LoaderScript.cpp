@@ -38,7 +38,6 @@ void LoaderScript::Start() {
         SceneManager::LoadScene("Game");
         return;
     }
-    // Binding the buttons below this object to OnButton comes with the interface's buttons.
     StartRoutine(LoadingSequence());
 }
 

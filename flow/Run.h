@@ -28,8 +28,7 @@ public:
     Options options;
     RunState state;
 
-    // The long-lived services, in this order: the audio, then the input and the cheats once those
-    // exist. Made once per run, by the start-up scene's second step.
+    // The long-lived services, made once per run by the start-up scene's second step.
     void CreateServices();
     AudioManager* audio() const { return audio_.get(); }
 

@@ -105,17 +105,11 @@ void MissionManager::SetupMission(int aMission) {
 
     InitializeManagers();
     BuildUser();
-    // ShopItemManager.InitializeShopItems() and ShopItemManager.GetWeaponsIntialized() go here, once
-    // the shop items exist: bought items and owned weapons apply to the new hero.
     BuildMissionContent(aMission);
 }
 
 void MissionManager::InitializeManagers() {
-    // The world registries, in this order; each joins here once it exists:
-    //   PoolManager, CharacterManager, VehicleManager, ProjectileManager, PickUpManager,
-    //   SpawnerManager, ImpactManager, ExplosionManager, DestructibleManager, AreaDamageManager,
-    //   then WeaponManager (rapid fire off; every weapon kind available; "DesertEagle" dropped when
-    //   "ShopItem12" is bought).
+    // The world registries in their fixed order; the ones still to come are on docs/seams.md.
     Scripts::pools()->Initialize();
 }
 
@@ -124,17 +118,12 @@ void MissionManager::BuildUser() {
     if (!spawn) spawn = GameObject::Find("KorvexSpawnDefault");
     if (!spawn) MissingObject("\"KorvexSpawn\" or \"KorvexSpawnDefault\"");
     content.spawnPoint = spawn;
-    // CharacterManager.AddCharacter("Korvex", user-controlled, spawn) creates the hero there, once it
-    // exists; then the hero's camera set (its target is found by the hero's object name).
+    // The hero's camera set: its target is found by the hero's object name.
     Scripts::cameras()->UpdateSettings("Korvex");
 }
 
 void MissionManager::BuildMissionContent(int aMission) {
     if (!missionData->mainContentBuilt) {
-        // The city's destructibles go to DestructibleManager.AddDestructiblesFromChildren ("Street":
-        // Dynamic, excluding "Street"; "Buildings": Building, component DestructibleBuilding; "Misc":
-        // Dynamic, component Destructible, re-parented) and its parked vehicles to VehicleManager
-        // with empty controllers and no map icons, once those registries exist.
         content.street = RequireRoot("Street");
         content.buildings = RequireRoot("Buildings");
         content.misc = RequireRoot("Misc");
@@ -148,18 +137,15 @@ void MissionManager::BuildMissionContent(int aMission) {
 }
 
 void MissionManager::SetupDestructibles(int aMission) {
-    // Kind Dynamic, no exclusion, component Destructible, re-parented (DestructibleManager).
     content.missionMisc = BelowHolder(missionHolder.get(), MissionName(aMission) + "/Misc");
 }
 
 void MissionManager::SetupUnits(int aMission) {
-    // Vehicles with AI controllers when GameData.AIController, else empty ones, with map icons
-    // (VehicleManager).
     content.missionUnits = BelowHolder(missionHolder.get(), MissionName(aMission) + "/Units");
 }
 
 void MissionManager::SetupTraffic(int aMission) {
-    // Empty controllers and map icons (VehicleManager); a mission without traffic skips it.
+    // A mission without traffic has none.
     GameObject* mission = GenericFunctionsScript::FindChild(missionHolder.get(), MissionName(aMission));
     content.missionTraffic = GenericFunctionsScript::FindChild(mission, "Traffic");
 }
@@ -173,9 +159,6 @@ void MissionManager::ActivateMissionObject(int aMission) {
 }
 
 void MissionManager::MissionInput(bool aState) {
-    // In this order, as each exists: the hero's AllowInput, CameraManager.AllowInput,
-    // CharacterManager.AllowInputEnemies, VehicleManager.SetVehiclesActive,
-    // SpawnerManager.SetSpawnersActive, the pointer hidden while input is on (CursorManager).
     Scripts::cameras()->AllowInput(aState);
     Scripts::data()->pausingAllowed = aState;
 }
@@ -185,8 +168,6 @@ void MissionManager::StartMission() {
     missionInProgress = true;
 }
 
-void MissionManager::ResetManagers() {
-    // SpawnerManager.Reset(), then VehicleManager's list emptied (the vehicles stay), once they exist.
-}
+void MissionManager::ResetManagers() {}
 
 }  // namespace kx

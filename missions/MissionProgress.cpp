@@ -104,4 +104,23 @@ void MissionProgress::LoadMissionProgress(std::string_view text) {
     }
 }
 
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<int> MissionProgress::MedalsForReport(std::string_view kind) {
+    std::vector<int> medals;
+    if (Contains(kind, "Enemy")) medals.push_back(6);
+    if (Contains(kind, "Building")) medals.push_back(7);
+    if (kind == "Tank") medals.push_back(5);
+    if (Contains(kind, "RedBarrel")) medals.push_back(3);
+    return medals;
+}
+
+void MissionProgress::AdvanceMedal(int /*medal*/) {}
+
 }  // namespace kx

@@ -1,4 +1,4 @@
-// Mission targets, the end of a mission and the stored progress.
+// Mission targets and the end of a mission.
 #include <algorithm>
 
 #include "core/GameData.h"
@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::string_view kMissionsPref = "MISSIONS_PREF";
 constexpr std::string_view kTutPref = "TUT_PREF";
-
-bool Contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
 
 }  // namespace
 
@@ -36,27 +32,10 @@ const std::vector<std::string_view>& MissionManager::GroupMembers(std::string_vi
     return none;
 }
 
-std::vector<int> MissionProgress::MedalsForReport(std::string_view kind) {
-    std::vector<int> medals;
-    if (Contains(kind, "Enemy")) medals.push_back(6);
-    if (Contains(kind, "Building")) medals.push_back(7);
-    if (kind == "Tank") medals.push_back(5);
-    if (Contains(kind, "RedBarrel")) medals.push_back(3);
-    return medals;
-}
-
-void MissionProgress::AdvanceMedal(int /*medal*/) {
-    // Scripts.medalsManager->UpdateMedal(medal, 1) once the medal service exists; until then no
-    // medal counter moves.
-}
-
 void MissionManager::ProcessTarget(std::string_view aTarget, int32_t aScore) {
     if (!missionInProgress || !missionData) return;
     MissionData& m = *missionData;
     m.score += aScore;
-    // GamePanel.PickUp("Score", aScore) shows the gain once the HUD exists. Enemy kills also pay
-    // aScore in cash with the "CashForKills" gadget and count for the HUD's kill streak, once the
-    // gadgets and the HUD exist.
     for (int medal : MissionProgress::MedalsForReport(aTarget)) MissionProgress::AdvanceMedal(medal);
 
     auto slot = targetProgress.find(aTarget);
@@ -86,8 +65,6 @@ void MissionManager::EndRun(Result result) {
 
 void MissionManager::CompleteMission() {
     if (!missionInProgress || !Scripts::gameData()->missionEnds) return;
-    // Completing or failing (not aborting) ends the weapon trial (RestDemo) when mission button 2
-    // started a trial run and "GUNDEMO" is 0, once the weapon trial exists.
     EndRun(Result::Completed);
     MissionData& m = *missionData;
     m.completed = true;
@@ -98,18 +75,15 @@ void MissionManager::CompleteMission() {
     progress.StoreMissionProgress(missionData);
     progress.SaveMissionProgress();
     ResetManagers();
-    // InterfaceScript.Results() shows the results panel, once the interface exists.
 }
 
 void MissionManager::FailMission() {
     if (!missionInProgress || !Scripts::gameData()->missionEnds) return;
-    // The weapon-trial check of CompleteMission, once the weapon trial exists.
     EndRun(Result::Failed);
     MissionProgress& progress = *Scripts::missionProgress();
     progress.StoreMissionProgress(missionData, true);
     progress.SaveMissionProgress();
     ResetManagers();
-    // InterfaceScript.GameOver() shows the game-over panel, once the interface exists.
 }
 
 void MissionManager::AbortMission() {

@@ -27,7 +27,7 @@ public:
     static std::span<const QualityLevel> Levels();
     QualityLevel current;
 
-    // Applies the level named Data.quality ("WebGL" + it on a web build): `current`, the cameras'
+    // Applies the level named Data.quality: `current`, the cameras'
     // post-processing (on exactly for "Fantastic") and their cull distances. DataError "Unknown
     // quality setting!" for a name that is no level.
     void SetVisuals();

@@ -32,6 +32,7 @@ void Prepare(const kx::CommandLine& options) {
     std::filesystem::create_directories(Storage::DataFolder());
     Log::SetFile(Storage::DataFolder() / "korvex.log");
     Scripts::runState()->scriptedConsent = options.consent;
+    Scripts::runState()->testMode = options.testMode;
     Application::isMobilePlatform = options.input.touch;
     // Particle systems and trails step in the animation phase, headless too: game code asks whether
     // effects are still playing.

@@ -91,6 +91,26 @@ TEST_F(SceneFlowTest, FromAnEmptyFolderThroughTheFourScenesToGame) {
     EXPECT_TRUE(Store().HasKey("Save")) << "a first start stores a fresh record";
 }
 
+// Every build plays the same game; only the run's test mode gives the test values.
+TEST_F(SceneFlowTest, FirstStartCoinsAreTheTestValuesOnlyInTestMode) {
+    struct Case {
+        bool testMode;
+        int32_t coins;
+        bool ignoreCountry;
+    };
+    for (const Case& c : {Case{false, 10, false}, Case{true, 999999, true}}) {
+        SCOPED_TRACE(c.testMode ? "test mode" : "normal");
+        NewRun();
+        KeyValueStore::Reset();
+        Storage::SetDataFolder(folder / (c.testMode ? "test" : "normal"));
+        Scripts::runState()->scriptedConsent = false;
+        Scripts::runState()->testMode = c.testMode;
+        StartUpRunner::RunToGame();
+        EXPECT_EQ(Store().GetInt("total_coins"), c.coins);
+        EXPECT_EQ(Scripts::runState()->ignoreCountry, c.ignoreCountry);
+    }
+}
+
 TEST_F(SceneFlowTest, TheSameRunRepeatsExactly) {
     Scripts::runState()->scriptedConsent = true;
     const StartUpRunner::Result first = StartUpRunner::RunToGame();
