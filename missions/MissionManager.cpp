@@ -74,6 +74,13 @@ std::shared_ptr<MissionData> MissionManager::BindMission(int n) {
     return record;
 }
 
+bool MissionManager::HasMission(int n) {
+    const Data* data = Scripts::data();
+    const DicEntry* missions = data && data->Shared ? data->Shared->find("Missions") : nullptr;
+    return missions && missions->type() == DicEntry::EntryType::DICT &&
+           missions->d().contains(MissionName(n));
+}
+
 void MissionManager::SetupMission(int aMission) {
     missionData = BindMission(aMission);
     missionData->targetsLeft = missionData->targetAmount;

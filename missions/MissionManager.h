@@ -67,6 +67,8 @@ public:
 
     // A new record bound from the shared-data entry "Missions" -> "Mission" + n.
     static std::shared_ptr<MissionData> BindMission(int n);
+    // The shared data has an entry for mission n.
+    static bool HasMission(int n);
 
     // The kind names of a target group ("Enemy", "Traffic", "Unit"); empty for any other target.
     static const std::vector<std::string_view>& GroupMembers(std::string_view target);

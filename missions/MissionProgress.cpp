@@ -10,6 +10,7 @@
 #include "core/Scripts.h"
 #include "core/UserData.h"
 #include "missions/MissionManager.h"
+#include "platform/Log.h"
 
 namespace kx {
 
@@ -83,7 +84,17 @@ void MissionProgress::LoadMissionProgress(std::string_view text) {
         if (!member.name.starts_with("Mission") || digits.empty() || error != std::errc() ||
             end != digits.data() + digits.size())
             throw DataError(std::string(what) + ": member \"" + member.name + "\" is not Mission<number>");
-        auto record = MissionManager::BindMission(n);
+        // A record of a mission the data no longer has is the player's: kept and saved again as it
+        // was, never played.
+        std::shared_ptr<MissionData> record;
+        if (MissionManager::HasMission(n)) {
+            record = MissionManager::BindMission(n);
+        } else {
+            Log::Warning("[MissionManager] the stored progress has " + member.name +
+                         ", which the mission data does not: kept as it is, not played");
+            record = std::make_shared<MissionData>();
+            record->mission = n;
+        }
         record->targetsLeft = 0;
         for (std::string_view field : missionSaveList) {
             const auto it = std::find_if(member.fields.begin(), member.fields.end(),

@@ -10,6 +10,7 @@
 #include "core/TextLoader.h"
 #include "core/UserData.h"
 #include "missions/MissionManager.h"
+#include "platform/Log.h"
 #include "platform/Storage.h"
 #include "tests/missions/MissionFixture.h"
 
@@ -179,9 +180,6 @@ TEST_F(MissionTargetsTest, LoadingProgress) {
         const char* error;
     };
     for (const Bad& b : {
-             Bad{"{\"Mission99\":{\"completed\":true.\"totalTime\":1.\"totalScore\":1.\"hiddenPackage\":"
-                 "false}}",
-                 "SharedData.txt: Missions: missing key \"Mission99\""},
              Bad{"{\"Level3\":{\"completed\":true.\"totalTime\":1.\"totalScore\":1.\"hiddenPackage\":false}}",
                  "MissionProgress: member \"Level3\" is not Mission<number>"},
              Bad{"{\"Mission3x\":{\"completed\":true}}",
@@ -227,6 +225,29 @@ void CompleteRun(int32_t time, int32_t score) {
     Scripts::missions()->missionData->targetAmount = 1;
     Scripts::missions()->ProcessTarget("Tank", score);
     ASSERT_EQ(Scripts::missions()->missionResult, Result::Completed);
+}
+
+// After a data update drops a mission, its stored record is still the player's: start-up goes on,
+// and every save writes it back as it was.
+TEST_F(MissionTargetsTest, ARecordOfAMissionTheDataNoLongerHasIsKeptThroughSaves) {
+    const std::string gone =
+        "\"Mission99\":{\"completed\":true.\"totalTime\":4321.\"totalScore\":77.\"hiddenPackage\":true}";
+    Log::StartCapture();
+    Scripts::missionProgress()->LoadMissionProgress(
+        "{" + gone +
+        ".\"Mission1\":{\"completed\":false.\"totalTime\":0.\"totalScore\":0.\"hiddenPackage\":false}}");
+    const std::vector<Log::Line> lines = Log::StopCapture();
+    ASSERT_EQ(Scripts::missionProgress()->missionProgress.size(), 2u);
+    size_t warnings = 0;
+    for (const Log::Line& line : lines)
+        if (line.level == LogLevel::Warning && line.message.find("Mission99") != std::string::npos)
+            ++warnings;
+    EXPECT_EQ(warnings, 1u);
+
+    CompleteRun(60000, 500);
+    const std::string saved = Scripts::gameData()->missionProgress;
+    EXPECT_NE(saved.find(gone), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"Mission1\":{\"completed\":true"), std::string::npos) << saved;
 }
 
 TEST_F(MissionTargetsTest, BestTimeAndScoreMerge) {
