@@ -4,19 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "AllocationCounter.h"
-#include "core/AdConsent.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
-#include "core/GameData.h"
 #include "core/InputSetup.h"
-#include "core/Options.h"
-#include "core/PoolManager.h"
 #include "core/Scripts.h"
-#include "core/StartUpCode.h"
-#include "core/StartUpRunner.h"
+#include "flow/LaunchMission.h"
+#include "flow/Run.h"
+#include "flow/StartUpRunner.h"
 #include "missions/MissionManager.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
@@ -37,23 +35,19 @@
 namespace kx {
 namespace {
 
-void ResetGame() {
+// A clean engine and, unless ending, a new run; the last run's game state goes with its run.
+void ResetGame(std::unique_ptr<Run>& run, bool again = true) {
+    run.reset();
     World::Reset();
     Time::Reset();
     SceneData::Reset();
     SceneManager::Reset();
     KeyValueStore::Reset();
-    MissionManager::Reset();
-    PoolManager::Reset();
-    Scripts::Reset();
-    GameData::Reset();
-    Data::Reset();
-    Options::Reset();
     Application::Reset();
-    StartUpRunner::Reset();
     Input::Reset();
     Audio::Reset();
     Random::Reset();
+    if (again) run = std::make_unique<Run>();
 }
 
 const std::filesystem::path& Folder() {
@@ -62,9 +56,9 @@ const std::filesystem::path& Folder() {
 }
 
 // As the headless game starts mission 1 (no loading sequence), then 120 frames of it.
-bool StartMissionOne(benchmark::State& state) {
+bool StartMissionOne(benchmark::State& state, std::unique_ptr<Run>& run) {
     Log::SetStderrLevel(LogLevel::Error);
-    ResetGame();
+    ResetGame(run);
     std::filesystem::remove_all(Folder());
     std::filesystem::create_directories(Folder());
     Storage::SetDataFolder(Folder());
@@ -74,30 +68,31 @@ bool StartMissionOne(benchmark::State& state) {
         globals.replace(at, on.size(), "\nPreloader false\n");
     Storage::WriteFileAtomic(Folder() / Data::kGlobalsFile, globals);
     KeyValueStore::Instance().SetFloat("fake_loading_time_factor", 0.0f);
-    AdConsent::scriptedAnswer = false;
+    Scripts::runState()->scriptedConsent = false;
     Random::Seed(1);
     Effects::InstallHook();
     Audio::Open(AudioOutput::Silent);
     StartUpRunner::RunToGame();
     InputSetup::Start({});
-    MissionManager::LaunchMission(1);
+    LaunchMission(1);
     World::RunFrames(120);
-    if (!MissionManager::missionInProgress) {
+    if (!Scripts::missions() || !Scripts::missions()->missionInProgress) {
         state.SkipWithError("mission 1 is not running after 120 frames");
         return false;
     }
     return true;
 }
 
-void EndGame() {
-    ResetGame();
+void EndGame(std::unique_ptr<Run>& run) {
+    ResetGame(run, false);
     std::filesystem::remove_all(Folder());
     Storage::Reset();
     Log::Reset();
 }
 
 void BM_CityFrameIdle(benchmark::State& state) {
-    if (!StartMissionOne(state)) return EndGame();
+    std::unique_ptr<Run> run;
+    if (!StartMissionOne(state, run)) return EndGame(run);
     const uint64_t before = bench::AllocationCount();
     for (auto _ : state) World::RunFrame();
     state.counters["allocs"] =
@@ -105,14 +100,15 @@ void BM_CityFrameIdle(benchmark::State& state) {
     state.counters["objects"] = double(World::ObjectCount());
     state.counters["behaviours"] = double(World::Stats().behaviours);
     state.counters["routines"] = double(World::Stats().routines);
-    EndGame();
+    EndGame(run);
 }
 BENCHMARK(BM_CityFrameIdle)->Unit(benchmark::kMicrosecond);
 
 // The view BM_RenderCity draws, with the sun's shadow pass (whose casters are the view's opaque
 // items that cast shadows).
 void BM_RenderListCity(benchmark::State& state) {
-    if (!StartMissionOne(state)) return EndGame();
+    std::unique_ptr<Run> run;
+    if (!StartMissionOne(state, run)) return EndGame(run);
     Materials::SetDataFolder(BuiltinData::Folder());
     GameObject* sun = GameObject::Create("SunLight");
     sun->transform()->SetEulerAngles({50, -60, 0});
@@ -141,7 +137,7 @@ void BM_RenderListCity(benchmark::State& state) {
     state.counters["transparent"] = double(list.transparent.size());
     state.counters["casters"] = double(casters);
     state.counters["culled"] = double(list.culled);
-    EndGame();
+    EndGame(run);
 }
 BENCHMARK(BM_RenderListCity)->Unit(benchmark::kMicrosecond);
 

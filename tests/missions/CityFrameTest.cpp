@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "missions/HeadlessMission.h"
+#include "flow/HeadlessMission.h"
+#include "flow/LaunchMission.h"
+#include "missions/MissionManager.h"
 #include "tests/AllocationCounter.h"
 #include "tests/missions/CityRunFixture.h"
 
@@ -44,9 +46,9 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
 // Once mission 1 is under way, a frame of the still city allocates nothing.
 TEST_F(CityFrameTest, SteadyFramesDoNotAllocate) {
     StartGame(1);
-    MissionManager::LaunchMission(1);
+    LaunchMission(1);
     World::RunFrames(120);
-    ASSERT_TRUE(MissionManager::missionInProgress);
+    ASSERT_TRUE(Scripts::missions() && Scripts::missions()->missionInProgress);
     uint64_t count = 0;
     std::string where;
     {

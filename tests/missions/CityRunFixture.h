@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/AdConsent.h"
 #include "core/BuiltinData.h"
 #include "core/InputSetup.h"
-#include "core/PoolManager.h"
-#include "missions/MissionManager.h"
+#include "flow/StartUpRunner.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -22,35 +20,35 @@ namespace kx::test {
 
 class CityRunFixture : public CoreFixture {
 protected:
-    void SetUp() override {
-        CoreFixture::SetUp();
-        ResetRun();
-    }
     void TearDown() override {
-        ResetRun();
         CoreFixture::TearDown();
+        ResetDevices();
     }
-    static void ResetRun() {
-        CoreFixture::ResetAll();
+    static void ResetDevices() {
         Time::Reset();
-        MissionManager::Reset();
-        PoolManager::Reset();
         Input::Reset();
         Audio::Reset();
         Random::Reset();
     }
 
-    // The game up to the "Game" scene, seeded, with the app's frame hooks and silent sound.
+    // A new run from an empty persistent folder up to the "Game" scene, seeded, with the app's frame hooks
+    // and silent sound.
     void StartGame(uint64_t seed) {
-        ResetRun();
+        gameLevel.reset();
+        gameRun.reset();
+        ResetEngine();
+        ResetDevices();
         Storage::SetDataFolder(folder.path());
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove_all(entry.path());  // from an empty persistent folder
+        gameRun = std::make_unique<kx::Run>();
         std::string globals = BuiltinData::ReadText(Data::kGlobalsFile);
         const std::string on = "\nPreloader true\n";
         if (const size_t at = globals.find(on); at != std::string::npos)
             globals.replace(at, on.size(), "\nPreloader false\n");
         Storage::WriteFileAtomic(folder.path() / Data::kGlobalsFile, globals);
         KeyValueStore::Instance().SetFloat("fake_loading_time_factor", 0.0f);
-        AdConsent::scriptedAnswer = false;
+        Scripts::runState()->scriptedConsent = false;
         Random::Seed(seed);
         Effects::InstallHook();
         Audio::Open(AudioOutput::Silent);
