@@ -45,8 +45,13 @@ struct CharacterMotorJumping {
     Vec3 jumpDir{0.0f, 1.0f, 0.0f};
 };
 
+KX_FIELDS(CharacterMotorMovement, maxForwardSpeed, maxSidewaysSpeed, maxBackwardsSpeed, maxGroundAcceleration,
+          maxAirAcceleration, gravity, maxFallSpeed);
+
 enum class MovementTransferOnJump { None = 0, InitTransfer = 1, PermaTransfer = 2, PermaLocked = 3 };
 KX_ENUM_NAMES(MovementTransferOnJump, None, InitTransfer, PermaTransfer, PermaLocked);
+
+KX_FIELDS(CharacterMotorJumping, enabled, baseHeight, extraHeight, perpAmount, steepPerpAmount);
 
 struct CharacterMotorMovingPlatform {
     bool enabled = true;
@@ -62,12 +67,16 @@ struct CharacterMotorMovingPlatform {
     bool newPlatform = false;
 };
 
+KX_FIELDS(CharacterMotorMovingPlatform, enabled, movementTransfer);
+
 struct CharacterMotorSliding {
     bool enabled = true;           // reported by IsSliding
     float slidingSpeed = 15.0f;    // m/s down a slope too steep
     float sidewaysControl = 1.0f;  // share of sideways input kept while sliding
     float speedControl = 0.4f;     // share of input along the slide kept while sliding
 };
+
+KX_FIELDS(CharacterMotorSliding, enabled, slidingSpeed, sidewaysControl, speedControl);
 
 class CharacterMotor : public Behaviour {
 public:
@@ -124,6 +133,7 @@ private:
     float dt_ = 0.0f;  // of the update in progress
 };
 
-KX_FIELDS(CharacterMotor, canControl, useFixedUpdate);
+// The tunables; the rest of the motor is state of the movement in progress.
+KX_FIELDS(CharacterMotor, canControl, useFixedUpdate, movement, jumping, movingPlatform, sliding);
 
 }  // namespace kx
