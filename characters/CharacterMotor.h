@@ -63,6 +63,7 @@ struct CharacterMotorMovingPlatform {
     Quat activeLocalRotation{0.0f, 0.0f, 0.0f, 0.0f};
     Quat activeGlobalRotation{0.0f, 0.0f, 0.0f, 0.0f};
     Mat4 lastMatrix{0.0f};
+    Mat4 anchorMatrix{0.0f};  // the platform's pose when the character was last anchored to it
     Vec3 platformVelocity{0.0f};
     bool newPlatform = false;
 };
@@ -105,6 +106,8 @@ public:
     bool IsGrounded() const { return grounded; }
     bool IsGroundedTest() const { return groundNormal.y > 0.01f; }
     bool TooSteep() const;
+    // Grounded on a face too steep to stand on, with a direction down it.
+    bool OnSteepFace() const;
     Vec3 GetDirection() const { return inputMoveDirection; }
     void SetControllable(bool controllable) { canControl = controllable; }
     void SetVelocity(const Vec3& v);
