@@ -45,8 +45,8 @@ struct CharacterMotorJumping {
     Vec3 jumpDir{0.0f, 1.0f, 0.0f};
 };
 
-KX_FIELDS(CharacterMotorMovement, maxForwardSpeed, maxSidewaysSpeed, maxBackwardsSpeed, maxGroundAcceleration,
-          maxAirAcceleration, gravity, maxFallSpeed);
+KX_FIELDS(CharacterMotorMovement, maxForwardSpeed, maxSidewaysSpeed, maxBackwardsSpeed, slopeSpeedMultiplier,
+          maxGroundAcceleration, maxAirAcceleration, gravity, maxFallSpeed);
 
 enum class MovementTransferOnJump { None = 0, InitTransfer = 1, PermaTransfer = 2, PermaLocked = 3 };
 KX_ENUM_NAMES(MovementTransferOnJump, None, InitTransfer, PermaTransfer, PermaLocked);

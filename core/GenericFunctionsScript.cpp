@@ -93,17 +93,26 @@ FieldValue KeyValue(const FieldInfo& field, const DicEntry& value, std::string_v
         if (field.kind == FieldKind::Record)
             return FieldBox<FieldRecord>(RecordFor(value.d(), field.recordTable(), context, key + "."));
         if (field.kind == FieldKind::RecordList) {
+            // The format's lists hold plain values only, so a list of records is written as a
+            // dictionary of records, in order, each under a key of the writer's choice
+            // ("[#front: [#radius: 0.4], #back: [#radius: 0.5]]"). A list of dictionaries (made by
+            // code) is taken too.
             std::vector<FieldRecord> list;
-            const DicList& elements = value.l();
-            for (std::size_t i = 0; i < elements.size(); ++i) {
-                const std::string at = key + "[" + std::to_string(i) + "]";
+            auto add = [&](const DicEntry& element, const std::string& at) {
                 const Dictionary* d = nullptr;
                 try {
-                    d = &elements[i].d();
+                    d = &element.d();
                 } catch (const DataError& error) {
                     throw KeyedDataError(KeyErrorMessage(context, at, error.what()));
                 }
                 list.push_back(RecordFor(*d, field.recordTable(), context, at + "."));
+            };
+            if (value.type() == DicEntry::EntryType::DICT) {
+                for (const auto& [name, element] : value.d()) add(element, key + "." + name);
+            } else {
+                const DicList& elements = value.l();
+                for (std::size_t i = 0; i < elements.size(); ++i)
+                    add(elements[i], key + "[" + std::to_string(i) + "]");
             }
             return list;
         }
