@@ -31,22 +31,27 @@
 //   struct Wheel { float radius = 0.4f; Ref<GameObject> mesh; };
 //   KX_FIELDS(Wheel, radius, mesh);
 //   struct CarData { CharacterData driver; std::vector<Wheel> wheels; Ref<Rigidbody> body; };
-//   KX_FIELDS(CarData, driver, wheels, body);
+//   KX_FIELDS(CarData, driver, wheels, body);   // after the tables of the records it holds
 //
 // Nested keys are named with dots and list indices in errors: key "wheels[2].radius".
+// The game's text format has no lists of dictionaries: there a list of records is a dictionary of
+// records in order, "#wheels: [#front: [#radius: 0.4], #back: [#radius: 0.5]]" (see
+// GenericFunctionsScript::ParseDictionaryToClass); JSON writes [{"radius": 0.4}, {"radius": 0.5}].
+//
+// Set and get by name carry records as FieldRecord (keys and values; setting one sets only the
+// keys it holds), lists of records as std::vector<FieldRecord>, and references as Ref<Object>.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include <memory>
-#include <typeindex>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
