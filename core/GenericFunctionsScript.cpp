@@ -153,6 +153,44 @@ void GenericFunctionsScript::ParseDictionaryToClass(const Dictionary& entry, con
     }
 }
 
+void GenericFunctionsScript::RequireEveryKey(const Dictionary& entry, const FieldTable& table,
+                                             std::string_view context) {
+    for (const FieldInfo& field : table.fields) RequireKey(entry, field.name, context);
+}
+
+void GenericFunctionsScript::WriteClassToDictionary(const FieldTable& table, const void* record,
+                                                    Dictionary& entry, std::string_view context) {
+    for (const FieldInfo& field : table.fields) {
+        DicEntry& target = RequireKey(entry, field.name, context);
+        const FieldValue value = field.get(record);
+        switch (field.kind) {
+            case FieldKind::Bool:
+                target.b(std::get<bool>(value));
+                break;
+            case FieldKind::Int:
+                target.i(std::get<int32_t>(value));
+                break;
+            case FieldKind::Float:
+                target.f(std::get<float>(value));
+                break;
+            case FieldKind::String:
+                target.s(std::get<std::string>(value));
+                break;
+            case FieldKind::StringList: {
+                DicList& list = *ReadList(entry, field.name, context);
+                list.clear();
+                for (const std::string& item : std::get<std::vector<std::string>>(value))
+                    list.emplace_back(item);
+                break;
+            }
+            default:
+                throw DataError(KeyErrorMessage(context, field.name,
+                                                "a " + std::string(FieldKindName(field.kind)) +
+                                                    " field is not written into the text format"));
+        }
+    }
+}
+
 namespace {
 
 Transform* FindBelow(const Transform& parent, std::string_view name) {

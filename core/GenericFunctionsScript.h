@@ -41,6 +41,20 @@ public:
     static void ParseDictionaryToClass(const Dictionary& entry, const FieldTable& table, void* record,
                                        std::string_view context = {});
 
+    // DataError "<context>: missing key ..." for the first field of the table the entry lacks.
+    static void RequireEveryKey(const Dictionary& entry, const FieldTable& table, std::string_view context);
+
+    // The other way: each field's value into the entry of its key, which must exist (DataError
+    // "<context>: missing key ..."); the entry keeps the kind it was read with, and a field of a kind
+    // the entry cannot take is a DataError naming the key. Plain kinds only (booleans, numbers,
+    // strings, string lists): what the settings hold.
+    template <HasFields T>
+    static void WriteClassToDictionary(const T& record, Dictionary& entry, std::string_view context = {}) {
+        WriteClassToDictionary(FieldsOf<T>::Table(), &record, entry, context);
+    }
+    static void WriteClassToDictionary(const FieldTable& table, const void* record, Dictionary& entry,
+                                       std::string_view context = {});
+
     // The registered game class of that name; nullptr when none.
     static const ClassInfo* GetType(std::string_view className) { return ClassRegistry::Find(className); }
 
