@@ -23,7 +23,7 @@ namespace {
 
 // Items bought before their feature is in the game do nothing but say so. An entry goes when its
 // feature arrives (docs/seams.md lists where each one is called).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kMissingFeatures = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kMissingFeatures = {{
     {"ShopItem1", "the hero's jetpack"},
     {"ShopItem2", "unlimited weapon ammunition"},
     {"ShopItem3", "unlimited explosives"},
@@ -34,6 +34,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kMissing
     {"ShopItem8", "safes on the map"},
     {"ShopItem9", "the HUD's cash multiplier"},
     {"ShopItem11", "map icons of beverage machines and cold ones"},
+    {"ShopItem12", "the hero's list of weapon kinds"},
 }};
 
 // The direct child `child` of the object `holder`, activated; an error naming both when either is

@@ -150,5 +150,27 @@ TEST_F(WeaponProgressTest, TheHeroIsGivenEveryBoughtWeaponButTheFirst) {
     EXPECT_EQ(ShopItemManager::GetWeaponsIntialized(), (std::vector<int32_t>{2, 4}));
 }
 
+TEST_F(WeaponProgressTest, EveryWeaponAfterTheFirstHasAPriceAndEveryUpgradeCostsMoreThanTheLast) {
+    const Dictionary& shared = *gameRun->data.Shared;
+    for (int n = 1; n < kWeaponKindCount; ++n)
+        EXPECT_GT(shared.at("WeaponPrice").d().at("Weapon" + std::to_string(n)).d().at("CashPrice").i(), 0)
+            << n;
+    EXPECT_FALSE(shared.at("WeaponPrice").d().contains("Weapon0")) << "the starting weapon is not sold";
+    struct Track {
+        const char* section;
+        const char* prefix;
+    };
+    for (const Track t : {Track{"Ammos", "Ammo"}, Track{"Accuracys", "Accuracy"}, Track{"Rofs", "Rof"}}) {
+        int last = 0;
+        // The store sells levels 2 to 5 (a weapon comes at 1).
+        for (int level = 2; level <= 5; ++level) {
+            const int price =
+                shared.at(t.section).d().at(t.prefix + std::to_string(level)).d().at("CashPrice").i();
+            EXPECT_GT(price, last) << t.prefix << level;
+            last = price;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kx
