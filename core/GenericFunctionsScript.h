@@ -24,7 +24,14 @@ public:
     // Binds each field of the record's table, in declaration order, whose name is a key of entry.
     // Kinds must match exactly (an INT for a float field fails); fields without a key keep their
     // defaults; keys naming no field are ignored. Errors are DataError naming the context
-    // (e.g. "SharedData.txt: Missions/Mission5"), the key and the reader's message.
+    // (e.g. "SharedData.txt: Missions/Mission5"), the key and the reader's message; nothing is
+    // bound when any key fails.
+    // The format carries 32-bit integers and floats: unsigned and 64-bit fields take an INT (an
+    // unsigned one 0 or more), a double a FLOAT. A nested record is a dictionary of its keys
+    // ("#limits: [#ammo: 40]", errors at key "limits.ammo"); a list of records, since the format's
+    // lists hold plain values only, a dictionary of records in order under keys of the writer's
+    // choice ("#wheels: [#front: [#radius: 0.4], #back: [#radius: 0.5]]", errors at key
+    // "wheels.back.radius"). A reference is the name or path of an active object, found now.
     template <HasFields T>
     static T& ParseDictionaryToClass(const Dictionary& entry, T& record, std::string_view context = {}) {
         ParseDictionaryToClass(entry, FieldsOf<T>::Table(), &record, context);
