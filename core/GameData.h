@@ -30,7 +30,7 @@ public:
     bool skipMissionSelect = false;            // "SkipMissionSelect": the interface skips selection
     std::vector<std::string> boughtShopItems;  // "BoughtShopItems": names of bought items
     bool godMode = false;                      // "GodMode": the hero takes no damage
-    std::string cheatText;                     // "CheatText": text typed so far for cheats
+    std::string cheatText;                     // "CheatText": the cheat word; "" turns cheat entry off
     int32_t highscore = 0;                     // "Highscore": best mission score
     bool buildAI = true;                       // "BuildAI": characters get their AI
     bool AIController = true;                  // "AIController": units and vehicles get AI controllers
