@@ -1,0 +1,67 @@
+#include "platform/ui/UiTree.h"
+
+#include "platform/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+
+namespace kx {
+
+namespace {
+
+void Layouts(GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
+        if (g->enabled()) g->Apply();
+    for (Transform* c : go.transform()->children()) Layouts(*c->gameObject());
+}
+
+void BuildObject(GameObject& go, UiMesh& mesh) {
+    if (!go.activeInHierarchy()) return;
+    const RectMask* mask = go.GetComponent<RectMask>();
+    const bool masking = mask && mask->enabled();
+    const UiMatrix m = RectTransform::ToCanvasOf(go);
+    const UiRect r = RectTransform::RectOf(go);
+    if (masking) mesh.PushClip(Bounds(m, r));
+    for (Graphic* g : go.GetComponents<Graphic>()) {
+        if (!g->enabled()) continue;
+        mesh.SetMatrix(m);
+        g->Populate(mesh, r);
+    }
+    for (Transform* c : go.transform()->children()) BuildObject(*c->gameObject(), mesh);
+    if (masking) mesh.PopClip();
+}
+
+void RaycastObject(GameObject& go, Vec2 p, Graphic*& hit) {
+    if (!go.activeInHierarchy()) return;
+    const RectMask* mask = go.GetComponent<RectMask>();
+    const bool masking = mask && mask->enabled();
+    const UiMatrix m = RectTransform::ToCanvasOf(go);
+    const UiRect r = RectTransform::RectOf(go);
+    const bool inside = r.Contains(Apply(glm::inverse(m), p));
+    if (masking && !inside) return;
+    for (Graphic* g : go.GetComponents<Graphic>())
+        if (g->enabled() && g->raycastTarget && inside) hit = g;
+    for (Transform* c : go.transform()->children()) RaycastObject(*c->gameObject(), p, hit);
+}
+
+}  // namespace
+
+void UiTree::UpdateLayouts(Canvas& canvas) {
+    Layouts(*canvas.gameObject());
+}
+
+void UiTree::Build(Canvas& canvas, UiMesh& mesh) {
+    mesh.scaleFactor = canvas.scaleFactor();
+    BuildObject(*canvas.gameObject(), mesh);
+}
+
+Graphic* UiTree::Raycast(Canvas& canvas, Vec2 canvasPoint) {
+    Graphic* hit = nullptr;
+    RaycastObject(*canvas.gameObject(), canvasPoint, hit);
+    return hit;
+}
+
+}  // namespace kx
