@@ -118,8 +118,10 @@ Selectable* Selectable::FindSelectable(Vec2 dir) {
         const Vec2 to = rt->CanvasRect().center() - from;
         const float along = glm::dot(dir, to);
         if (along <= 0) continue;
-        // Straight ahead and near wins: the share along the direction over the squared distance.
-        const float score = along / std::max(glm::dot(to, to), 1e-6f);
+        // Near and straight ahead wins: sideways distance counts double, so in a grid the neighbour
+        // in the same row beats the one diagonally nearer.
+        const float side = glm::length(to - dir * along);
+        const float score = along / std::max(along * along + 4 * side * side, 1e-6f);
         if (score > bestScore) {
             bestScore = score;
             best = s;
