@@ -120,7 +120,7 @@ void UiImage::Populate(UiMesh& mesh, const UiRect& rect) {
     mesh.SetTexture(tex);
     const Color c = drawColor();
     UiRect r = rect;
-    if (preserveAspect && s && s->width > 0 && s->height > 0 && type != ImageType::Sliced) {
+    if (preserveAspect && s && s->width > 0 && s->height > 0 && imageType != ImageType::Sliced) {
         const float aspect = float(s->width) / float(s->height);
         if (r.width / std::max(r.height, 1e-6f) > aspect) {
             const float w = r.height * aspect;
@@ -132,7 +132,7 @@ void UiImage::Populate(UiMesh& mesh, const UiRect& rect) {
             r.height = h;
         }
     }
-    switch (type) {
+    switch (imageType) {
         case ImageType::Simple:
             mesh.Quad(r, uv, c);
             break;

@@ -19,7 +19,7 @@ class UiImage : public Graphic {
 public:
     std::string spriteSheet;  // "Sprites/Korvex2Icons"
     std::string sprite;       // a sprite of that sheet; "" plain colour
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple;  // "type" names the component in scene data
     FillMethod fillMethod = FillMethod::Horizontal;
     // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
     // Radial360: 0 bottom, 1 right, 2 top, 3 left.
@@ -45,7 +45,7 @@ private:
     const Sprite* resolved_ = nullptr;
     std::string resolvedSheet_, resolvedName_;
 };
-KX_FIELDS_EXTEND(UiImage, Graphic, spriteSheet, sprite, type, fillMethod, fillOrigin, fillAmount, fillClockwise,
+KX_FIELDS_EXTEND(UiImage, Graphic, spriteSheet, sprite, imageType, fillMethod, fillOrigin, fillAmount, fillClockwise,
                  preserveAspect);
 
 }  // namespace kx

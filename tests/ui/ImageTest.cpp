@@ -65,7 +65,7 @@ TEST_F(ImageFixture, LinearFillsCoverTheirShareFromTheirOrigin) {
         {FillMethod::Horizontal, 0, 1.0f, {100, 100, 200, 100}},
         {FillMethod::Horizontal, 0, 1.7f, {100, 100, 200, 100}},  // clamped
     };
-    image->type = ImageType::Filled;
+    image->imageType = ImageType::Filled;
     for (const Case& k : cases) {
         image->fillMethod = k.method;
         image->fillOrigin = k.origin;
@@ -86,7 +86,7 @@ TEST_F(ImageFixture, LinearFillsCoverTheirShareFromTheirOrigin) {
 }
 
 TEST_F(ImageFixture, RadialFillSweepsFromItsOriginInEitherDirection) {
-    image->type = ImageType::Filled;
+    image->imageType = ImageType::Filled;
     image->fillMethod = FillMethod::Radial360;
     // Every eighth of a turn ends on a corner or an edge's middle, so the area is the same share.
     for (float amount : {0.125f, 0.25f, 0.5f, 0.625f, 0.875f, 1.0f}) {
@@ -117,7 +117,7 @@ TEST_F(ImageFixture, RadialFillSweepsFromItsOriginInEitherDirection) {
 TEST_F(ImageFixture, FilledSpriteUsesTheMatchingPartOfItsPicture) {
     image->spriteSheet = "Sprites/Korvex2Interface";
     image->sprite = "Bar";
-    image->type = ImageType::Filled;
+    image->imageType = ImageType::Filled;
     image->fillAmount = 0.5f;
     const Sprite* s = image->currentSprite();
     ASSERT_NE(s, nullptr);
@@ -133,7 +133,7 @@ TEST_F(ImageFixture, FilledSpriteUsesTheMatchingPartOfItsPicture) {
 TEST_F(ImageFixture, SlicedKeepsTheBorderAndStretchesTheMiddle) {
     image->spriteSheet = "Sprites/Korvex2Interface";
     image->sprite = "Panel";  // 48 x 48, borders of 16
-    image->type = ImageType::Sliced;
+    image->imageType = ImageType::Sliced;
     const UiMesh m = Build();
     ASSERT_EQ(m.vertices.size(), 9u * 6u);
     // The first cell is the bottom-left corner: 16 x 16 however large the panel.
