@@ -306,6 +306,7 @@ TEST_F(WidgetTest, AButtonInAScrollViewDoesNotClickWhenDraggedToScroll) {
     view->gameObject()->AddComponent<UiImage>();
     RectTransform* content = MakeRect("Content", view->gameObject(), {0, 1}, {0, 1}, {0, 0}, {200, 900}, {0, 1});
     view->gameObject()->AddComponent<ScrollRect>()->content = content;
+    view->gameObject()->AddComponent<RectMask>();
     MakeButton("Item", {100, -25}, content->gameObject())->GetComponent<RectTransform>()->anchorMin = {0, 1};
     content->transform()->GetChild(0)->gameObject()->GetComponent<RectTransform>()->anchorMax = {0, 1};
     Frame();
@@ -319,6 +320,14 @@ TEST_F(WidgetTest, AButtonInAScrollViewDoesNotClickWhenDraggedToScroll) {
     const Events e = Take();
     EXPECT_EQ(std::count(e.begin(), e.end(), "Item.click"), 0);
     EXPECT_FLOAT_EQ(content->CanvasRect().max().y, 420);
+    // A button of the content scrolled out of the viewport is not under the pointer.
+    Button* hidden = MakeButton("Hidden", {100, -390}, content->gameObject());
+    hidden->GetComponent<RectTransform>()->anchorMin = hidden->GetComponent<RectTransform>()->anchorMax = {0, 1};
+    Frame();
+    EXPECT_FLOAT_EQ(hidden->GetComponent<RectTransform>()->CanvasRect().center().y, 30);
+    MouseAt({200, 30});
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Item.exit"}));
 }
 
 TEST_F(WidgetTest, LayoutGroupsPlaceRowsColumnsAndGrids) {
