@@ -53,7 +53,8 @@ GLuint Upload(const Image& img, GLuint into = 0) {
     if (!t) glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img.pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -81,11 +82,14 @@ struct UiRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         const auto stride = GLsizei(sizeof(UiVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, color)));
         glBindVertexArray(0);
         Image one;
         one.width = one.height = 1;
@@ -127,7 +131,8 @@ struct UiRenderer::Impl {
                 if (!c.id) {
                     Image img;
                     try {
-                        img = TextureSynth::RenderFile(Materials::DataFolder() / "Textures" / (tex.name + ".json"));
+                        img = TextureSynth::RenderFile(Materials::DataFolder() / "Textures" /
+                                                       (tex.name + ".json"));
                     } catch (const std::exception& e) {
                         Log::Error(std::string("[UiRenderer] ") + e.what());
                         img.width = img.height = 1;
@@ -182,8 +187,8 @@ void UiRenderer::Draw(Renderer& renderer, int width, int height) {
         if (d.mesh.vertices.empty()) continue;
         const UiRect r = canvas->rect();
         glUniform2f(d.canvasSize, r.width, r.height);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.mesh.vertices.size() * sizeof(UiVertex)), d.mesh.vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.mesh.vertices.size() * sizeof(UiVertex)),
+                     d.mesh.vertices.data(), GL_STREAM_DRAW);
         const float s = canvas->scaleFactor();
         for (const UiBatch& b : d.mesh.batches) {
             if (b.count == 0) continue;

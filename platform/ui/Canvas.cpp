@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
-#include "platform/World.h"
 
 namespace kx {
 
@@ -23,15 +22,28 @@ UiRect Canvas::rect() const {
     return {0, 0, screen_.x / s, screen_.y / s};
 }
 
+namespace {
+// Kept as canvases are enabled, so a frame does not search the whole scene for them.
+std::vector<Canvas*>& Enabled() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+void Canvas::OnEnable() {
+    Enabled().push_back(this);
+}
+void Canvas::OnDisable() {
+    std::erase(Enabled(), this);
+}
+
 std::vector<Canvas*> Canvas::All() {
     std::vector<Canvas*> out;
-    for (Transform* root : World::Roots())
-        for (Canvas* c : root->gameObject()->GetComponentsInChildren<Canvas>()) {
-            // A canvas inside another is drawn as part of the outer one.
-            const Transform* up = c->transform()->parent();
-            const bool nested = up && up->gameObject()->GetComponentInParent<Canvas>(true);
-            if (c->enabled() && !nested) out.push_back(c);
-        }
+    for (Canvas* c : Enabled()) {
+        // A canvas inside another is drawn as part of the outer one.
+        const Transform* up = c->transform()->parent();
+        if (!up || !up->gameObject()->GetComponentInParent<Canvas>(true)) out.push_back(c);
+    }
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;

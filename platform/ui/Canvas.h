@@ -31,10 +31,16 @@ public:
     float scaleFactor() const;
     // The canvas in canvas units: (0, 0) to the screen's size over the scale factor.
     UiRect rect() const;
-    Vec2 ScreenToCanvas(Vec2 screenPixelsFromBottomLeft) const { return screenPixelsFromBottomLeft / scaleFactor(); }
+    Vec2 ScreenToCanvas(Vec2 screenPixelsFromBottomLeft) const {
+        return screenPixelsFromBottomLeft / scaleFactor();
+    }
 
-    // Every enabled canvas on an active object, by sortingOrder (equal orders by creation).
+    // Every enabled canvas on an active object that is not inside another canvas, by sortingOrder
+    // (equal orders in the order enabled).
     static std::vector<Canvas*> All();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Vec2 screen_{1280, 720};

@@ -89,6 +89,14 @@ const FontFace& Font::FaceFor(const uint32_t* chars, size_t count, uint32_t scri
     return *faces.front();  // shows the missing glyphs as the first face's blank box
 }
 
+float Font::ScaleOf(const FontFace& face) const {
+    for (const auto& f : faces)
+        if (f.get() == &face) return 1.0f;
+    for (const auto& f : arabic)
+        if (f.get() == &face) return arabicScale;
+    return 1.0f;
+}
+
 void Fonts::SetDataFolder(const std::filesystem::path& folder) {
     State().folder = folder;
 }
@@ -119,7 +127,8 @@ std::shared_ptr<const Font> Fonts::Get(std::string_view name) {
                     auto& face = s.faces[path];
                     if (!face) {
                         if (!std::filesystem::exists(path))
-                            o.Fail(key, path.string() + " is missing (scripts/install-deps installs the font packages)");
+                            o.Fail(key, path.string() +
+                                            " is missing (scripts/install-deps installs the font packages)");
                         face = std::make_shared<FontFace>(path);
                     }
                     into.push_back(face);
@@ -127,6 +136,7 @@ std::shared_ptr<const Font> Fonts::Get(std::string_view name) {
             };
             open("faces", font->faces);
             open("arabic", font->arabic);
+            font->arabicScale = o.Number("arabicScale", 1.0f, 0.25f, 4.0f);
             if (font->faces.empty()) o.Fail("faces", "a family needs at least one face");
             o.Finish();
             s.families.emplace(family, font);

@@ -50,6 +50,12 @@ public:
     std::string name;
     std::vector<std::shared_ptr<FontFace>> faces;   // in order of preference; faces[0] sets line metrics
     std::vector<std::shared_ptr<FontFace>> arabic;  // tried first for runs of Arabic script
+    // Arabic faces are drawn this much larger: their letters are designed smaller within the em
+    // than the Latin face's, and would look a size too small beside them.
+    float arabicScale = 1.0f;
+
+    // The size factor of a face of this family (arabicScale for its Arabic faces, else 1).
+    float ScaleOf(const FontFace& face) const;
 
     // The face for a run of characters of the given HarfBuzz script (hb_script_t as a 32-bit tag).
     const FontFace& FaceFor(const uint32_t* chars, size_t count, uint32_t script) const;

@@ -38,7 +38,8 @@ std::vector<GameObject*> LayoutGroup::LaidOutChildren() const {
 
 UiRect LayoutGroup::inner() const {
     const UiRect r = RectTransform::RectOf(*gameObject());
-    return {r.x + padding.x, r.y + padding.w, r.width - padding.x - padding.y, r.height - padding.z - padding.w};
+    return {r.x + padding.x, r.y + padding.w, r.width - padding.x - padding.y,
+            r.height - padding.z - padding.w};
 }
 
 void LayoutGroup::Place(GameObject& child, Vec2 topLeft, Vec2 size) const {
@@ -133,7 +134,8 @@ void GridLayoutGroup::Apply() {
                      std::max(room.height - block.y, 0.0f) * float(row) * 0.5f);
     for (size_t i = 0; i < kids.size(); ++i) {
         const int c = int(i) % cols, r = int(i) / cols;
-        Place(*kids[i], start + Vec2(float(c) * (cellSize.x + spacing.x), float(r) * (cellSize.y + spacing.y)),
+        Place(*kids[i],
+              start + Vec2(float(c) * (cellSize.x + spacing.x), float(r) * (cellSize.y + spacing.y)),
               cellSize);
     }
 }

@@ -65,8 +65,8 @@ protected:
 private:
     int axis_;  // 0 a row, 1 a column
 };
-KX_FIELDS_EXTEND(LinearLayoutGroup, LayoutGroup, spacing, childControlWidth, childControlHeight, childForceExpandWidth,
-                 childForceExpandHeight, reverseArrangement);
+KX_FIELDS_EXTEND(LinearLayoutGroup, LayoutGroup, spacing, childControlWidth, childControlHeight,
+                 childForceExpandWidth, childForceExpandHeight, reverseArrangement);
 
 class HorizontalLayoutGroup : public LinearLayoutGroup {
 public:

@@ -14,9 +14,9 @@ struct RenderTarget;
 
 class RawImage : public Graphic {
 public:
-    std::string texture;        // "World/Road_Texture"; used when no target or camera is set
-    Vec4 uvRect{0, 0, 1, 1};    // x, y, width, height of the texture shown (y from the bottom)
-    Ref<Camera> camera;         // shows this camera's render target
+    std::string texture;                   // "World/Road_Texture"; used when no target or camera is set
+    Vec4 uvRect{0, 0, 1, 1};               // x, y, width, height of the texture shown (y from the bottom)
+    Ref<Camera> camera;                    // shows this camera's render target
     std::shared_ptr<RenderTarget> target;  // shows this render target
 
     // The render target shown, if any (the camera's when set).

@@ -11,7 +11,8 @@ void ScrollRect::Awake() {
         Transform* t = transform()->Find(path);
         into = t ? t->gameObject()->GetComponent<RectTransform>() : nullptr;
         if (!into)
-            Log::Warning("[ScrollRect] " + gameObject()->name() + ": " + key + " \"" + path + "\" has no RectTransform");
+            Log::Warning("[ScrollRect] " + gameObject()->name() + ": " + key + " \"" + path +
+                         "\" has no RectTransform");
     };
     find(contentPath, content, "contentPath");
     find(viewportPath, viewport, "viewportPath");
@@ -38,7 +39,8 @@ void ScrollRect::Clamp() {
         }
     }
     // Canvas units to the content's parent space: the content is not rotated, only scaled.
-    const UiMatrix toParent = glm::inverse(RectTransform::ToCanvasOf(*content->transform()->parent()->gameObject()));
+    const UiMatrix toParent =
+        glm::inverse(RectTransform::ToCanvasOf(*content->transform()->parent()->gameObject()));
     const Vec2 local = Vec2(toParent * glm::vec3(shift, 0.0f));
     content->anchoredPosition += local;
 }
@@ -47,7 +49,8 @@ void ScrollRect::Scroll(Vec2 delta) {
     if (!content || !content->transform()->parent()) return;
     if (!horizontal) delta.x = 0;
     if (!vertical) delta.y = 0;
-    const UiMatrix toParent = glm::inverse(RectTransform::ToCanvasOf(*content->transform()->parent()->gameObject()));
+    const UiMatrix toParent =
+        glm::inverse(RectTransform::ToCanvasOf(*content->transform()->parent()->gameObject()));
     content->anchoredPosition += Vec2(toParent * glm::vec3(delta, 0.0f));
     Clamp();
 }
@@ -75,7 +78,8 @@ void ScrollRect::SetNormalizedPosition(Vec2 position) {
         const float wantMin = w.min()[axis] - Math::Clamp01(position[axis]) * room;
         shift[axis] = wantMin - c.min()[axis];
     }
-    const UiMatrix toParent = glm::inverse(RectTransform::ToCanvasOf(*content->transform()->parent()->gameObject()));
+    const UiMatrix toParent =
+        glm::inverse(RectTransform::ToCanvasOf(*content->transform()->parent()->gameObject()));
     content->anchoredPosition += Vec2(toParent * glm::vec3(shift, 0.0f));
     Clamp();
 }

@@ -5,7 +5,6 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "platform/World.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
@@ -54,7 +53,9 @@ void Selectable::Start() {
         if (path.empty() || into) return;
         GameObject* go = GameObject::Find(path);
         Selectable* s = go ? go->GetComponent<Selectable>() : nullptr;
-        if (!s) Log::Warning("[Selectable] " + gameObject()->name() + ": " + key + " \"" + path + "\" is no selectable");
+        if (!s)
+            Log::Warning("[Selectable] " + gameObject()->name() + ": " + key + " \"" + path +
+                         "\" is no selectable");
         into = s;
     };
     resolve(selectOnUpPath, selectOnUp, "selectOnUpPath");
@@ -64,7 +65,20 @@ void Selectable::Start() {
     ApplyTint(true);
 }
 
+namespace {
+// Kept as selectables are enabled, so navigation does not search the whole scene.
+std::vector<Selectable*>& Enabled() {
+    static std::vector<Selectable*> all;
+    return all;
+}
+}  // namespace
+
+void Selectable::OnEnable() {
+    Enabled().push_back(this);
+}
+
 void Selectable::OnDisable() {
+    std::erase(Enabled(), this);
     hovered_ = pressed_ = false;
     if (Graphic* g = target(); g && transition == SelectableTransition::ColorTint) g->SetTint(disabledColor);
 }
@@ -73,11 +87,16 @@ namespace {
 
 Color TintOf(const Selectable& s, Selectable::State st) {
     switch (st) {
-        case Selectable::State::Normal: return s.normalColor;
-        case Selectable::State::Highlighted: return s.highlightedColor;
-        case Selectable::State::Pressed: return s.pressedColor;
-        case Selectable::State::Selected: return s.selectedColor;
-        case Selectable::State::Disabled: return s.disabledColor;
+        case Selectable::State::Normal:
+            return s.normalColor;
+        case Selectable::State::Highlighted:
+            return s.highlightedColor;
+        case Selectable::State::Pressed:
+            return s.pressedColor;
+        case Selectable::State::Selected:
+            return s.selectedColor;
+        case Selectable::State::Disabled:
+            return s.disabledColor;
     }
     return s.normalColor;
 }
@@ -151,7 +170,7 @@ Selectable* Selectable::FindSelectableOnMove(MoveDirection dir) {
         case NavigationMode::Automatic:
             break;
     }
-    const Vec2 d = dir == MoveDirection::Left ? Vec2(-1, 0)
+    const Vec2 d = dir == MoveDirection::Left    ? Vec2(-1, 0)
                    : dir == MoveDirection::Right ? Vec2(1, 0)
                    : dir == MoveDirection::Up    ? Vec2(0, 1)
                                                  : Vec2(0, -1);
@@ -159,10 +178,7 @@ Selectable* Selectable::FindSelectableOnMove(MoveDirection dir) {
 }
 
 std::vector<Selectable*> Selectable::All() {
-    std::vector<Selectable*> out;
-    for (Transform* root : World::Roots())
-        for (Selectable* s : root->gameObject()->GetComponentsInChildren<Selectable>()) out.push_back(s);
-    return out;
+    return Enabled();
 }
 
 }  // namespace kx

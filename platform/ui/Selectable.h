@@ -67,9 +67,10 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
 
-    // Every selectable on an active object, in hierarchy order.
+    // Every enabled selectable on an active object, in the order they were enabled.
     static std::vector<Selectable*> All();
 
 protected:

@@ -35,7 +35,9 @@ void Slider::Awake() {
         if (path.empty() || into) return;
         Transform* t = transform()->Find(path);
         into = t ? t->gameObject()->GetComponent<RectTransform>() : nullptr;
-        if (!into) Log::Warning("[Slider] " + gameObject()->name() + ": " + key + " \"" + path + "\" has no RectTransform");
+        if (!into)
+            Log::Warning("[Slider] " + gameObject()->name() + ": " + key + " \"" + path +
+                         "\" has no RectTransform");
     };
     find(fillPath, fillRect, "fillPath");
     find(handlePath, handleRect, "handlePath");
@@ -45,8 +47,10 @@ void Slider::Awake() {
 
 void Slider::UpdateVisuals() {
     const float t = normalizedValue();
-    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool vertical =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const int axis = vertical ? 1 : 0;
     if (fillRect) {
         fillRect->anchorMin = {0, 0};
@@ -65,8 +69,10 @@ void Slider::FromPointer(Vec2 canvasPoint) {
     if (!rt) return;
     const UiRect r = rt->rect();
     const Vec2 p = rt->CanvasToLocal(canvasPoint);
-    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool vertical =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     float t = vertical ? (p.y - r.y) / std::max(r.height, 1e-6f) : (p.x - r.x) / std::max(r.width, 1e-6f);
     if (reversed) t = 1 - t;
     SetNormalizedValue(t);
@@ -82,11 +88,13 @@ void Slider::OnDrag(Vec2 canvasPoint, Vec2) {
 }
 
 bool Slider::OnMove(MoveDirection dir) {
-    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool vertical =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
     const bool along = vertical ? (dir == MoveDirection::Up || dir == MoveDirection::Down)
                                 : (dir == MoveDirection::Left || dir == MoveDirection::Right);
     if (!along || !IsInteractable()) return false;
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const bool towardsEnd = (dir == MoveDirection::Right || dir == MoveDirection::Up) != reversed;
     const float step = wholeNumbers ? 1.0f : (maxValue - minValue) * 0.1f;
     SetValue(value_ + (towardsEnd ? step : -step));

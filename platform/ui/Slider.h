@@ -44,6 +44,7 @@ private:
     void UpdateVisuals();
     float value_ = 0;
 };
-KX_FIELDS_EXTEND(Slider, Selectable, minValue, maxValue, wholeNumbers, direction, fillPath, handlePath, startValue);
+KX_FIELDS_EXTEND(Slider, Selectable, minValue, maxValue, wholeNumbers, direction, fillPath, handlePath,
+                 startValue);
 
 }  // namespace kx

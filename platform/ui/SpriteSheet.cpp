@@ -23,7 +23,8 @@ constexpr float kMaxCoord = 4096;
 Color ParseColor(RecipeObject& o, std::string_view key) {
     const std::string s = o.String(key, "");
     const bool shortForm = s.size() == 7, longForm = s.size() == 9;
-    if (s.empty() || s[0] != '#' || !(shortForm || longForm)) o.Fail(key, "expected \"#rrggbb\" or \"#rrggbbaa\"");
+    if (s.empty() || s[0] != '#' || !(shortForm || longForm))
+        o.Fail(key, "expected \"#rrggbb\" or \"#rrggbbaa\"");
     Color c(1);
     for (int i = 0; i < (longForm ? 4 : 3); ++i) {
         const std::string part = s.substr(1 + size_t(i) * 2, 2);
@@ -38,8 +39,11 @@ IconShape ReadShape(RecipeObject o) {
     IconShape s;
     using K = IconShape::Kind;
     const std::pair<const char*, std::pair<K, std::pair<size_t, size_t>>> kinds[] = {
-        {"circle", {K::Circle, {3, 3}}},   {"rect", {K::Rect, {4, 4}}},  {"polygon", {K::Polygon, {6, 128}}},
-        {"line", {K::Line, {4, 128}}}, {"arc", {K::Arc, {5, 5}}}};
+        {"circle", {K::Circle, {3, 3}}},
+        {"rect", {K::Rect, {4, 4}}},
+        {"polygon", {K::Polygon, {6, 128}}},
+        {"line", {K::Line, {4, 128}}},
+        {"arc", {K::Arc, {5, 5}}}};
     int found = 0;
     for (const auto& [key, kind] : kinds) {
         if (!o.Has(key)) continue;
@@ -93,7 +97,8 @@ const Sprite* SpriteSheet::Get(std::string_view name) const {
     return s;
 }
 
-std::shared_ptr<SpriteSheet> SpriteSheet::Parse(std::string_view recipe, std::string path, std::string_view source) {
+std::shared_ptr<SpriteSheet> SpriteSheet::Parse(std::string_view recipe, std::string path,
+                                                std::string_view source) {
     const nlohmann::json doc = RecipeObject::Parse(recipe, source);
     RecipeObject root(doc, std::string(source), "");
     root.String("note", "");
@@ -104,7 +109,8 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Parse(std::string_view recipe, std::st
         if (o.Has("base")) {
             // A recolouring of a sprite written before: the same shapes, colours multiplied by tint.
             const std::string base = o.String("base", "");
-            auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& x) { return x.name == base; });
+            auto it =
+                std::find_if(entries.begin(), entries.end(), [&](const Entry& x) { return x.name == base; });
             if (it == entries.end()) o.Fail("base", "no sprite \"" + base + "\" before this one");
             e.icon = it->icon;
             e.border = it->border;
@@ -117,7 +123,8 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Parse(std::string_view recipe, std::st
             const std::vector<float> size = o.Numbers("size", 2, 2, 1, 512);
             e.icon.width = int(size[0]);
             e.icon.height = int(size[1]);
-            for (RecipeObject& shape : o.Objects("shapes")) e.icon.shapes.push_back(ReadShape(std::move(shape)));
+            for (RecipeObject& shape : o.Objects("shapes"))
+                e.icon.shapes.push_back(ReadShape(std::move(shape)));
             if (e.icon.shapes.empty()) o.Fail("shapes", "a sprite needs at least one shape");
         }
         if (o.Has("border")) {
@@ -202,7 +209,8 @@ std::shared_ptr<const SpriteSheet> Sprites::Sheet(std::string_view path) {
     if (!in) throw std::runtime_error(file.string() + ": no sprite sheet " + std::string(path));
     std::stringstream text;
     text << in.rdbuf();
-    std::shared_ptr<const SpriteSheet> sheet = SpriteSheet::Parse(text.str(), std::string(path), file.string());
+    std::shared_ptr<const SpriteSheet> sheet =
+        SpriteSheet::Parse(text.str(), std::string(path), file.string());
     c.sheets.emplace(std::string(path), sheet);
     return sheet;
 }

@@ -38,7 +38,8 @@ public:
     const Sprite* Get(std::string_view name) const;
 
     // Paints and packs a recipe. source names it in errors ("<source>: <entry>: key '<key>': ...").
-    static std::shared_ptr<SpriteSheet> Parse(std::string_view recipe, std::string path, std::string_view source);
+    static std::shared_ptr<SpriteSheet> Parse(std::string_view recipe, std::string path,
+                                              std::string_view source);
 };
 
 class Sprites {

@@ -35,11 +35,11 @@ TextSettings Text::Settings(Vec2 box) {
 
 const TextLayoutResult& Text::LayoutIn(Vec2 box) {
     const TextSettings s = Settings(box);
-    const bool same = hasCache_ && cachedText_ == text && cachedSettings_.font == s.font && cachedSettings_.size == s.size &&
-                      cachedSettings_.box == s.box && cachedSettings_.alignment == s.alignment &&
-                      cachedSettings_.wrap == s.wrap && cachedSettings_.bestFit == s.bestFit &&
-                      cachedSettings_.minSize == s.minSize && cachedSettings_.maxSize == s.maxSize &&
-                      cachedSettings_.lineSpacing == s.lineSpacing;
+    const bool same = hasCache_ && cachedText_ == text && cachedSettings_.font == s.font &&
+                      cachedSettings_.size == s.size && cachedSettings_.box == s.box &&
+                      cachedSettings_.alignment == s.alignment && cachedSettings_.wrap == s.wrap &&
+                      cachedSettings_.bestFit == s.bestFit && cachedSettings_.minSize == s.minSize &&
+                      cachedSettings_.maxSize == s.maxSize && cachedSettings_.lineSpacing == s.lineSpacing;
     if (!same) {
         cached_ = LayoutText(text, s);
         cachedText_ = text;
@@ -68,11 +68,10 @@ void Text::Populate(UiMesh& mesh, const UiRect& rect) {
     mesh.SetTexture(tex);
     // Glyphs are rasterised at the size they cover on screen, so text stays sharp at any scale.
     const float sf = std::max(mesh.scaleFactor, 1e-3f);
-    const int pixels = int(std::lround(l.size * sf));
     const float top = rect.y + rect.height;
     auto draw = [&](Vec2 offset, const Color& c) {
         for (const PlacedGlyph& g : l.glyphs) {
-            const GlyphSlot& s = GlyphAtlas::Get(*g.face, g.glyph, pixels);
+            const GlyphSlot& s = GlyphAtlas::Get(*g.face, g.glyph, int(std::lround(g.size * sf)));
             if (s.width == 0) continue;
             const float x = rect.x + g.x + float(s.left) / sf + offset.x;
             const float yTop = top - g.baseline + float(s.top) / sf + offset.y;

@@ -44,7 +44,7 @@ private:
     TextSettings cachedSettings_;
     bool hasCache_ = false;
 };
-KX_FIELDS_EXTEND(Text, Graphic, text, font, fontSize, alignment, wrap, bestFit, minSize, maxSize, lineSpacing, outline,
-                 outlineColor, outlineDistance, shadow, shadowColor, shadowDistance);
+KX_FIELDS_EXTEND(Text, Graphic, text, font, fontSize, alignment, wrap, bestFit, minSize, maxSize, lineSpacing,
+                 outline, outlineColor, outlineDistance, shadow, shadowColor, shadowDistance);
 
 }  // namespace kx

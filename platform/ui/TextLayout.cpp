@@ -40,6 +40,7 @@ struct Run {
     uint32_t start = 0, end = 0;  // characters of the text
     int level = 0;
     const FontFace* face = nullptr;
+    float scale = 1;                  // the family's size factor for this face
     std::vector<ShapedGlyph> glyphs;  // visual order within the run (HarfBuzz's output)
 };
 
@@ -86,18 +87,23 @@ Paragraph Shape(const std::u32string& text, uint32_t start, uint32_t end, const 
         }
     hb_script_t next = HB_SCRIPT_LATIN;
     for (auto it = scripts.rbegin(); it != scripts.rend(); ++it)
-        if (*it == HB_SCRIPT_COMMON || *it == HB_SCRIPT_INHERITED) *it = next;
-        else next = *it;
+        if (*it == HB_SCRIPT_COMMON || *it == HB_SCRIPT_INHERITED)
+            *it = next;
+        else
+            next = *it;
 
     hb_buffer_t* buf = hb_buffer_create();
     for (FriBidiStrIndex a = 0; a < n;) {
         FriBidiStrIndex b = a + 1;
-        while (b < n && levels[size_t(b)] == levels[size_t(a)] && scripts[size_t(b)] == scripts[size_t(a)]) ++b;
+        while (b < n && levels[size_t(b)] == levels[size_t(a)] && scripts[size_t(b)] == scripts[size_t(a)])
+            ++b;
         Run run;
         run.start = start + uint32_t(a);
         run.end = start + uint32_t(b);
         run.level = levels[size_t(a)];
-        run.face = &font.FaceFor(reinterpret_cast<const uint32_t*>(chars + a), size_t(b - a), scripts[size_t(a)]);
+        run.face =
+            &font.FaceFor(reinterpret_cast<const uint32_t*>(chars + a), size_t(b - a), scripts[size_t(a)]);
+        run.scale = font.ScaleOf(*run.face);
         hb_buffer_clear_contents(buf);
         // The whole paragraph is the context, so joining sees the neighbours of the run.
         hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(chars), int(n), unsigned(a), int(b - a));
@@ -108,7 +114,7 @@ Paragraph Shape(const std::u32string& text, uint32_t start, uint32_t end, const 
         unsigned count = 0;
         const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
         const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
-        const float em = 1.0f / run.face->unitsPerEm();
+        const float em = run.scale / run.face->unitsPerEm();
         for (unsigned i = 0; i < count; ++i) {
             const ShapedGlyph g{info[i].codepoint, start + info[i].cluster, float(pos[i].x_advance),
                                 float(pos[i].x_offset), float(pos[i].y_offset)};
@@ -168,8 +174,8 @@ std::vector<LineRange> BreakLines(const std::u32string& text, const Paragraph& p
     return lines;
 }
 
-TextLayoutResult Place(const std::u32string& text, const std::vector<Paragraph>& paragraphs, const TextSettings& st,
-                       float size) {
+TextLayoutResult Place(const std::u32string& text, const std::vector<Paragraph>& paragraphs,
+                       const TextSettings& st, float size) {
     TextLayoutResult out;
     out.size = size;
     const FontFace& metrics = *st.font->faces.front();
@@ -209,12 +215,13 @@ TextLayoutResult Place(const std::u32string& text, const std::vector<Paragraph>&
             const size_t first = out.glyphs.size();
             float x = 0;
             for (const Run* r : runs) {
-                const float k = size / r->face->unitsPerEm();
+                const float k = size * r->scale / r->face->unitsPerEm();
                 for (const ShapedGlyph& g : r->glyphs) {
                     if (g.cluster < lr.a || g.cluster >= lr.b) continue;
                     PlacedGlyph pg;
                     pg.face = r->face;
                     pg.glyph = g.glyph;
+                    pg.size = size * r->scale;
                     pg.x = x + g.dx * k;
                     pg.baseline = line.baseline - g.dy * k;
                     pg.cluster = g.cluster;

@@ -17,17 +17,27 @@ namespace kx {
 class Font;
 class FontFace;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-KX_ENUM_NAMES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-              LowerCenter, LowerRight);
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+KX_ENUM_NAMES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+              LowerLeft, LowerCenter, LowerRight);
 
 struct TextSettings {
     std::shared_ptr<const Font> font;
-    float size = 24;          // pixels (canvas units) per em
-    Vec2 box{200, 50};        // width, height
+    float size = 24;    // pixels (canvas units) per em
+    Vec2 box{200, 50};  // width, height
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;         // break lines at the box's width; else lines run over
-    bool bestFit = false;     // size becomes the largest of [minSize, maxSize] that fits the box
+    bool wrap = true;      // break lines at the box's width; else lines run over
+    bool bestFit = false;  // size becomes the largest of [minSize, maxSize] that fits the box
     int minSize = 10;
     int maxSize = 40;
     float lineSpacing = 1.0f;  // times the font's line height
@@ -35,16 +45,17 @@ struct TextSettings {
 
 struct PlacedGlyph {
     const FontFace* face = nullptr;
-    uint32_t glyph = 0;  // index in the face
-    float x = 0;         // pen position from the box's left edge
-    float baseline = 0;  // from the box's top edge, downwards
+    uint32_t glyph = 0;    // index in the face
+    float x = 0;           // pen position from the box's left edge
+    float baseline = 0;    // from the box's top edge, downwards
+    float size = 0;        // pixels per em it is drawn at (its face's scale included)
     uint32_t cluster = 0;  // index of the first character it shows, in the whole text
     int line = 0;
 };
 
 struct TextLine {
     float width = 0;
-    float baseline = 0;  // from the box's top
+    float baseline = 0;                   // from the box's top
     uint32_t firstChar = 0, endChar = 0;  // logical range, end excluded
     bool rightToLeft = false;             // the paragraph's direction
 };
@@ -52,9 +63,9 @@ struct TextLine {
 struct TextLayoutResult {
     std::vector<PlacedGlyph> glyphs;  // each line left to right on screen
     std::vector<TextLine> lines;
-    float size = 0;         // the size used (best fit's choice)
-    Vec2 extent{0, 0};      // width of the widest line, height of all lines
-    bool fits = true;       // inside the box
+    float size = 0;     // the size used (best fit's choice)
+    Vec2 extent{0, 0};  // width of the widest line, height of all lines
+    bool fits = true;   // inside the box
 };
 
 // Codepoints of UTF-8 text (malformed bytes become U+FFFD).

@@ -26,7 +26,8 @@ const Sprite* UiImage::currentSprite() {
         sheet_ = nullptr;
         if (!sprite.empty()) {
             if (spriteSheet.empty()) {
-                Log::Warning("[UiImage] " + gameObject()->name() + ": sprite " + sprite + " without a spriteSheet");
+                Log::Warning("[UiImage] " + gameObject()->name() + ": sprite " + sprite +
+                             " without a spriteSheet");
             } else if ((resolved_ = Sprites::Find(spriteSheet, sprite))) {
                 sheet_ = Sprites::Sheet(spriteSheet);
             }

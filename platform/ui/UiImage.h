@@ -17,14 +17,14 @@ KX_ENUM_NAMES(FillMethod, Horizontal, Vertical, Radial360);
 
 class UiImage : public Graphic {
 public:
-    std::string spriteSheet;  // "Sprites/Korvex2Icons"
-    std::string sprite;       // a sprite of that sheet; "" plain colour
+    std::string spriteSheet;                  // "Sprites/Korvex2Icons"
+    std::string sprite;                       // a sprite of that sheet; "" plain colour
     ImageType imageType = ImageType::Simple;  // "type" names the component in scene data
     FillMethod fillMethod = FillMethod::Horizontal;
     // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
     // Radial360: 0 bottom, 1 right, 2 top, 3 left.
     int32_t fillOrigin = 0;
-    float fillAmount = 1;      // 0 to 1
+    float fillAmount = 1;       // 0 to 1
     bool fillClockwise = true;  // Radial360
     bool preserveAspect = false;
 
@@ -45,7 +45,7 @@ private:
     const Sprite* resolved_ = nullptr;
     std::string resolvedSheet_, resolvedName_;
 };
-KX_FIELDS_EXTEND(UiImage, Graphic, spriteSheet, sprite, imageType, fillMethod, fillOrigin, fillAmount, fillClockwise,
-                 preserveAspect);
+KX_FIELDS_EXTEND(UiImage, Graphic, spriteSheet, sprite, imageType, fillMethod, fillOrigin, fillAmount,
+                 fillClockwise, preserveAspect);
 
 }  // namespace kx

@@ -22,7 +22,8 @@ UiBatch& UiMesh::Current() {
     const bool isClipped = !clips_.empty();
     if (!batches.empty()) {
         UiBatch& b = batches.back();
-        if (b.texture == texture_ && b.clipped == isClipped && (!isClipped || b.clip == clips_.back())) return b;
+        if (b.texture == texture_ && b.clipped == isClipped && (!isClipped || b.clip == clips_.back()))
+            return b;
     }
     UiBatch b;
     b.texture = texture_;

@@ -23,9 +23,9 @@ struct UiVertex {
 struct UiTexture {
     enum class Kind { White, Sheet, Glyphs, Target, Named };
     Kind kind = Kind::White;
-    const SpriteSheet* sheet = nullptr;   // Sheet
-    std::shared_ptr<RenderTarget> target; // Target: a camera's picture
-    std::string name;                     // Named: a texture recipe ("World/Road_Texture")
+    const SpriteSheet* sheet = nullptr;    // Sheet
+    std::shared_ptr<RenderTarget> target;  // Target: a camera's picture
+    std::string name;                      // Named: a texture recipe ("World/Road_Texture")
     bool operator==(const UiTexture& o) const {
         return kind == o.kind && sheet == o.sheet && target == o.target && name == o.name;
     }
@@ -34,7 +34,7 @@ struct UiTexture {
 struct UiBatch {
     UiTexture texture;
     bool clipped = false;
-    UiRect clip;     // canvas units, when clipped
+    UiRect clip;       // canvas units, when clipped
     size_t first = 0;  // vertex index
     size_t count = 0;  // vertices (three per triangle)
 };

@@ -172,7 +172,8 @@ void Navigate() {
     }
     if (Input::HasName(s.names.submit) && Input::GetButtonDown(s.names.submit))
         if (GameObject* cur = s.selected.get(); cur && cur->activeInHierarchy())
-            if (Selectable* sel = cur->GetComponent<Selectable>(); sel && sel->IsInteractable()) sel->OnSubmit();
+            if (Selectable* sel = cur->GetComponent<Selectable>(); sel && sel->IsInteractable())
+                sel->OnSubmit();
 }
 
 }  // namespace

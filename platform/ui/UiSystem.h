@@ -23,10 +23,10 @@ struct UiNavigationNames {
     std::vector<std::string> horizontal{"Horizontal", "D-Pad Horizontal"};
     std::vector<std::string> vertical{"Vertical", "D-Pad Vertical"};
     std::string submit = "Submit";
-    float threshold = 0.5f;     // axis value that counts as a push
-    float repeatDelay = 0.5f;   // seconds (unscaled) held before a push repeats
-    float repeatRate = 0.1f;    // seconds between repeats
-    float dragThreshold = 10;   // screen pixels a press moves before it becomes a drag
+    float threshold = 0.5f;    // axis value that counts as a push
+    float repeatDelay = 0.5f;  // seconds (unscaled) held before a push repeats
+    float repeatRate = 0.1f;   // seconds between repeats
+    float dragThreshold = 10;  // screen pixels a press moves before it becomes a drag
 };
 
 class UiSystem {

@@ -25,7 +25,8 @@ float PolygonDistance(const std::vector<float>& v, Vec2 p) {
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
         const Vec2 a = Point(v, i), b = Point(v, j);
         d = std::min(d, SegmentDistance(p, a, b));
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
     }
     return inside ? -d : d;
 }

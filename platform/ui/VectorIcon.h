@@ -12,9 +12,10 @@ namespace kx {
 struct IconShape {
     enum class Kind { Circle, Rect, Polygon, Line, Arc };
     Kind kind = Kind::Circle;
-    std::vector<float> values;  // circle: cx cy r; rect: x y w h; polygon/line: x y pairs; arc: cx cy r from to
-    float radius = 0;           // rect corner radius
-    float width = 0;            // stroke width (lines and arcs are always stroked)
+    std::vector<float>
+        values;        // circle: cx cy r; rect: x y w h; polygon/line: x y pairs; arc: cx cy r from to
+    float radius = 0;  // rect corner radius
+    float width = 0;   // stroke width (lines and arcs are always stroked)
     bool filled = false;
     bool stroked = false;
     Color fill{1, 1, 1, 1};

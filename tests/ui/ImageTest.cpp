@@ -1,11 +1,11 @@
 // Images: fill amounts and methods, sliced borders, and the geometry they hand the renderer.
 #include <cmath>
 
+#include "platform/render/Camera.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiTree.h"
-#include "platform/render/Camera.h"
 #include "tests/ui/UiFixture.h"
 
 namespace kx {
@@ -41,7 +41,8 @@ struct ImageFixture : UiTest {
         UiTest::SetUp();
         canvas = MakeCanvas();
         // 200 x 100 with its bottom left at (100, 100).
-        RectTransform* rt = MakeRect("Bar", canvas->gameObject(), {0, 0}, {0, 0}, {100, 100}, {200, 100}, {0, 0});
+        RectTransform* rt =
+            MakeRect("Bar", canvas->gameObject(), {0, 0}, {0, 0}, {100, 100}, {200, 100}, {0, 0});
         image = rt->gameObject()->AddComponent<UiImage>();
     }
     UiMesh Build() {
@@ -77,7 +78,8 @@ TEST_F(ImageFixture, LinearFillsCoverTheirShareFromTheirOrigin) {
             lo = glm::min(lo, v.position);
             hi = glm::max(hi, v.position);
         }
-        EXPECT_EQ((UiRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}), k.covered) << int(k.method) << " " << k.origin;
+        EXPECT_EQ((UiRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}), k.covered)
+            << int(k.method) << " " << k.origin;
     }
     image->fillAmount = 0;
     EXPECT_TRUE(Build().vertices.empty());
@@ -98,10 +100,9 @@ TEST_F(ImageFixture, RadialFillSweepsFromItsOriginInEitherDirection) {
         bool clockwise;
         Vec2 side;  // where the first quarter lies from the centre (200, 150)
     } cases[] = {
-        {0, true, {-1, -1}},  // from the bottom towards the left
-        {0, false, {1, -1}},
-        {2, true, {1, 1}},    // from the top towards the right
-        {1, true, {1, -1}},   // from the right downwards
+        {0, true, {-1, -1}},                      // from the bottom towards the left
+        {0, false, {1, -1}},  {2, true, {1, 1}},  // from the top towards the right
+        {1, true, {1, -1}},                       // from the right downwards
         {3, false, {-1, -1}},
     };
     image->fillAmount = 0.25f;

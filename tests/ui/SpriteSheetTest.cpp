@@ -46,8 +46,8 @@ TEST(VectorIconTest, ShapesCoverTheirAreaWithSoftEdges) {
     rounded.radius = 10;
     const Image r = PaintIcon({40, 40, {rounded}});
     EXPECT_NEAR(Coverage(r), 1600 - (4 - 3.14159265f) * 100, 8);
-    EXPECT_EQ(r.at(0, 0)[3], 0);      // the corner is cut
-    EXPECT_EQ(r.at(20, 0)[3], 255);   // the edge's middle is not
+    EXPECT_EQ(r.at(0, 0)[3], 0);     // the corner is cut
+    EXPECT_EQ(r.at(20, 0)[3], 255);  // the edge's middle is not
     // The edge: half covered where the outline crosses the pixel's centre.
     const Image c = PaintIcon({64, 64, {Shape(K::Circle, {32.5f, 32.5f, 10})}});
     EXPECT_EQ(c.at(32, 32)[3], 255);
@@ -110,10 +110,12 @@ TEST_F(UiTest, RecipeErrorsNameTheFileTheSpriteAndTheKey) {
         const char* mentions;
     } cases[] = {
         {R"({"sprites": {"A": {"size": [8, 8], "shapes": [{"circle": [4, 4, 3], "fill": "red"}]}}})", "fill"},
-        {R"({"sprites": {"A": {"size": [8, 8], "shapes": [{"circle": [4, 4, 3], "fil": "#ffffff"}]}}})", "fil"},
+        {R"({"sprites": {"A": {"size": [8, 8], "shapes": [{"circle": [4, 4, 3], "fil": "#ffffff"}]}}})",
+         "fil"},
         {R"({"sprites": {"A": {"size": [8, 8], "shapes": [{"circle": [4, 4]}]}}})", "circle"},
         {R"({"sprites": {"A": {"base": "B"}}})", "base"},
-        {R"({"sprites": {"A": {"size": [8, 8], "shapes": [{"line": [0, 0, 8, 8], "fill": "#ffffff"}]}}})", "fill"},
+        {R"({"sprites": {"A": {"size": [8, 8], "shapes": [{"line": [0, 0, 8, 8], "fill": "#ffffff"}]}}})",
+         "fill"},
         {R"({"sprites": {"A": {"size": [8, 8], "shapes": [{"rect": [0, 0, 8, 8], "circle": [1, 1, 1], "fill": "#ffffff"}]}}})",
          "exactly one"},
         {R"({"sprites": {"A": {"size": [8, 8], "border": [6, 0, 6, 0], "shapes": [{"rect": [0, 0, 8, 8], "fill": "#ffffff"}]}}})",
@@ -136,14 +138,17 @@ TEST_F(UiTest, RecipeErrorsNameTheFileTheSpriteAndTheKey) {
 
 TEST_F(UiTest, TheGameSheetsHoldTheSpritesTheInterfaceAsksFor) {
     std::vector<std::pair<std::string, std::vector<std::string>>> wanted = {
-        {"Sprites/Korvex2Icons", {"DesertEagle", "Magnum", "Remington", "AK47", "Rpg", "Grenade", "Infinity"}},
-        {"Sprites/Korvex2Interface", {"Panel", "Button", "DoubleKill", "TripleKill", "MultiKill", "UltraKill", "GodLikeKill"}},
+        {"Sprites/Korvex2Icons",
+         {"DesertEagle", "Magnum", "Remington", "AK47", "Rpg", "Grenade", "Infinity"}},
+        {"Sprites/Korvex2Interface",
+         {"Panel", "Button", "DoubleKill", "TripleKill", "MultiKill", "UltraKill", "GodLikeKill"}},
         {"Sprites/Korvex2Options",
          {"SoundOn", "SoundOff", "Fullscreen", "Windowed", "QualityHigh", "QualityMedium", "QualityLow"}},
         {"Sprites/Korvex2Crosshairs", {}},
         {"Sprites/Korvex2Achievements", {}},
         {"Sprites/Korvex2ShopItems", {}},
-        {"Sprites/Korvex2MinimapIcons", {"MinimapIconTarget", "MinimapIconSafe", "MinimapIconOutfitSign", "MinimapIconParkingSign"}},
+        {"Sprites/Korvex2MinimapIcons",
+         {"MinimapIconTarget", "MinimapIconSafe", "MinimapIconOutfitSign", "MinimapIconParkingSign"}},
         {"Sprites/Korvex2Targets", {"Korvex", "Traffic"}},
     };
     for (const char* kind : {"Default", "SubMachineGun", "Shotgun", "RocketLauncher", "MiniGun"})
@@ -157,7 +162,8 @@ TEST_F(UiTest, TheGameSheetsHoldTheSpritesTheInterfaceAsksFor) {
     const std::string shared = text.str();
     const std::regex target("#target: ([A-Za-z]+)");
     std::set<std::string> targets;
-    for (auto it = std::sregex_iterator(shared.begin(), shared.end(), target); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(shared.begin(), shared.end(), target); it != std::sregex_iterator();
+         ++it)
         targets.insert((*it)[1]);
     ASSERT_GT(targets.size(), 5u);
     for (const std::string& t : targets) wanted[7].second.push_back(t);

@@ -33,15 +33,27 @@ TEST_F(UiTest, MixedArabicLatinAndNumbersRunInVisualOrderWithJoinedForms) {
     // word, the number read left to right, then the Arabic word with its letters mirrored: meem alone
     // (alef does not join forwards), lam-alef as one final ligature, seen in its initial form.
     const TextLayoutResult r = LayoutText("سلام 42 Korvex", Settings(32, {2000, 100}));
-    const std::vector<std::string> want = {"K", "o", "r", "v", "e", "x", "space", "four", "two", "space",
-                                           "meemisolated", "lamwithaleffinal", "seeninitial"};
+    const std::vector<std::string> want = {"K",
+                                           "o",
+                                           "r",
+                                           "v",
+                                           "e",
+                                           "x",
+                                           "space",
+                                           "four",
+                                           "two",
+                                           "space",
+                                           "meemisolated",
+                                           "lamwithaleffinal",
+                                           "seeninitial"};
     EXPECT_EQ(Names(r), want);
     const std::vector<uint32_t> clusters = {8, 9, 10, 11, 12, 13, 7, 5, 6, 4, 3, 1, 0};
     for (size_t i = 0; i < std::min(clusters.size(), r.glyphs.size()); ++i)
         EXPECT_EQ(r.glyphs[i].cluster, clusters[i]) << i;
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_TRUE(r.lines[0].rightToLeft);
-    for (size_t i = 1; i < r.glyphs.size(); ++i) EXPECT_GT(r.glyphs[i].x, r.glyphs[i - 1].x) << "left to right on screen";
+    for (size_t i = 1; i < r.glyphs.size(); ++i)
+        EXPECT_GT(r.glyphs[i].x, r.glyphs[i - 1].x) << "left to right on screen";
     // The Arabic letters come from the Arabic face, the Latin ones from the first face.
     EXPECT_NE(r.glyphs.front().face, r.glyphs.back().face);
 }
@@ -85,11 +97,11 @@ TEST_F(UiTest, WrappingBreaksAtSpacesAndCutsWordsLongerThanTheLine) {
         float width;  // of the box, in words
         std::vector<std::pair<uint32_t, uint32_t>> lines;
     } cases[] = {
-        {"mission mission mission", 2.5f, {{0, 15}, {16, 23}}},           // two fit on the first line
-        {"mission mission mission", 1.2f, {{0, 7}, {8, 15}, {16, 23}}},   // one a line
+        {"mission mission mission", 2.5f, {{0, 15}, {16, 23}}},          // two fit on the first line
+        {"mission mission mission", 1.2f, {{0, 7}, {8, 15}, {16, 23}}},  // one a line
         {"mission mission mission", 3.5f, {{0, 23}}},
-        {"mission\nmission", 5.0f, {{0, 7}, {8, 15}}},                   // a line break always breaks
-        {"missionmission", 1.5f, {{0, 10}, {10, 14}}},                   // too long: cut where full
+        {"mission\nmission", 5.0f, {{0, 7}, {8, 15}}},  // a line break always breaks
+        {"missionmission", 1.5f, {{0, 10}, {10, 14}}},  // too long: cut where full
     };
     for (const Case& k : cases) {
         s.box.x = word * k.width + space * std::max(0.0f, std::floor(k.width) - 1);
@@ -155,7 +167,9 @@ TEST_F(UiTest, BestFitTakesTheLargestSizeThatFits) {
 TEST_F(UiTest, MalformedUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(DecodeUtf8("a\xC3\xA9z"), U"a\u00E9z");
     EXPECT_EQ(DecodeUtf8("a\xC3"), U"a\uFFFD");
-    EXPECT_EQ(DecodeUtf8("\xFF" "b"), U"\uFFFDb");
+    EXPECT_EQ(DecodeUtf8("\xFF"
+                         "b"),
+              U"\uFFFDb");
     EXPECT_EQ(DecodeUtf8("\xE2\x82"), U"\uFFFD\uFFFD");
 }
 

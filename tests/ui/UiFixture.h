@@ -56,8 +56,8 @@ protected:
         Input::SetScreenSize(int(screen.x), int(screen.y));
         return c;
     }
-    static RectTransform* MakeRect(const std::string& name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
-                                   Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+    static RectTransform* MakeRect(const std::string& name, GameObject* parent, Vec2 anchorMin,
+                                   Vec2 anchorMax, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
         GameObject* go = GameObject::Create(name, parent);
         auto* rt = go->AddComponent<RectTransform>();
         rt->anchorMin = anchorMin;

@@ -147,7 +147,8 @@ TEST_F(UiRenderTest, TheSameCanvasFitsA4By3Screen) {
     // of the width and height ratios: it stays whole on screen, centred.
     const float k = std::sqrt(1024.0f / 1280.0f * 768.0f / 720.0f);
     const float halfW = 380 * k, halfH = 260 * k;
-    const Rgb inside = Mean(img, int(512 - halfW + 20), int(384 - halfH + 200), int(512 - halfW + 60), int(384 - halfH + 240));
+    const Rgb inside = Mean(img, int(512 - halfW + 20), int(384 - halfH + 200), int(512 - halfW + 60),
+                            int(384 - halfH + 240));
     const Rgb outside = Mean(img, int(512 - halfW - 30), 380, int(512 - halfW - 10), 400);
     EXPECT_LT(inside.r + inside.g + inside.b, 3 * 60.0);
     EXPECT_GT(outside.b, inside.b + 40);

@@ -29,7 +29,8 @@ protected:
     }
     // A button 100 x 50 centred at a canvas point, counting its events.
     Button* MakeButton(const std::string& name, Vec2 centre, GameObject* parent = nullptr) {
-        RectTransform* rt = MakeRect(name, parent ? parent : canvas->gameObject(), {0, 0}, {0, 0}, centre, {100, 50});
+        RectTransform* rt =
+            MakeRect(name, parent ? parent : canvas->gameObject(), {0, 0}, {0, 0}, centre, {100, 50});
         rt->gameObject()->AddComponent<UiImage>();
         Button* b = rt->gameObject()->AddComponent<Button>();
         b->onClick.AddListener([this, name] { events.push_back(name + ".click"); });
@@ -136,9 +137,11 @@ TEST_F(WidgetTest, KeysMoveFocusToTheNearestButtonInTheirDirectionAndEnterPresse
         const char* selected;
     } steps[] = {
         {KeyCode::RightArrow, "A"},  // nothing focused: the first element takes focus
-        {KeyCode::RightArrow, "B"}, {KeyCode::RightArrow, "C"}, {KeyCode::RightArrow, "C"},  // nothing further
-        {KeyCode::DownArrow, "E"},   {KeyCode::LeftArrow, "D"}, {KeyCode::UpArrow, "A"},
-        {KeyCode::DownArrow, "D"},   {KeyCode::RightArrow, "E"},
+        {KeyCode::RightArrow, "B"}, {KeyCode::RightArrow, "C"},
+        {KeyCode::RightArrow, "C"},  // nothing further
+        {KeyCode::DownArrow, "E"},  {KeyCode::LeftArrow, "D"},
+        {KeyCode::UpArrow, "A"},    {KeyCode::DownArrow, "D"},
+        {KeyCode::RightArrow, "E"},
     };
     for (const Step& s : steps) {
         Key(s.key, true);
@@ -162,7 +165,7 @@ TEST_F(WidgetTest, HeldDirectionsRepeatAfterADelayAndThePadMovesFocusToo) {
     UiSystem::SetFirstSelected(row[0]->gameObject());
     Frame();
     Key(KeyCode::RightArrow, true);
-    Frame();  // selects B0
+    Frame();                               // selects B0
     for (int f = 0; f < 29; ++f) Frame();  // just under half a second held
     EXPECT_EQ(Selected(), "B0");
     Frame();  // 0.5 s: the first repeat
@@ -264,9 +267,11 @@ TEST_F(WidgetTest, SlidersClampRoundAndStepAlongTheirDirection) {
 }
 
 TEST_F(WidgetTest, ScrollViewsKeepTheirContentInside) {
-    RectTransform* view = MakeRect("List", canvas->gameObject(), {0, 0}, {0, 0}, {100, 100}, {200, 300}, {0, 0});
+    RectTransform* view =
+        MakeRect("List", canvas->gameObject(), {0, 0}, {0, 0}, {100, 100}, {200, 300}, {0, 0});
     view->gameObject()->AddComponent<UiImage>();
-    RectTransform* content = MakeRect("Content", view->gameObject(), {0, 1}, {0, 1}, {0, 0}, {200, 900}, {0, 1});
+    RectTransform* content =
+        MakeRect("Content", view->gameObject(), {0, 1}, {0, 1}, {0, 0}, {200, 900}, {0, 1});
     ScrollRect* sr = view->gameObject()->AddComponent<ScrollRect>();
     sr->content = content;
     sr->horizontal = false;
@@ -302,9 +307,11 @@ TEST_F(WidgetTest, ScrollViewsKeepTheirContentInside) {
 }
 
 TEST_F(WidgetTest, AButtonInAScrollViewDoesNotClickWhenDraggedToScroll) {
-    RectTransform* view = MakeRect("List", canvas->gameObject(), {0, 0}, {0, 0}, {100, 100}, {200, 300}, {0, 0});
+    RectTransform* view =
+        MakeRect("List", canvas->gameObject(), {0, 0}, {0, 0}, {100, 100}, {200, 300}, {0, 0});
     view->gameObject()->AddComponent<UiImage>();
-    RectTransform* content = MakeRect("Content", view->gameObject(), {0, 1}, {0, 1}, {0, 0}, {200, 900}, {0, 1});
+    RectTransform* content =
+        MakeRect("Content", view->gameObject(), {0, 1}, {0, 1}, {0, 0}, {200, 900}, {0, 1});
     view->gameObject()->AddComponent<ScrollRect>()->content = content;
     view->gameObject()->AddComponent<RectMask>();
     MakeButton("Item", {100, -25}, content->gameObject())->GetComponent<RectTransform>()->anchorMin = {0, 1};
@@ -322,7 +329,8 @@ TEST_F(WidgetTest, AButtonInAScrollViewDoesNotClickWhenDraggedToScroll) {
     EXPECT_FLOAT_EQ(content->CanvasRect().max().y, 420);
     // A button of the content scrolled out of the viewport is not under the pointer.
     Button* hidden = MakeButton("Hidden", {100, -390}, content->gameObject());
-    hidden->GetComponent<RectTransform>()->anchorMin = hidden->GetComponent<RectTransform>()->anchorMax = {0, 1};
+    hidden->GetComponent<RectTransform>()->anchorMin =
+        hidden->GetComponent<RectTransform>()->anchorMax = {0, 1};
     Frame();
     EXPECT_FLOAT_EQ(hidden->GetComponent<RectTransform>()->CanvasRect().center().y, 30);
     MouseAt({200, 30});
@@ -331,11 +339,13 @@ TEST_F(WidgetTest, AButtonInAScrollViewDoesNotClickWhenDraggedToScroll) {
 }
 
 TEST_F(WidgetTest, LayoutGroupsPlaceRowsColumnsAndGrids) {
-    RectTransform* panel = MakeRect("Panel", canvas->gameObject(), {0, 0}, {0, 0}, {0, 0}, {400, 300}, {0, 0});
+    RectTransform* panel =
+        MakeRect("Panel", canvas->gameObject(), {0, 0}, {0, 0}, {0, 0}, {400, 300}, {0, 0});
     auto kids = [&](GameObject* parent, int n, Vec2 size) {
         std::vector<RectTransform*> out;
         for (int i = 0; i < n; ++i)
-            out.push_back(MakeRect("Item" + std::to_string(i), parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size));
+            out.push_back(
+                MakeRect("Item" + std::to_string(i), parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size));
         return out;
     };
     {
@@ -364,7 +374,8 @@ TEST_F(WidgetTest, LayoutGroupsPlaceRowsColumnsAndGrids) {
         Frame();
     }
     {
-        RectTransform* listRt = MakeRect("List", canvas->gameObject(), {0, 1}, {0, 1}, {0, 0}, {300, 10}, {0, 1});
+        RectTransform* listRt =
+            MakeRect("List", canvas->gameObject(), {0, 1}, {0, 1}, {0, 0}, {300, 10}, {0, 1});
         auto* col = listRt->gameObject()->AddComponent<VerticalLayoutGroup>();
         col->spacing = 10;
         col->fitToContent = true;
@@ -377,7 +388,8 @@ TEST_F(WidgetTest, LayoutGroupsPlaceRowsColumnsAndGrids) {
         EXPECT_EQ(items[0]->CanvasRect().y, 720 - 270);
     }
     {
-        RectTransform* shop = MakeRect("Shop", canvas->gameObject(), {0, 0}, {0, 0}, {600, 0}, {660, 400}, {0, 0});
+        RectTransform* shop =
+            MakeRect("Shop", canvas->gameObject(), {0, 0}, {0, 0}, {600, 0}, {660, 400}, {0, 0});
         auto* grid = shop->gameObject()->AddComponent<GridLayoutGroup>();
         grid->cellSize = {100, 80};
         grid->spacing = {28, 24};
@@ -397,7 +409,8 @@ TEST_F(WidgetTest, LayoutGroupsPlaceRowsColumnsAndGrids) {
 }
 
 TEST_F(WidgetTest, TheFrameRunsLayoutsBeforeThePointerSeesThem) {
-    RectTransform* panel = MakeRect("Panel", canvas->gameObject(), {0, 0}, {0, 0}, {0, 0}, {400, 300}, {0, 0});
+    RectTransform* panel =
+        MakeRect("Panel", canvas->gameObject(), {0, 0}, {0, 0}, {0, 0}, {400, 300}, {0, 0});
     panel->gameObject()->AddComponent<VerticalLayoutGroup>();
     MakeButton("First", {999, 999}, panel->gameObject());
     MouseAt({50, 280});  // where the layout puts it: the panel's top left
