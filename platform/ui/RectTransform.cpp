@@ -7,21 +7,25 @@ namespace kx {
 
 namespace {
 
-struct Placement {
-    UiRect rect;      // own space, pivot at the origin
-    UiMatrix matrix;  // own space to canvas space
-};
+using Placement = UiPlacement;
+
+Placement Child(const Placement& parent, const GameObject& go);
 
 // Computed from the canvas down, every call: interface trees are shallow, and nothing stale is kept
 // when a parent moves.
 Placement Place(const GameObject& go) {
-    if (const Canvas* c = go.GetComponent<Canvas>(); c && c->enabled()) {
+    const Transform* up = go.transform()->parent();
+    // An outermost canvas is the whole canvas; one inside another is placed like any element.
+    const Canvas* c = go.GetComponent<Canvas>();
+    if (c && c->enabled() && (!up || !up->gameObject()->GetComponentInParent<Canvas>(true))) {
         const UiRect r = c->rect();
         return {{-r.width * 0.5f, -r.height * 0.5f, r.width, r.height}, UiTranslate(r.center())};
     }
-    const Transform* up = go.transform()->parent();
     if (!up) return {{0, 0, 0, 0}, UiMatrix(1.0f)};
-    const Placement parent = Place(*up->gameObject());
+    return Child(Place(*up->gameObject()), go);
+}
+
+Placement Child(const Placement& parent, const GameObject& go) {
     const RectTransform* rt = go.GetComponent<RectTransform>();
     if (!rt) return parent;
     const UiRect& pr = parent.rect;
@@ -31,7 +35,8 @@ Placement Place(const GameObject& go) {
     const Vec2 pivotAt = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition;
     const Transform* t = go.transform();
     const Vec3 scale = t->localScale();
-    const float spin = t->localEulerAngles().z;
+    const Quat& q = t->localRotation();
+    const float spin = q == Math::Identity ? 0.0f : t->localEulerAngles().z;  // most elements are not turned
     Placement p;
     p.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
     p.matrix = parent.matrix * UiTranslate(pivotAt) * UiRotate(spin) * UiScale({scale.x, scale.y});
@@ -72,6 +77,12 @@ UiRect RectTransform::RectOf(const GameObject& go) {
 }
 UiMatrix RectTransform::ToCanvasOf(const GameObject& go) {
     return Place(go).matrix;
+}
+UiPlacement RectTransform::PlacementOf(const GameObject& go) {
+    return Place(go);
+}
+UiPlacement RectTransform::PlaceIn(const UiPlacement& parent, const GameObject& go) {
+    return Child(parent, go);
 }
 
 KX_REGISTER_CLASS(RectTransform);

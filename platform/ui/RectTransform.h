@@ -15,6 +15,13 @@ namespace kx {
 
 class Canvas;
 
+// Where an element is: its rectangle in its own space (the pivot at the origin) and the matrix from
+// its own space to canvas space.
+struct UiPlacement {
+    UiRect rect;
+    UiMatrix matrix{1.0f};
+};
+
 class RectTransform : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
@@ -43,6 +50,9 @@ public:
     // (a plain object fills its parent). The canvas object itself is the whole canvas.
     static UiRect RectOf(const GameObject& go);
     static UiMatrix ToCanvasOf(const GameObject& go);
+    static UiPlacement PlacementOf(const GameObject& go);
+    // go's placement given its parent's, for walks down a tree that place each object once.
+    static UiPlacement PlaceIn(const UiPlacement& parent, const GameObject& go);
 };
 KX_FIELDS(RectTransform, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
 

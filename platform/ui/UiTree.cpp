@@ -18,33 +18,33 @@ void Layouts(GameObject& go) {
     for (Transform* c : go.transform()->children()) Layouts(*c->gameObject());
 }
 
-void BuildObject(GameObject& go, UiMesh& mesh) {
+void BuildObject(GameObject& go, const UiPlacement& place, UiMesh& mesh) {
     if (!go.activeInHierarchy()) return;
     const RectMask* mask = go.GetComponent<RectMask>();
     const bool masking = mask && mask->enabled();
-    const UiMatrix m = RectTransform::ToCanvasOf(go);
-    const UiRect r = RectTransform::RectOf(go);
+    const UiMatrix& m = place.matrix;
+    const UiRect& r = place.rect;
     if (masking) mesh.PushClip(Bounds(m, r));
     for (Graphic* g : go.GetComponents<Graphic>()) {
         if (!g->enabled()) continue;
         mesh.SetMatrix(m);
         g->Populate(mesh, r);
     }
-    for (Transform* c : go.transform()->children()) BuildObject(*c->gameObject(), mesh);
+    for (Transform* c : go.transform()->children())
+        BuildObject(*c->gameObject(), RectTransform::PlaceIn(place, *c->gameObject()), mesh);
     if (masking) mesh.PopClip();
 }
 
-void RaycastObject(GameObject& go, Vec2 p, Graphic*& hit) {
+void RaycastObject(GameObject& go, const UiPlacement& place, Vec2 p, Graphic*& hit) {
     if (!go.activeInHierarchy()) return;
     const RectMask* mask = go.GetComponent<RectMask>();
     const bool masking = mask && mask->enabled();
-    const UiMatrix m = RectTransform::ToCanvasOf(go);
-    const UiRect r = RectTransform::RectOf(go);
-    const bool inside = r.Contains(Apply(glm::inverse(m), p));
+    const bool inside = place.rect.Contains(Apply(glm::inverse(place.matrix), p));
     if (masking && !inside) return;
     for (Graphic* g : go.GetComponents<Graphic>())
         if (g->enabled() && g->raycastTarget && inside) hit = g;
-    for (Transform* c : go.transform()->children()) RaycastObject(*c->gameObject(), p, hit);
+    for (Transform* c : go.transform()->children())
+        RaycastObject(*c->gameObject(), RectTransform::PlaceIn(place, *c->gameObject()), p, hit);
 }
 
 }  // namespace
@@ -55,12 +55,12 @@ void UiTree::UpdateLayouts(Canvas& canvas) {
 
 void UiTree::Build(Canvas& canvas, UiMesh& mesh) {
     mesh.scaleFactor = canvas.scaleFactor();
-    BuildObject(*canvas.gameObject(), mesh);
+    BuildObject(*canvas.gameObject(), RectTransform::PlacementOf(*canvas.gameObject()), mesh);
 }
 
 Graphic* UiTree::Raycast(Canvas& canvas, Vec2 canvasPoint) {
     Graphic* hit = nullptr;
-    RaycastObject(*canvas.gameObject(), canvasPoint, hit);
+    RaycastObject(*canvas.gameObject(), RectTransform::PlacementOf(*canvas.gameObject()), canvasPoint, hit);
     return hit;
 }
 
