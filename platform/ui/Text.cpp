@@ -11,7 +11,9 @@
 namespace kx {
 
 TextSettings Text::Settings(Vec2 box) {
-    if (!font_ || fontName_ != font) {
+    if (!fontLooked_ || fontName_ != font) {
+        // Looked up once per name: a missing family is logged once, not every frame.
+        fontLooked_ = true;
         fontName_ = font;
         try {
             font_ = Fonts::Get(font);

@@ -39,6 +39,7 @@ private:
     TextSettings Settings(Vec2 box);
     std::shared_ptr<const Font> font_;
     std::string fontName_;
+    bool fontLooked_ = false;
     TextLayoutResult cached_;
     std::string cachedText_;
     TextSettings cachedSettings_;

@@ -190,6 +190,11 @@ TEST_F(UiTest, TextComponentLaysOutInItsRectangleAndAMissingFontIsNamed) {
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].message.find("NoSuchFamily"), std::string::npos);
     EXPECT_NE(lines[0].message.find("Label"), std::string::npos);
+    Log::StartCapture();
+    t->layout();
+    EXPECT_TRUE(Log::StopCapture().empty()) << "named once";
+    t->font = "Sans";
+    EXPECT_FALSE(t->layout().glyphs.empty());
 }
 
 }  // namespace

@@ -86,6 +86,21 @@ TEST_F(WidgetTest, PointerEntersPressesAndClicksOnlyWhenReleasedOverTheSameButto
     EXPECT_EQ(Take(), (Events{"Quit.exit"}));
 }
 
+TEST_F(WidgetTest, AFingerTapsButtonsAndHoversNothingOnceLifted) {
+    MakeButton("Fire", {200, 200});
+    Input::SetMouseAsTouch(true);  // a phone: the left button is a finger
+    Frame();
+    MouseAt({200, 200});
+    Frame();
+    EXPECT_TRUE(Take().empty()) << "no finger down, nothing under it";
+    MouseButton(true);
+    Frame();
+    MouseButton(false);
+    Frame();
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Fire.enter", "Fire.down", "Fire.up", "Fire.click", "Fire.exit"}));
+}
+
 TEST_F(WidgetTest, AButtonThatIsNotInteractableIgnoresClicksSubmitAndPressAndShowsDisabled) {
     Button* b = MakeButton("Shop", {200, 200});
     b->interactable = false;
