@@ -155,16 +155,10 @@ void Navigate() {
         GameObject* cur = s.selected.get();
         Selectable* sel = cur && cur->activeInHierarchy() ? cur->GetComponent<Selectable>() : nullptr;
         if (!sel || !sel->IsInteractable()) {
+            // Only a screen that names its first element takes focus from a push: the stick that
+            // walks the hero must not wander over the HUD's buttons.
             GameObject* first = s.firstSelected.get();
-            if (first && first->activeInHierarchy()) {
-                UiSystem::SetSelected(first);
-            } else {
-                for (Selectable* c : Selectable::All())
-                    if (c->IsInteractable()) {
-                        UiSystem::SetSelected(c->gameObject());
-                        break;
-                    }
-            }
+            if (first && first->activeInHierarchy()) UiSystem::SetSelected(first);
         } else if (!sel->OnMove(MoveDirection(dir))) {
             if (Selectable* next = sel->FindSelectableOnMove(MoveDirection(dir)))
                 UiSystem::SetSelected(next->gameObject());

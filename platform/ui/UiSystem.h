@@ -36,7 +36,8 @@ public:
 
     static GameObject* selected();
     static void SetSelected(GameObject* go);
-    // Selected when navigation starts with nothing selected (else the first interactable element).
+    // Selected when a navigation push comes with nothing selected; without one such a push does
+    // nothing (a screen names its first element when it opens).
     static void SetFirstSelected(GameObject* go);
     static GameObject* hovered();  // the selectable under the pointer
 

@@ -141,12 +141,18 @@ TEST_F(WidgetTest, ATestPressesButtonsByNameOrPathAndHiddenOnesAreNotFound) {
 TEST_F(WidgetTest, KeysMoveFocusToTheNearestButtonInTheirDirectionAndEnterPresses) {
     // A B C
     // D   E
-    MakeButton("A", {200, 500});
+    Button* a = MakeButton("A", {200, 500});
     MakeButton("B", {400, 500});
     MakeButton("C", {600, 500});
     MakeButton("D", {200, 300});
     MakeButton("E", {600, 300});
     Frame();
+    Key(KeyCode::RightArrow, true);
+    Frame();
+    Key(KeyCode::RightArrow, false);
+    Frame();
+    EXPECT_EQ(Selected(), "") << "no screen named its first element";
+    UiSystem::SetFirstSelected(a->gameObject());
     struct Step {
         KeyCode key;
         const char* selected;
