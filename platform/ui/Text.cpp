@@ -56,10 +56,19 @@ const TextLayoutResult& Text::layout() {
 }
 
 Vec2 Text::preferredSize() {
+    // Layout groups ask every frame; shaping again only when the text or its look changed.
     TextSettings s = Settings({1e6f, 1e6f});
+    if (preferredText_ == text && preferredFont_ == s.font && preferredSize_ == fontSize &&
+        preferredSpacing_ == lineSpacing)
+        return preferred_;
     s.wrap = false;
     s.bestFit = false;
-    return LayoutText(text, s).extent;
+    preferred_ = LayoutText(text, s).extent;
+    preferredText_ = text;
+    preferredFont_ = s.font;
+    preferredSize_ = fontSize;
+    preferredSpacing_ = lineSpacing;
+    return preferred_;
 }
 
 void Text::Populate(UiMesh& mesh, const UiRect& rect) {

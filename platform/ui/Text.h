@@ -41,6 +41,10 @@ private:
     std::string fontName_;
     bool fontLooked_ = false;
     TextLayoutResult cached_;
+    Vec2 preferred_{0, 0};  // for preferredText_ in preferredFont_ at preferredSize_
+    std::string preferredText_;
+    std::shared_ptr<const Font> preferredFont_;
+    float preferredSize_ = -1, preferredSpacing_ = -1;
     std::string cachedText_;
     TextSettings cachedSettings_;
     bool hasCache_ = false;

@@ -5,11 +5,14 @@
 
 #include <cstdlib>
 
+#include "platform/MeshShape.h"
 #include "platform/SceneData.h"
 #include "platform/Window.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "tests/render/PictureCheck.h"
@@ -68,10 +71,12 @@ protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
     void SetUp() override {
         UiTest::SetUp();
+        RenderSettings::Reset();
         Materials::SetDataFolder(test::DataFolder());
     }
     void TearDown() override {
         window.reset();
+        RenderSettings::Reset();
         UiTest::TearDown();
     }
     void Open(int w, int h) {
@@ -154,6 +159,49 @@ TEST_F(UiRenderTest, TheSameCanvasFitsA4By3Screen) {
     EXPECT_GT(outside.b, inside.b + 40);
     EXPECT_GT(512 - halfW, 0);
     EXPECT_GT(384 - halfH, 0);
+}
+
+TEST_F(UiRenderTest, ARawImageShowsWhatACameraDrawsIntoItsTarget) {
+    Open(320, 180);
+    RenderSettings::Current().fog = false;
+    RenderSettings::Current().ambientLight = {1, 1, 1, 1};
+    // The main view: dark grey. A second camera sees only layer 20, where a red wall stands, and
+    // draws it into a render target (as the radar's top-down camera does).
+    Camera* main = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    main->clearFlags = CameraClear::SolidColor;
+    main->backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+    main->cullingMask = ~(1 << 20);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->SetLayer(20);
+    wall->transform()->SetPosition({0, 0, 5});
+    auto* shape = wall->AddComponent<MeshShape>();
+    shape->size = {4, 2, 1};  // fills the middle of the map camera's view, sky blue around it
+    shape->color = {1, 0, 0, 1};
+    Camera* map = GameObject::Create("MapCamera")->AddComponent<Camera>();
+    map->cullingMask = 1 << 20;
+    map->clearFlags = CameraClear::SolidColor;
+    map->backgroundColor = {0, 0, 1, 1};
+    map->orthographic = true;
+    map->orthographicSize = 2;
+    map->targetTexture = std::make_shared<RenderTarget>(RenderTarget{64, 64});
+    Canvas* canvas = MakeCanvas({320, 180});
+    RawImage* radar = MakeRect("Radar", canvas->gameObject(), {1, 1}, {1, 1}, {-20, -20}, {256, 256}, {1, 1})
+                          ->gameObject()
+                          ->AddComponent<RawImage>();
+    radar->camera = map;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->Frame(World::FrameTime()));
+    const Image img = window->Screenshot();
+    // The canvas is 320 x 180 screen pixels over 1280 x 720 units: a quarter. The radar is 64 px
+    // square, 5 px from the top right corner; its middle shows the wall, its corners the map sky.
+    const uint8_t* middle = img.at(320 - 5 - 32, 5 + 32);
+    EXPECT_GT(middle[0], 200);
+    EXPECT_LT(middle[2], 60);
+    const uint8_t* corner = img.at(320 - 5 - 4, 5 + 4);
+    EXPECT_GT(corner[2], 200);
+    EXPECT_LT(corner[0], 60);
+    const uint8_t* outside = img.at(40, 120);
+    EXPECT_LT(outside[0], 40);  // the main view never sees the wall
+    EXPECT_LT(outside[2], 40);
 }
 
 }  // namespace

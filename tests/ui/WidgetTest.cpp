@@ -6,6 +6,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "tests/ui/UiFixture.h"
 
@@ -427,6 +428,25 @@ TEST_F(WidgetTest, LayoutGroupsPlaceRowsColumnsAndGrids) {
         grid->constraintCount = 2;
         EXPECT_EQ(grid->GridSize(15), Vec2(8, 2));
     }
+}
+
+TEST_F(WidgetTest, ControlledSizesFollowTheTextsTheyHold) {
+    RectTransform* bar = MakeRect("Bar", canvas->gameObject(), {0, 0}, {0, 0}, {0, 0}, {800, 60}, {0, 0});
+    auto* row = bar->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    row->childControlWidth = true;
+    row->spacing = 10;
+    RectTransform* label = MakeRect("Cash", bar->gameObject(), {0, 0}, {0, 0}, {0, 0}, {5, 5});
+    Text* t = label->gameObject()->AddComponent<Text>();
+    t->text = "250";
+    RectTransform* next = MakeRect("Icon", bar->gameObject(), {0, 0}, {0, 0}, {0, 0}, {40, 40});
+    row->Apply();
+    const float narrow = label->size().x;
+    EXPECT_GT(narrow, 20);
+    EXPECT_FLOAT_EQ(next->CanvasRect().x, narrow + 10);
+    t->text = "25,000,000";
+    row->Apply();
+    EXPECT_GT(label->size().x, 2.5f * narrow);  // a longer number pushes the icon along
+    EXPECT_FLOAT_EQ(next->CanvasRect().x, label->size().x + 10);
 }
 
 TEST_F(WidgetTest, TheFrameRunsLayoutsBeforeThePointerSeesThem) {
