@@ -1,6 +1,8 @@
 #pragma once
 // The base of everything an interface draws (images, raw images, texts). A graphic fills its
 // object's rectangle; it is hit by the pointer when raycastTarget is set.
+#include <span>
+
 #include "platform/Component.h"
 #include "platform/Fields.h"
 #include "platform/ui/UiMesh.h"
@@ -24,5 +26,14 @@ private:
     Color tint_{1, 1, 1, 1};
 };
 KX_FIELDS(Graphic, color, raycastTarget);
+
+// Changes the triangles the graphics of its object made this frame (a gradient over a text or an
+// image: vertex colours by height). Runs after every graphic of the object, in component order.
+class UiMeshModifier : public Component {
+public:
+    // vertices: those of this object's graphics; rect: the object's rectangle in its own space
+    // (the vertices are in canvas space, placed by toCanvas).
+    virtual void ModifyMesh(std::span<UiVertex> vertices, const UiRect& rect, const UiMatrix& toCanvas) = 0;
+};
 
 }  // namespace kx

@@ -45,14 +45,20 @@ void ScrollRect::Clamp() {
     content->anchoredPosition += local;
 }
 
+void ScrollRect::Moved(Vec2 before) {
+    if (content && content->anchoredPosition != before) onValueChanged.Invoke(normalizedPosition());
+}
+
 void ScrollRect::Scroll(Vec2 delta) {
     if (!content || !content->transform()->parent()) return;
+    const Vec2 before = content->anchoredPosition;
     if (!horizontal) delta.x = 0;
     if (!vertical) delta.y = 0;
     const UiMatrix toParent =
         glm::inverse(RectTransform::ToCanvasOf(*content->transform()->parent()->gameObject()));
     content->anchoredPosition += Vec2(toParent * glm::vec3(delta, 0.0f));
     Clamp();
+    Moved(before);
 }
 
 Vec2 ScrollRect::normalizedPosition() {
@@ -70,6 +76,7 @@ Vec2 ScrollRect::normalizedPosition() {
 void ScrollRect::SetNormalizedPosition(Vec2 position) {
     RectTransform* v = view();
     if (!content || !v || !content->transform()->parent()) return;
+    const Vec2 before = content->anchoredPosition;
     const UiRect c = content->CanvasRect(), w = v->CanvasRect();
     Vec2 shift(0);
     for (int axis = 0; axis < 2; ++axis) {
@@ -82,6 +89,7 @@ void ScrollRect::SetNormalizedPosition(Vec2 position) {
         glm::inverse(RectTransform::ToCanvasOf(*content->transform()->parent()->gameObject()));
     content->anchoredPosition += Vec2(toParent * glm::vec3(shift, 0.0f));
     Clamp();
+    Moved(before);
 }
 
 KX_REGISTER_CLASS(ScrollRect);

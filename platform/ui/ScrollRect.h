@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiEvent.h"
 
 namespace kx {
 
@@ -18,6 +19,12 @@ public:
     bool vertical = true;
     float scrollSensitivity = 30;  // canvas units per wheel step
     Ref<RectTransform> content, viewport;
+    UiEvent<Vec2> onValueChanged;  // the normalized position, whenever the content moved
+
+    // Between a pointer drag's start and its release (a list that snaps waits for it).
+    bool dragging() const { return dragging_; }
+    void BeginDrag() { dragging_ = true; }
+    void EndDrag() { dragging_ = false; }
 
     // 0 at the left / bottom, 1 at the right / top; 0 when the content fits.
     Vec2 normalizedPosition();
@@ -31,6 +38,8 @@ public:
 
 private:
     RectTransform* view();
+    void Moved(Vec2 before);
+    bool dragging_ = false;
 };
 KX_FIELDS(ScrollRect, contentPath, viewportPath, horizontal, vertical, scrollSensitivity);
 

@@ -90,7 +90,10 @@ void Pointer() {
     }
     if (p.down && !down && present) {
         const Vec2 delta = pos - p.last;
-        if (!p.dragging && glm::length(pos - p.downAt) >= S().names.dragThreshold) p.dragging = true;
+        if (!p.dragging && glm::length(pos - p.downAt) >= S().names.dragThreshold) {
+            p.dragging = true;
+            if (p.scroll && !dynamic_cast<Slider*>(p.pressed.get())) p.scroll->BeginDrag();
+        }
         if (p.dragging && delta != Vec2(0)) {
             const float scale = p.canvas ? p.canvas->scaleFactor() : 1.0f;
             const Vec2 canvasPoint = p.canvas ? p.canvas->ScreenToCanvas(pos) : pos;
@@ -109,6 +112,7 @@ void Pointer() {
             const bool scrolled = p.dragging && p.scroll && !dynamic_cast<Slider*>(s);
             if (s == over && !scrolled) s->OnPointerClick();
         }
+        if (p.scroll) p.scroll->EndDrag();
         p.down = false;
         p.dragging = false;
         p.pressed = nullptr;

@@ -25,11 +25,16 @@ void BuildObject(GameObject& go, const UiPlacement& place, UiMesh& mesh) {
     const UiMatrix& m = place.matrix;
     const UiRect& r = place.rect;
     if (masking) mesh.PushClip(Bounds(m, r));
+    const size_t first = mesh.vertices.size();
     for (Graphic* g : go.GetComponents<Graphic>()) {
         if (!g->enabled()) continue;
         mesh.SetMatrix(m);
         g->Populate(mesh, r);
     }
+    for (UiMeshModifier* mod : go.GetComponents<UiMeshModifier>())
+        if (mod->enabled() && mesh.vertices.size() > first)
+            mod->ModifyMesh(std::span<UiVertex>(mesh.vertices.data() + first, mesh.vertices.size() - first),
+                            r, m);
     for (Transform* c : go.transform()->children())
         BuildObject(*c->gameObject(), RectTransform::PlaceIn(place, *c->gameObject()), mesh);
     if (masking) mesh.PopClip();

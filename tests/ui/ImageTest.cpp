@@ -179,6 +179,32 @@ TEST_F(ImageFixture, RawImageShowsACamerasRenderTargetOrATexture) {
     EXPECT_EQ(m.batches[1].texture.kind, UiTexture::Kind::Named);
 }
 
+// Vertex colours by height, as a gradient over a text or an image does.
+class HeightTint : public UiMeshModifier {
+public:
+    void ModifyMesh(std::span<UiVertex> vertices, const UiRect& rect, const UiMatrix& toCanvas) override {
+        const float bottom = Apply(toCanvas, rect.min()).y, top = Apply(toCanvas, rect.max()).y;
+        for (UiVertex& v : vertices) {
+            const float t = (v.position.y - bottom) / (top - bottom);
+            v.color = Math::Lerp(Color(1, 0, 0, 1), Color(0, 0, 1, 1), t);
+        }
+    }
+};
+
+TEST_F(ImageFixture, AMeshModifierRecoloursOnlyItsObjectsTriangles) {
+    RectTransform* other =
+        MakeRect("Other", canvas->gameObject(), {0, 0}, {0, 0}, {500, 100}, {50, 50}, {0, 0});
+    other->gameObject()->AddComponent<UiImage>();
+    image->gameObject()->AddComponent<HeightTint>();
+    const UiMesh m = Build();
+    ASSERT_EQ(m.vertices.size(), 12u);
+    for (size_t i = 0; i < 6; ++i) {
+        const UiVertex& v = m.vertices[i];
+        EXPECT_EQ(v.color, v.position.y == 100 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1)) << i;
+    }
+    for (size_t i = 6; i < 12; ++i) EXPECT_EQ(m.vertices[i].color, Color(1, 1, 1, 1)) << "the other image";
+}
+
 TEST_F(ImageFixture, MasksClipWhatTheyHoldAndHiddenObjectsDrawNothing) {
     image->gameObject()->AddComponent<RectMask>();
     RectTransform* inner = MakeRect("Inner", image->gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0});

@@ -312,17 +312,28 @@ TEST_F(WidgetTest, ScrollViewsKeepTheirContentInside) {
     EXPECT_FLOAT_EQ(content->CanvasRect().max().y, 700);
     EXPECT_NEAR(sr->normalizedPosition().y, 0.5f, 1e-5f);
     // A drag with the pointer, and a content that fits stays at the top.
+    std::vector<float> heard;
+    sr->onValueChanged.AddListener([&](Vec2 p) { heard.push_back(p.y); });
     Frame();
     MouseAt({200, 200});
     MouseButton(true);
     Frame();
+    EXPECT_FALSE(sr->dragging());
     MouseAt({200, 260});
     Frame();
+    EXPECT_TRUE(sr->dragging());
     MouseAt({200, 300});
     Frame();
     MouseButton(false);
     Frame();
+    EXPECT_FALSE(sr->dragging());
     EXPECT_FLOAT_EQ(content->CanvasRect().max().y, 800);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_NEAR(heard[1], 1.0f / 3, 1e-5f);  // the content from -100 to 800: (100 + 100) / 600 of its room
+    sr->Scroll({0, 500});                    // against the end: clamped, nothing moved
+    EXPECT_EQ(heard.size(), 3u);
+    sr->Scroll({0, 500});
+    EXPECT_EQ(heard.size(), 3u);
     content->sizeDelta.y = 100;
     sr->Scroll({0, -500});
     EXPECT_FLOAT_EQ(content->CanvasRect().max().y, 400);
