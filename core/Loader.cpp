@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/PhysicMaterials.h"
 #include "platform/SceneManager.h"
+#include "platform/animation/AnimationLibrary.h"
 
 namespace kx {
 
@@ -86,6 +87,7 @@ void Loader::Install() {
         Materials::SetDataFolder(BuiltinData::Folder());
         Materials::Reset();
     }
+    AnimationLibrary::SetDataFolder(BuiltinData::Folder());
     // A scene may write the template's full name ("Vehicles/Sedan_Prefab") or leave out the suffix.
     SceneData::SetTemplateResolver([](std::string_view reference) {
         std::shared_ptr<const SceneDocument> doc = LoadTemplate(reference);
