@@ -516,7 +516,8 @@ std::string ControllerJson(float topSpeed) {
 
     // Locomotion by the move axes. Forward wins over sideways, and walking turns into running where
     // the speed passes runSpeed.
-    constexpr float kDead = 0.1f;
+    // Below deadSpeed m/s the figure stands; the axes reach it at deadSpeed / topSpeed.
+    const float kDead = 0.6f / topSpeed;
     const float runSpeed = 2.6f;
     const float runAxis = runSpeed / topSpeed;
     const std::vector<std::pair<std::string, Json>> moves = {
