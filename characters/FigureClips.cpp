@@ -239,14 +239,14 @@ PoseGoal Airborne(float tuck, float spread) {
 }
 
 // Lying where the fall ends: hips near the ground, the body turned by the Euler angles given.
-PoseGoal Fallen(const Vec3& body, const Vec3& offset, float legsSplay, float armsOut) {
+PoseGoal Fallen(const Vec3& body, const Vec3& offset, float legsSplay, float armsOut, float hipFlex = 0.0f) {
     PoseGoal g = Standing();
     g.legsByAngle = true;
     g.armsByAngle = true;
     g.pelvis = Math::Euler(body);
     g.bip = offset;
-    g.thighEuler = {Vec3(-10, 0, -legsSplay), Vec3(-25, 0, legsSplay * 0.6f)};
-    g.knee = {15, 40};
+    g.thighEuler = {Vec3(-10 - hipFlex, 0, -legsSplay), Vec3(-25 - hipFlex, 0, legsSplay * 0.6f)};
+    g.knee = {15 + hipFlex, 40 + hipFlex};
     g.upperArmEuler = {Vec3(-20, 0, -armsOut), Vec3(-40, 0, armsOut * 0.7f)};
     g.elbow = {25, 50};
     g.head = Vec3(-10, 20, 0);
@@ -376,10 +376,10 @@ std::vector<ClipSpec> Specs() {
         specs.push_back(std::move(s));
     }
     const PoseGoal deaths[4] = {
-        Fallen({-90, 0, 0}, {0, -0.78f, -0.55f}, 12, 60),   // shot in the chest: onto the back
-        Fallen({90, 20, 0}, {0, -0.8f, 0.5f}, 8, 30),       // forwards onto the face
-        Fallen({0, -60, 90}, {0.55f, -0.8f, 0}, 20, 80),    // spun onto the left side
-        Fallen({-90, 150, 0}, {0, -0.78f, -0.2f}, 25, 45),  // knees buckle, a turn, onto the back
+        Fallen({-90, 0, 0}, {0, -0.78f, -0.55f}, 12, 60),      // shot in the chest: onto the back
+        Fallen({90, 20, 0}, {0, -0.8f, 0.5f}, 8, 30),          // forwards onto the face
+        Fallen({0, -60, 90}, {0.55f, -0.8f, 0}, -10, 15, 40),  // spun onto the left side, curled
+        Fallen({-90, 150, 0}, {0, -0.78f, -0.2f}, 25, 45),     // knees buckle, a turn, onto the back
     };
     for (int n = 1; n <= 4; ++n) {
         const PoseGoal& end = deaths[n - 1];

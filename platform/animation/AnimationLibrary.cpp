@@ -1,5 +1,6 @@
 #include "platform/animation/AnimationLibrary.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>

@@ -13,8 +13,8 @@
 namespace kx {
 
 // A clip or controller that cannot be read or makes no sense. The message names the file, the
-// entry and the key: `Animation/Clips/Korvex/Walk.json: tracks[3] "Korvex L Calf": key 'rotation':
-// keys[2]: expected 3 numbers`.
+// entry and the key: `Animation/Clips/Figure/Walk.json: tracks[3] "* L Calf" rotation keys[2]: key
+// 'v': expected 3 numbers`.
 class AnimationDataError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

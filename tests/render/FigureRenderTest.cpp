@@ -2,8 +2,10 @@
 // are written there as PNG (idle, walk, run, aim) to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 #include "core/Loader.h"
 #include "platform/GameObject.h"
@@ -125,6 +127,38 @@ TEST_F(FigureRenderTest, TheHeroStandsAndStrides) {
     World::RunFrames(40);
     Shoot("aim", aim);
     EXPECT_GT(Differing(idle, aim), standing.pixels / 20);
+
+    // Every other full-body state moves the figure visibly away from standing.
+    animator->SetBool("AK47", false);
+    struct Shot {
+        const char* state;
+        float seconds;  // into the state
+    };
+    const Shot shots[] = {{"Jump", 0.3f},   {"Fall", 0.4f},      {"Land", 0.1f},      {"Hit1", 0.1f},
+                          {"Hit2", 0.1f},   {"Hit3", 0.1f},      {"Hit4", 0.1f},      {"Death1", 2.0f},
+                          {"Death2", 2.0f}, {"Death3", 2.0f},    {"Death4", 2.0f},    {"Drive", 0.5f},
+                          {"Fly", 0.5f},    {"BackPedal", 0.3f}, {"StrafeLeft", 0.2f}};
+    // A contact sheet of the shots at half size, four across, for looking at them together.
+    Image sheet;
+    sheet.width = 4 * 240;
+    sheet.height = int((std::size(shots) + 3) / 4) * 240;
+    sheet.pixels.assign(size_t(sheet.width) * size_t(sheet.height) * 4, 0);
+    int shotIndex = 0;
+    for (const Shot& shot : shots) {
+        animator->Play("Idle");
+        World::RunFrames(20);
+        animator->Play(shot.state);
+        animator->Step(shot.seconds);  // straight to the moment (a frame's time is capped)
+        Image img;
+        Shoot(shot.state, img);
+        EXPECT_GT(Differing(idle, img), standing.pixels / 20) << shot.state;
+        const int ox = (shotIndex % 4) * 240, oy = (shotIndex / 4) * 240;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 240; ++x) std::copy_n(img.at(x * 2, y * 2), 4, sheet.at(ox + x, oy + y));
+        ++shotIndex;
+    }
+    if (const char* dir = std::getenv("KORVEX_DUMP_FIGURE"))
+        WritePng(std::filesystem::path(dir) / "sheet.png", sheet);
 }
 
 }  // namespace
