@@ -245,6 +245,7 @@ std::string TemplateJson(const Look& look, const Proportions& p) {
                                       "Characters/" + P + "/" + P + "Skin"};
     const Color tints[5] = {look.jacket, look.trousers, look.skin, look.hair, Color(1, 1, 1, 1)};
     std::array<Json, NodeCount> nodes;
+    Json suit = Json::array(), gear = Json::array();
     for (int i = 0; i < NodeCount; ++i) {
         Json n;
         n["name"] = P + " " + Info(Node(i)).suffix;
@@ -260,6 +261,8 @@ std::string TemplateJson(const Look& look, const Proportions& p) {
             if (part.node != i) continue;
             Json m;
             m["name"] = P + " " + Info(Node(i)).suffix + " " + part.name;
+            if (part.material == 0) suit.push_back(m["name"]);
+            if (part.material == 1) gear.push_back(m["name"]);
             const Quat inv = Math::Inverse(RestWorldRotation(Node(i)));
             m["position"] = Vec(inv * part.centre);
             if (Node(i) == Spine1) m["rotation"] = Vec(Vec3(0, 90, 0));
@@ -290,8 +293,19 @@ std::string TemplateJson(const Look& look, const Proportions& p) {
     order(nodes[Bip]);
     Json root;
     root["name"] = P + "_Prefab";
+    // The skins change the suit's material (meshMat1, and through the chest's mesh the one
+    // ChangeSkin names) and the gear's (meshMat2).
     root["components"] =
-        Json::array({{{"type", "Animator"}, {"controller", look.controller}, {"nodePrefix", P}}});
+        Json::array({{{"type", "Animator"}, {"controller", look.controller}, {"nodePrefix", P}},
+                     {{"type", "EnemySuitPublically"},
+                      {"_Type", look.type},
+                      {"bipName", P + " Bip"},
+                      {"rightHandName", P + " R Hand"},
+                      {"leftHandName", P + " L Hand"},
+                      {"spineName", P + " Spine1"},
+                      {"meshForTextureChange", P + " Spine1 Mesh"},
+                      {"meshMat1", suit},
+                      {"meshMat2", gear}}});
     // "<prefix>" is the body's own object (the cheat that hides the body toggles it and the Bip).
     root["children"] = Json::array({Json{{"name", P}}, nodes[Bip]});
     Json doc;

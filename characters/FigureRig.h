@@ -106,9 +106,10 @@ std::array<Vec3, NodeCount> WorldPositions(const LocalPose& pose);
 
 // The figure's look: materials per body region and tints.
 struct Look {
-    std::string prefix;        // node prefix and template name: "Korvex" makes "Korvex_Prefab"
-    std::string controller;    // the animator controller
-    Color jacket{1, 1, 1, 1};  // tints over the suit texture
+    std::string prefix;           // node prefix and template name: "Korvex" makes "Korvex_Prefab"
+    std::string controller;       // the animator controller
+    std::string type = "Player";  // EnemySuitPublically's character type
+    Color jacket{1, 1, 1, 1};     // tints over the suit texture
     Color trousers{0.8f, 0.8f, 0.85f, 1};
     Color skin{0.86f, 0.68f, 0.55f, 1};
     Color hair{0.12f, 0.09f, 0.07f, 1};

@@ -3,9 +3,12 @@
 // is the animation phase's work: advance, sample, blend, write the poses.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "core/Loader.h"
 #include "platform/GameObject.h"
 #include "platform/SceneData.h"
+#include "platform/Storage.h"
 #include "platform/World.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/animation/Animator.h"
@@ -17,6 +20,11 @@ void BM_Animators(benchmark::State& state) {
     World::Reset();
     SceneData::Reset();
     AnimationLibrary::Reset();
+    // The figure's look reads the key-value store: a persistent folder of the benchmark's own.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvex-bench-animation";
+    std::filesystem::create_directories(folder);
+    KeyValueStore::Reset();
+    Storage::SetDataFolder(folder);
     Loader::Install();
     constexpr int kFigures = 100;
     for (int i = 0; i < kFigures; ++i) {
@@ -38,6 +46,8 @@ void BM_Animators(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFigures);
     World::Reset();
     AnimationLibrary::Reset();
+    KeyValueStore::Reset();
+    Storage::Reset();
 }
 BENCHMARK(BM_Animators)->Unit(benchmark::kMicrosecond);
 

@@ -7,15 +7,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "characters/EnemySuitPublically.h"
 #include "characters/FigureClips.h"
 #include "core/BuiltinData.h"
 #include "core/Loader.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SceneData.h"
+#include "platform/Storage.h"
 #include "platform/World.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/animation/Animator.h"
+#include "tests/TempFolder.h"
 
 namespace kx {
 namespace {
@@ -28,11 +31,15 @@ protected:
         World::Reset();
         SceneData::Reset();
         AnimationLibrary::Reset();
+        KeyValueStore::Reset();
+        Storage::SetDataFolder(folder.path());
         Loader::Install();
         Animator::InstallHook();
     }
     void TearDown() override {
         World::Reset();
+        KeyValueStore::Reset();
+        Storage::Reset();
         AnimationLibrary::Reset();
     }
     GameObject* Hero() {
@@ -40,6 +47,7 @@ protected:
         EXPECT_NE(hero, nullptr);
         return hero;
     }
+    test::TempFolder folder;  // the persistent folder (the hero's look reads the key-value store)
 };
 
 TEST_F(FigureTest, DataFilesAreWhatTheGeneratorWrites) {
@@ -58,6 +66,7 @@ TEST_F(FigureTest, TheHeroTemplateHasTheNodesTheGameLooksUp) {
     Log::StartCapture();
     GameObject* hero = Hero();
     ASSERT_NE(hero, nullptr);
+    auto spineNode = [&] { return hero->transform()->FindDescendant("Korvex Spine1")->gameObject(); };
     EXPECT_EQ(hero->name(), "Korvex_Prefab");
     for (const char* name : {"Korvex", "Korvex Bip", "Korvex Pelvis", "Korvex Spine1", "Korvex Head",
                              "Korvex R Hand", "Korvex L Hand", "Korvex L UpperArm", "Korvex R Forearm",
@@ -75,6 +84,16 @@ TEST_F(FigureTest, TheHeroTemplateHasTheNodesTheGameLooksUp) {
         EXPECT_TRUE(animator->HasState(1, k)) << k;
         EXPECT_TRUE(animator->HasState(1, k + "Fire")) << k;
     }
+    auto* look = hero->GetComponent<EnemySuitPublically>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->_Type, EnemySuitPublically::CharacterType::Player);
+    EXPECT_EQ(look->RightHand.get(), hero->transform()->FindDescendant("Korvex R Hand")->gameObject());
+    EXPECT_EQ(look->PlayerSpineObj.get(), spineNode());
+    ASSERT_TRUE(look->MeshPlayerForTextureChange);
+    EXPECT_EQ(look->MeshPlayerForTextureChange->material, "Characters/Korvex/KorvexSuit");
+    EXPECT_GE(look->MeshMat1.size(), 10u);  // jacket, sleeves, trousers
+    EXPECT_GE(look->MeshMat2.size(), 8u);   // gloves, boots, belt, vest, pads, visor
+    for (const auto& m : look->MeshMat2) EXPECT_EQ(m->material, "Characters/Korvex/KorvexGear");
     World::RunFrames(3);
     EXPECT_TRUE(Log::StopCapture().empty());  // every clip node bound, no parameter unknown
     // The spine's local z is the figure's left: the hero's look tilt about it pitches the chest.

@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/MeshShape.h"
 #include "platform/SceneData.h"
+#include "platform/Storage.h"
 #include "platform/Window.h"
 #include "platform/World.h"
 #include "platform/animation/AnimationLibrary.h"
@@ -19,6 +20,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "tests/TempFolder.h"
 
 namespace kx {
 namespace {
@@ -32,12 +34,16 @@ protected:
         SceneData::Reset();
         AnimationLibrary::Reset();
         Materials::Reset();
+        KeyValueStore::Reset();
+        Storage::SetDataFolder(folder.path());
         Loader::Install();
         Animator::InstallHook();
     }
     void TearDown() override {
         window.reset();
         World::Reset();
+        KeyValueStore::Reset();
+        Storage::Reset();
         Materials::Reset();
         AnimationLibrary::Reset();
     }
@@ -50,6 +56,7 @@ protected:
         }
     }
     std::unique_ptr<Window> window;
+    test::TempFolder folder;
 };
 
 // Pixels that differ from the empty stage, and the rows they span.
