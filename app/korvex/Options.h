@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/InputSetup.h"
-#include "missions/HeadlessMission.h"
+#include "flow/HeadlessMission.h"
 
 namespace kx {
 
@@ -22,6 +22,7 @@ struct CommandLine {
     std::vector<HeadlessMission::Report> reports;  // --report KIND[:COUNT][@FRAME][=SCORE], repeatable
     InputStartOptions input;                       // --touch, --input FILE, --record FILE
     bool consent = false;                          // --consent yes|no: the answer to the ad-consent question
+    bool testMode = false;                         // --test-mode: the first start's test values
 };
 
 // Parses argv. On bad options (or --help) prints CLI11's message and returns the exit status

@@ -6,13 +6,14 @@
 #include "Options.h"
 #include "RunReport.h"
 #include "WindowGame.h"
-#include "core/AdConsent.h"
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameData.h"
 #include "core/InputSetup.h"
-#include "core/StartUpRunner.h"
-#include "missions/HeadlessMission.h"
+#include "core/Scripts.h"
+#include "flow/HeadlessMission.h"
+#include "flow/Run.h"
+#include "flow/StartUpRunner.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -31,7 +32,8 @@ void Prepare(const kx::CommandLine& options) {
     if (options.dataDir) Storage::SetDataFolder(*options.dataDir);
     std::filesystem::create_directories(Storage::DataFolder());
     Log::SetFile(Storage::DataFolder() / "korvex.log");
-    AdConsent::scriptedAnswer = options.consent;
+    Scripts::runState()->scriptedConsent = options.consent;
+    Scripts::runState()->testMode = options.testMode;
     Application::isMobilePlatform = options.input.touch;
     // Animators, particle systems and trails step in the animation phase, headless too: game code
     // asks whether effects are still playing. Animators go first: their events may start effects.
@@ -66,11 +68,12 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     const std::optional<kx::CommandLine> options = kx::ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
-    // The scene goes before the services its objects are registered with (audio, input), whatever
-    // order their class-level state was made in.
+    // The scene goes before the services its objects are registered with (audio, input), and the
+    // run (the game's state) before the scene: so the run is made after the shutdown guard.
     struct Shutdown {
         ~Shutdown() { kx::World::Reset(); }
     } shutdown;
+    kx::Run run;
     kx::Log::SetStderrLevel(kx::LogLevel::Warning);
     if (!options->headless) {
         kx::CommandLine run = *options;
@@ -89,6 +92,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvex: %s\n", error.what());
         return 1;
     }
-    std::puts(kx::StartedReport(kx::Data::versionNumber).c_str());
+    std::puts(kx::StartedReport(run.data.versionNumber).c_str());
     return 0;
 }

@@ -1,10 +1,12 @@
-#include "missions/HeadlessMission.h"
+#include "flow/HeadlessMission.h"
 
 #include <algorithm>
 #include <charconv>
 
 #include <nlohmann/json.hpp>
 
+#include "core/Scripts.h"
+#include "flow/LaunchMission.h"
 #include "platform/World.h"
 
 namespace kx {
@@ -61,7 +63,8 @@ std::optional<HeadlessMission::Report> HeadlessMission::ParseReport(std::string_
 
 HeadlessMission::Outcome HeadlessMission::Run(int mission, const std::vector<Report>& reports,
                                               int64_t maxFrames) {
-    MissionManager::LaunchMission(mission);
+    LaunchMission(mission);
+    MissionManager& missions = *Scripts::missions();
 
     std::vector<Report> due = reports;
     std::stable_sort(due.begin(), due.end(),
@@ -69,16 +72,16 @@ HeadlessMission::Outcome HeadlessMission::Run(int mission, const std::vector<Rep
     size_t nextReport = 0;
     Outcome outcome;
     outcome.mission = mission;
-    while (outcome.frames < maxFrames && MissionManager::missionInProgress) {
+    while (outcome.frames < maxFrames && missions.missionInProgress) {
         World::RunFrame();
         ++outcome.frames;
         for (; nextReport < due.size() && due[nextReport].frame <= outcome.frames; ++nextReport)
             for (int32_t i = 0; i < due[nextReport].count; ++i)
-                MissionManager::ProcessTarget(due[nextReport].kind, due[nextReport].score);
+                missions.ProcessTarget(due[nextReport].kind, due[nextReport].score);
     }
-    outcome.result = MissionManager::missionResult;
-    outcome.score = MissionManager::missionData->score;
-    outcome.timeMs = MissionManager::missionData->time;
+    outcome.result = missions.missionResult;
+    outcome.score = missions.missionData->score;
+    outcome.timeMs = missions.missionData->time;
     return outcome;
 }
 
