@@ -122,7 +122,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> ctl) {
 }
 
 void Animator::Rebind() {
-    // Nodes first get back the pose they were bound with, so a rebind starts from the same rest.
+    // Nodes first get back the pose they were bound with, so a rebind (or another controller)
+    // starts from the same rest and nodes the new one does not animate are left at rest.
+    pose_ = rest_;
     WritePose();
     nodes_.clear();
     nodeChannels_.clear();

@@ -336,11 +336,16 @@ TEST_F(AnimatorTest, SwappingTheControllerKeepsSharedParametersAndRestarts) {
     AddController("Climb",
                   R"({"parameters": [{"name": "Speed", "type": "float"}, {"name": "Crouch", "type": "float"}],
         "layers": [{"name": "Base", "states": [{"name": "Hang", "clip": "Climb"}]}]})");
-    Animator* a = Make("Loco");
+    AddHold("Reach", 3.0f, 1.0f, true, "Other");
+    AddController(
+        "Loco2", std::string(kLocomotion)
+                     .replace(std::string(kLocomotion).find("\"clip\": \"Run\""), 13, "\"clip\": \"Reach\""));
+    Animator* a = Make("Loco2");
     a->SetFloat("Speed", 0.9f);
     a->SetBool("Crouch", true);
     World::RunFrames(60);
     EXPECT_EQ(a->GetCurrentStateName(0), "Run");
+    EXPECT_NEAR(other->transform()->localPosition().x, 3.0f, 1e-6f);
     ASSERT_TRUE(a->SetRuntimeAnimatorController("Climb"));
     EXPECT_EQ(a->runtimeAnimatorController(), "Climb");
     World::RunFrame();
@@ -348,6 +353,8 @@ TEST_F(AnimatorTest, SwappingTheControllerKeepsSharedParametersAndRestarts) {
     EXPECT_NEAR(X(), 5.0f, 1e-6f);
     EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 0.9f);   // same name and type: kept
     EXPECT_FLOAT_EQ(a->GetFloat("Crouch"), 0.0f);  // a float now, was a bool: the new default
+    // A node only the old controller moved is back where it was bound.
+    EXPECT_NEAR(other->transform()->localPosition().x, 0.0f, 1e-6f);
     // An unknown controller is refused and the one playing stays.
     Log::StartCapture();
     EXPECT_FALSE(a->SetRuntimeAnimatorController("Nothing"));
