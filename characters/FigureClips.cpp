@@ -558,10 +558,11 @@ std::string ControllerJson(float topSpeed) {
     for (const std::string& k : WeaponKinds()) {
         upperStates.push_back({{"name", k}, {"clip", "Figure/Aim" + k}});
         upperStates.push_back({{"name", k + "Fire"}, {"clip", "Figure/Fire" + k}});
-        upperTransitions.push_back({{"from", "Any"},
-                                    {"to", k + "Fire"},
-                                    {"duration", 0.05},
-                                    {"conditions", Json::array({Cond(k, "true"), Cond("Fire1", "true")})}});
+        upperTransitions.push_back(
+            {{"from", "Any"},
+             {"to", k + "Fire"},
+             {"duration", 0},  // a cut: each shot restarts the recoil (Play on layer 1)
+             {"conditions", Json::array({Cond(k, "true"), Cond("Fire1", "true")})}});
         upperTransitions.push_back({{"from", "Any"},
                                     {"to", k},
                                     {"duration", 0.15},
