@@ -1,5 +1,7 @@
 #include "flow/Run.h"
 
+#include "characters/CursorManager.h"
+#include "flow/InputManager.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
 
@@ -21,6 +23,10 @@ Run::~Run() {
     // callbacks may still read the run, so this comes first; then the services.
     World::Reset();
     slots_.audio = nullptr;
+    slots_.input = nullptr;
+    slots_.cursor = nullptr;
+    cursor_.reset();
+    input_.reset();
     audio_.reset();
     Scripts::DetachRun(&slots_);
 }
@@ -28,6 +34,10 @@ Run::~Run() {
 void Run::CreateServices() {
     if (!audio_) audio_ = std::make_unique<AudioManager>();
     slots_.audio = audio_.get();
+    if (!input_) input_ = std::make_unique<InputManager>();
+    slots_.input = input_.get();
+    if (!cursor_) cursor_ = std::make_unique<CursorManager>();
+    slots_.cursor = cursor_.get();
 }
 
 }  // namespace kx

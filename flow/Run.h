@@ -10,6 +10,8 @@
 namespace kx {
 
 class AudioManager;
+class InputManager;
+class CursorManager;
 
 // The whole process's game state: configuration and game state, the stored mission progress, the
 // graphics quality, what start-up knows of itself, and the long-lived services. Made before the
@@ -31,10 +33,14 @@ public:
     // The long-lived services, made once per run by the start-up scene's second step.
     void CreateServices();
     AudioManager* audio() const { return audio_.get(); }
+    InputManager* input() const { return input_.get(); }
+    CursorManager* cursor() const { return cursor_.get(); }
 
 private:
     RunSlots slots_;
     std::unique_ptr<AudioManager> audio_;
+    std::unique_ptr<InputManager> input_;
+    std::unique_ptr<CursorManager> cursor_;
 };
 
 }  // namespace kx

@@ -1,0 +1,7 @@
+#include "platform/animation/Animator.h"
+
+namespace kx {
+
+KX_REGISTER_CLASS(Animator);
+
+}  // namespace kx
