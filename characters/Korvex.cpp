@@ -10,6 +10,7 @@
 #include "core/DataError.h"
 #include "core/GameData.h"
 #include "core/GameLayers.h"
+#include "core/GenericFunctionsScript.h"
 #include "core/Loader.h"
 #include "core/Scripts.h"
 #include "platform/GameObject.h"
@@ -65,9 +66,9 @@ void Korvex::InitializeSpecific() {
     currentPower = KindOf<POWERS>(characterData.power, "power");
     BuildPower();
 
-    if (Transform* found = transform()->Find(type + " Spine1")) {
-        spine = found->gameObject();
-        spineSourceRotation = found->rotation();
+    if (GameObject* found = GenericFunctionsScript::FindChild(gameObject(), type + " Spine1")) {
+        spine = found;
+        spineSourceRotation = found->transform()->rotation();
     }
     transform()->Rotate(Math::Up, -90.0f, Space::World);
 

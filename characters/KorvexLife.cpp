@@ -1,9 +1,12 @@
 // The hero's bullet time, damage, death, rescue and return, skins and sounds.
 #include "characters/CharacterAnimationEventCatcher.h"
+#include "characters/EnemySuitPublically.h"
 #include "characters/Korvex.h"
+#include "core/Loader.h"
 #include "core/Scripts.h"
 #include "missions/MissionManager.h"
 #include "platform/Collider.h"
+#include "platform/MeshShape.h"
 #include "platform/Random.h"
 #include "platform/Rigidbody.h"
 #include "platform/Time.h"
@@ -96,12 +99,40 @@ void Korvex::Relocate() {
     // The interface's white flash goes here once it exists (docs/seams.md).
 }
 
-void Korvex::ChangeSkin(std::string_view) {
-    // The skins go on the suit's meshes, which come with the rig (docs/seams.md).
+namespace {
+
+// The texture "Textures/" + name when its recipe exists ("" when not: a missing skin is skipped).
+std::string SkinTexture(const std::string& name) {
+    return Loader::LoadTexture(name) ? name : std::string();
 }
 
-void Korvex::ChangeMaterials(std::string_view) {
-    // As ChangeSkin.
+// The mesh's own copy of its material, with the texture.
+void Dress(MeshShape* mesh, const std::string& texture) {
+    if (!mesh || texture.empty()) return;
+    Material look;
+    if (mesh->materialOverride)
+        look = *mesh->materialOverride;
+    else if (!mesh->material.empty())
+        if (const MaterialRef shared = Loader::LoadMaterial(mesh->material)) look = *shared;
+    look.texture = texture;
+    mesh->materialOverride = Materials::Instance(look);
+}
+
+}  // namespace
+
+void Korvex::ChangeSkin(std::string_view skinName) {
+    const std::string texture = SkinTexture("Korvex/Korvex" + std::string(skinName) + "_Texture");
+    if (const EnemySuitPublically* suit = GetComponent<EnemySuitPublically>())
+        Dress(suit->MeshPlayerForTextureChange.get(), texture);
+}
+
+void Korvex::ChangeMaterials(std::string_view skinName) {
+    const std::string a = SkinTexture("Korvex/Korvex" + std::string(skinName) + "_Texture");
+    const std::string b = SkinTexture("Korvex/Korvex" + std::string(skinName) + "_Texture1");
+    const EnemySuitPublically* suit = GetComponent<EnemySuitPublically>();
+    if (!suit) return;
+    for (const Ref<MeshShape>& mesh : suit->MeshMat1) Dress(mesh.get(), a);
+    for (const Ref<MeshShape>& mesh : suit->MeshMat2) Dress(mesh.get(), b);
 }
 
 void Korvex::PlaySFX(std::string_view aSoundEffect) {

@@ -75,7 +75,6 @@ void Application::SetUrlOpener(std::function<void(std::string_view)> opener) {
 
 void Application::Reset() {
     targetFrameRate = -1;
-    runInBackground = false;
     isMobilePlatform = false;
     S() = State{};
 }

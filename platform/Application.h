@@ -12,10 +12,8 @@ class Application {
 public:
     // Frames per second the window loop aims for; -1 is the platform default. Headless runs ignore it.
     static inline int targetFrameRate = -1;
-    static inline bool runInBackground = false;
     // The platform runs on a phone (never on the desktop; the touch mode sets it).
     static inline bool isMobilePlatform = false;
-    static constexpr bool isEditor = false;
 
     // The window gained (true) or lost (false) focus; the system paused (true) or resumed the app.
     // Called by the window loop; the listeners hear it in the order added.

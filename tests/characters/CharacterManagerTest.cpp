@@ -44,15 +44,12 @@ TEST_P(ImpactTypes, ByDamageAndDeath) {
     EXPECT_EQ(character.GetImpactType(c.damage), c.impact);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ImpactTypes,
-                         ::testing::Values(ImpactCase{0.0f, false, "EnemyHitSmall"},
-                                           ImpactCase{1.0f, false, "EnemyHitSmall"},
-                                           ImpactCase{1.01f, false, "EnemyHitMedium"},
-                                           ImpactCase{5.0f, false, "EnemyHitMedium"},
-                                           ImpactCase{5.01f, false, "EnemyHitLarge"},
-                                           ImpactCase{500.0f, false, "EnemyHitLarge"},
-                                           ImpactCase{0.5f, true, "EnemyDie"},
-                                           ImpactCase{50.0f, true, "EnemyDie"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImpactTypes,
+    ::testing::Values(ImpactCase{0.0f, false, "EnemyHitSmall"}, ImpactCase{1.0f, false, "EnemyHitSmall"},
+                      ImpactCase{1.01f, false, "EnemyHitMedium"}, ImpactCase{5.0f, false, "EnemyHitMedium"},
+                      ImpactCase{5.01f, false, "EnemyHitLarge"}, ImpactCase{500.0f, false, "EnemyHitLarge"},
+                      ImpactCase{0.5f, true, "EnemyDie"}, ImpactCase{50.0f, true, "EnemyDie"}));
 
 struct CapCase {
     bool mobile;
@@ -78,8 +75,9 @@ TEST_P(MobileCaps, CountTheHeroAndRefuseBeyond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MobileCaps,
-                         ::testing::Values(CapCase{false, 0, 250}, CapCase{false, 12, 250}, CapCase{true, 0, 11},
-                                           CapCase{true, 5, 11}, CapCase{true, 6, 21}, CapCase{true, 20, 21}));
+                         ::testing::Values(CapCase{false, 0, 250}, CapCase{false, 12, 250},
+                                           CapCase{true, 0, 11}, CapCase{true, 5, 11}, CapCase{true, 6, 21},
+                                           CapCase{true, 20, 21}));
 
 TEST_F(CharacterManagerTest, AKindThatMakesNothingSucceedsAndIsWarnedOnce) {
     AddKinds("Civilian [#prefab: Civilian]\n");
@@ -193,14 +191,12 @@ TEST_P(AutoAim, PicksTheNearestLevelCandidateBelowTheAimer) {
 INSTANTIATE_TEST_SUITE_P(
     Table, AutoAim,
     ::testing::Values(AimCase{"InFrontBelow", {{0, -1, 10}}, 0},
-                      AimCase{"AtTheAimersHeight", {{0, 0, 10}}, -1},
-                      AimCase{"Above", {{0, 0.5f, 10}}, -1},
+                      AimCase{"AtTheAimersHeight", {{0, 0, 10}}, -1}, AimCase{"Above", {{0, 0.5f, 10}}, -1},
                       AimCase{"TwoBelow", {{0, -2, 10}}, 0},
                       AimCase{"MoreThanTwoBelow", {{0, -2.01f, 10}}, -1},
-                      AimCase{"WithinTwoDegrees", {{10 * 0.0332f, -1, 10}}, 0},       // 1.9 degrees
-                      AimCase{"BeyondTwoDegrees", {{10 * 0.0384f, -1, 10}}, -1},      // 2.2 degrees
-                      AimCase{"FiftyMetres", {{0, -1, 50}}, 0},
-                      AimCase{"BeyondFifty", {{0, -1, 50.5f}}, -1},
+                      AimCase{"WithinTwoDegrees", {{10 * 0.0332f, -1, 10}}, 0},   // 1.9 degrees
+                      AimCase{"BeyondTwoDegrees", {{10 * 0.0384f, -1, 10}}, -1},  // 2.2 degrees
+                      AimCase{"FiftyMetres", {{0, -1, 50}}, 0}, AimCase{"BeyondFifty", {{0, -1, 50.5f}}, -1},
                       AimCase{"Behind", {{0, -1, -10}}, -1},
                       AimCase{"NearestWins", {{0, -1, 30}, {0, -1, 12}, {0, -1, 20}}, 1},
                       AimCase{"TheLaterOfEqualWins", {{0, -1, 12}, {0, -1.5f, 12}}, 1}),

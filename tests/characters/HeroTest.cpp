@@ -3,6 +3,7 @@
 
 #include "characters/CharacterAnimationEventCatcher.h"
 #include "characters/CharacterUserInput.h"
+#include "characters/EnemySuitPublically.h"
 #include "characters/Jetpack.h"
 #include "characters/VehicleAccess.h"
 #include "core/GameLayers.h"
@@ -313,16 +314,14 @@ TEST_P(TimePowers, OneFrameMovesTheTimeScaleWithinItsRange) {
     EXPECT_NEAR(Time::timeScale(), c.to, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TimePowers,
-                         ::testing::Values(TimePowerCase{"PowerFastMo", true, 1.0f, 1.1f},
-                                           TimePowerCase{"PowerFastMo", true, 2.9f, 3.0f},
-                                           TimePowerCase{"PowerFastMo", false, 0.1f, 1.0f},  // fights bullet time
-                                           TimePowerCase{"PowerFastMo", false, 2.0f, 1.8f},
-                                           TimePowerCase{"PowerSlowMo", true, 1.0f, 0.9f},
-                                           TimePowerCase{"PowerSlowMo", true, 0.31f, 0.3f},
-                                           TimePowerCase{"PowerSlowMo", false, 0.1f, 0.3f},
-                                           TimePowerCase{"PowerSlowMo", false, 0.5f, 0.55f},
-                                           TimePowerCase{"PowerNone", false, 0.1f, 0.1f}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TimePowers,
+    ::testing::Values(
+        TimePowerCase{"PowerFastMo", true, 1.0f, 1.1f}, TimePowerCase{"PowerFastMo", true, 2.9f, 3.0f},
+        TimePowerCase{"PowerFastMo", false, 0.1f, 1.0f},  // fights bullet time
+        TimePowerCase{"PowerFastMo", false, 2.0f, 1.8f}, TimePowerCase{"PowerSlowMo", true, 1.0f, 0.9f},
+        TimePowerCase{"PowerSlowMo", true, 0.31f, 0.3f}, TimePowerCase{"PowerSlowMo", false, 0.1f, 0.3f},
+        TimePowerCase{"PowerSlowMo", false, 0.5f, 0.55f}, TimePowerCase{"PowerNone", false, 0.1f, 0.1f}));
 
 TEST_F(HeroTest, EachGadgetIsOwnedOnceAndTimeFreezeKeepsTheReserveFull) {
     EXPECT_FALSE(GadgetManager::GadgetOwned("TimeFreeze"));
@@ -366,6 +365,31 @@ TEST_F(HeroTest, TheJetpackClimbsByThreeEachStepUpToFifteen) {
     Frames(3);
     EXPECT_FALSE(pack->jetpackState);
     EXPECT_LT(hero->characterMotor->movement.velocity.y, Jetpack::kMaxClimb);
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST_F(HeroTest, SkinsDressTheSuitsMeshesWithTexturesThatExist) {
+    const EnemySuitPublically* suit = hero->GetComponent<EnemySuitPublically>();
+    ASSERT_NE(suit, nullptr);
+    ASSERT_FALSE(suit->MeshMat1.empty());
+    ASSERT_FALSE(suit->MeshMat2.empty());
+    hero->ChangeMaterials("Arctic");
+    for (const auto& mesh : suit->MeshMat1) {
+        ASSERT_TRUE(mesh->materialOverride);
+        EXPECT_EQ(mesh->materialOverride->texture, "Korvex/KorvexArctic_Texture");
+    }
+    for (const auto& mesh : suit->MeshMat2)
+        EXPECT_EQ(mesh->materialOverride->texture, "Korvex/KorvexArctic_Texture1");
+    // A skin without textures changes nothing.
+    hero->ChangeMaterials("Plaid");
+    EXPECT_EQ(suit->MeshMat1[0]->materialOverride->texture, "Korvex/KorvexArctic_Texture");
+    hero->ChangeSkin("Desert");
+    EXPECT_EQ(suit->MeshPlayerForTextureChange->materialOverride->texture, "Korvex/KorvexDesert_Texture");
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ protected:
     // Slots 0-4 (DesertEagle, Magnum, Remington, AK47, Rpg): held where the mask has a 1.
     void Hold(const std::string& mask, int current) {
         for (size_t i = 0; i < mask.size(); ++i)
-            hero->weapons[i] = mask[i] == '1' ? hero->MakeWeapon(hero->availableWeapons[i]) : std::make_unique<Weapon>();
+            hero->weapons[i] =
+                mask[i] == '1' ? hero->MakeWeapon(hero->availableWeapons[i]) : std::make_unique<Weapon>();
         hero->weapon = hero->weapons[current].get();
         hero->currentWeapon = WEAPONS(current);
         hero->CountWeapons();
@@ -43,8 +44,10 @@ TEST_P(Switching, LandsOnTheHeldSlot) {
     const SwitchCase c = GetParam();
     Scripts::gameData()->mobile = c.mobile;
     Hold(c.held, c.from);
-    if (c.next) hero->NextWeapon();
-    else hero->PreviousWeapon();
+    if (c.next)
+        hero->NextWeapon();
+    else
+        hero->PreviousWeapon();
     EXPECT_EQ(Current(), c.to);
     EXPECT_EQ(hero->weapon, hero->weapons[c.to].get());
 }

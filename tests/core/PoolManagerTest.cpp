@@ -1,4 +1,4 @@
-// Object pools, placement and scene-object operations, AutoDestruct and Singleton.
+// Object pools, placement and scene-object operations, AutoDestruct.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +11,6 @@
 #include "core/PoolManager.h"
 #include "core/SceneHelpers.h"
 #include "core/Scripts.h"
-#include "core/Singleton.h"
 #include "flow/Level.h"
 #include "platform/GameObject.h"
 #include "platform/MeshShape.h"
@@ -275,24 +274,6 @@ TEST_F(PoolManagerTest, AnEffectGoesBackToItsPoolWhenItsParticlesAreDone) {
     World::RunFrame();
     EXPECT_EQ(puff->GetComponent<DestroyOnParticlesDone>(), nullptr) << "behaviour added in use goes";
     EXPECT_NE(puff->GetComponent<ParticleSystem>(), nullptr) << "the particles stay";
-}
-
-struct Settings {
-    int value = 0;
-};
-class Director : public Behaviour {};
-
-TEST_F(PoolManagerTest, SingletonHoldsOneInstanceAndReadsNoneOnceItsObjectIsGone) {
-    Settings settings;
-    Singleton<Settings>::mInstance = &settings;
-    EXPECT_EQ(Singleton<Settings>::Instance(), &settings);
-    GameObject* g = GameObject::Create("Director");
-    Singleton<Director>::mInstance = g->AddComponent<Director>();
-    EXPECT_NE(Singleton<Director>::Instance(), nullptr);
-    Destroy(g);
-    World::RunFrame();
-    EXPECT_EQ(Singleton<Director>::Instance(), nullptr);
-    Singleton<Settings>::mInstance = nullptr;
 }
 
 }  // namespace
