@@ -15,6 +15,7 @@
 #include "core/PoolManager.h"
 #include "core/Scripts.h"
 #include "missions/Mission.h"
+#include "missions/ShopItemManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
@@ -117,6 +118,10 @@ void MissionManager::SetupMission(int aMission) {
 
     InitializeManagers();
     BuildUser();
+    ShopItemManager::InitializeShopItems();
+    if (Korvex* hero = Scripts::korvex())
+        for (const int32_t n : ShopItemManager::GetWeaponsIntialized())
+            if (n >= 0 && n < int32_t(std::size(EnumNames<WEAPONS>::items))) hero->AddWeapon(WEAPONS(n));
     BuildMissionContent(aMission);
 }
 
