@@ -1,6 +1,9 @@
 // The hero's input source under scripted input: the D-pad's one press per move, the wheel, the
 // vehicle-building keys, and nothing read while paused.
+#include <cmath>
+
 #include "characters/CharacterUserInput.h"
+#include "platform/Application.h"
 #include "tests/characters/HeroFixture.h"
 
 namespace kx {
@@ -72,6 +75,30 @@ TEST_F(UserInputTest, NothingIsReadWhilePaused) {
     World::RunFrame();
     EXPECT_EQ(Position(), before);
     Scripts::data()->pause = false;
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// On a phone a drag turns the hero, except in the left quarter of the screen (the move stick's).
+TEST_F(UserInputTest, TouchLookTurnsOnlyOutsideTheLeftQuarter) {
+    Application::isMobilePlatform = true;
+    input().continuesX = false;
+    const float yaw = hero->transform()->eulerAngles().y;
+    Script(
+        "frame 0\nscreen 1280 720\ntouch 0 begin 100 300\n"
+        "frame 1\ntouch 0 move 160 300\nframe 2\ntouch 0 move 220 300\nframe 3\ntouch 0 end 220 300\n");
+    Frames(5);
+    EXPECT_NEAR(hero->transform()->eulerAngles().y, yaw, 1e-3f);
+    Script(
+        "frame 0\nscreen 1280 720\ntouch 0 begin 700 300\n"
+        "frame 1\ntouch 0 move 760 300\nframe 2\ntouch 0 move 820 300\nframe 3\ntouch 0 end 820 300\n");
+    Frames(5);
+    EXPECT_GT(std::fabs(hero->transform()->eulerAngles().y - yaw), 1.0f);
+    Application::isMobilePlatform = false;
 }
 
 }  // namespace
