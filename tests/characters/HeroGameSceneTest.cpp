@@ -2,6 +2,9 @@
 // time switches the set, P pauses and frees the pointer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "characters/CharacterManager.h"
 #include "characters/Korvex.h"
 #include "core/InputSetup.h"
 #include "flow/LaunchMission.h"
@@ -73,6 +76,38 @@ TEST_F(HeroGameSceneTest, PPausesAndFreesThePointerAndPAgainResumes) {
     World::RunFrame();
     EXPECT_FALSE(Scripts::data()->pause);
     EXPECT_TRUE(Input::CursorLocked());
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+class AimedSoldier : public Character {
+public:
+    bool IsEnemySoldier() const override { return true; }
+};
+
+// With auto-aim (a phone's) firing turns him to the nearest soldier within 2 degrees of the camera.
+TEST_F(HeroGameSceneTest, AutoAimTurnsHimOntoASoldierNearTheCrosshair) {
+    World::RunFrames(30);  // the camera settles behind him
+    hero->characterData.autoAim = true;
+    const Transform& cam = *Scripts::cameras()->activeCamera->transform();
+    Vec3 level = cam.forward();
+    level.y = 0.0f;
+    level = glm::normalize(level);
+    // 1.5 degrees to the right of the crosshair, 20 m out, 1.5 m below the camera (which looks down
+    // about 3 degrees: the soldier must be below its origin in its own axes).
+    const Vec3 aside = glm::angleAxis(glm::radians(1.5f), Math::Up) * level;
+    GameObject* soldier = GameObject::Create("Soldier", Scripts::characters()->characterHolder.get());
+    soldier->transform()->SetPosition(cam.position() + aside * 20.0f - Vec3(0.0f, 1.5f, 0.0f));
+    soldier->AddComponent<AimedSoldier>();
+    const float yaw = hero->transform()->eulerAngles().y;
+    Script("frame 0\nbutton Fire1 down\nframe 1\nbutton Fire1 up\n");
+    World::RunFrame();
+    const float turned = std::fmod(hero->transform()->eulerAngles().y - yaw + 540.0f, 360.0f) - 180.0f;
+    EXPECT_NEAR(turned, 1.5f, 0.05f);
 }
 
 }  // namespace
