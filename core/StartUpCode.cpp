@@ -29,7 +29,7 @@ void StartUpCode::Awake() {
     try {
         std::filesystem::create_directories(Storage::DataFolder());
         const std::string globals = BuiltinData::ReadOrCreateGlobals(globalsText);
-        Data::Initialize(globals, BuiltinData::ReadText(sharedText));
+        Data::Initialize(globals, BuiltinData::ReadText(sharedText), BuiltinData::ReadText(globalsText));
     } catch (const std::exception& error) {
         Fail(error);
         return;
