@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "Options.h"
@@ -23,12 +24,33 @@
 
 namespace {
 
+// The persistent folder must be writable and ours alone: two games saving into one folder lose
+// each other's progress. Each failure is one line naming the folder.
+void ClaimDataFolder(kx::FolderLock& lock) {
+    using namespace kx;
+    const std::filesystem::path& folder = Storage::DataFolder();
+    Storage::CheckWritable(folder);
+    std::string error;
+    long holder = 0;
+    switch (lock.Acquire(folder / "korvex.lock", error, holder)) {
+        case FolderLock::Status::Locked:
+            return;
+        case FolderLock::Status::InUse:
+            throw std::runtime_error("the data folder " + folder.string() + " is in use by another game" +
+                                     (holder > 0 ? " (pid " + std::to_string(holder) + ")" : std::string()) +
+                                     "; give this one another --data-dir");
+        case FolderLock::Status::Failed:
+            break;
+    }
+    throw std::runtime_error("the data folder " + folder.string() + " cannot be locked: " + error);
+}
+
 // The app's own set-up; the start-up scenes then read the configuration and the saved state.
-void Prepare(const kx::CommandLine& options) {
+void Prepare(const kx::CommandLine& options, kx::FolderLock& lock) {
     using namespace kx;
     if (options.seed) Random::Seed(*options.seed);
     if (options.dataDir) Storage::SetDataFolder(*options.dataDir);
-    std::filesystem::create_directories(Storage::DataFolder());
+    ClaimDataFolder(lock);
     Log::SetFile(Storage::DataFolder() / "korvex.log");
     AdConsent::scriptedAnswer = options.consent;
     Application::isMobilePlatform = options.input.touch;
@@ -40,8 +62,8 @@ void Prepare(const kx::CommandLine& options) {
 }
 
 // The app's set-up, then the start-up scenes from the preloading scene to "Game".
-void StartUp(const kx::CommandLine& options) {
-    Prepare(options);
+void StartUp(const kx::CommandLine& options, kx::FolderLock& lock) {
+    Prepare(options, lock);
     kx::StartUpRunner::RunToGame();
     // Input starts with the "Game" scene: a replayed timeline's first frame is the scene's first.
     kx::InputSetup::Start(options.input);
@@ -64,6 +86,8 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     const std::optional<kx::CommandLine> options = kx::ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
+    // Held to the very end, past the shutdown below.
+    kx::FolderLock folderLock;
     // The scene goes before the services its objects are registered with (audio, input), whatever
     // order their class-level state was made in.
     struct Shutdown {
@@ -73,10 +97,10 @@ int main(int argc, char** argv) {
     if (!options->headless) {
         kx::CommandLine run = *options;
         if (!run.screenshot.empty() && !run.frames) run.frames = 1;
-        return kx::RunWindow(run, [&] { StartUp(*options); });
+        return kx::RunWindow(run, [&] { StartUp(*options, folderLock); });
     }
     try {
-        StartUp(*options);
+        StartUp(*options, folderLock);
         if (options->mission) {
             const auto outcome =
                 kx::HeadlessMission::Run(*options->mission, options->reports, MaxFrames(*options));
