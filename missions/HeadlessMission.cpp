@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Log.h"
 #include "platform/World.h"
 
 namespace kx {
@@ -79,6 +80,10 @@ HeadlessMission::Outcome HeadlessMission::Run(int mission, const std::vector<Rep
     outcome.result = MissionManager::missionResult;
     outcome.score = MissionManager::missionData->score;
     outcome.timeMs = MissionManager::missionData->time;
+    if (MissionManager::missionInProgress)
+        Log::Info("[HeadlessMission] Mission " + std::to_string(mission) + " still running when the run's " +
+                  std::to_string(outcome.frames) + " frames were up: score " + std::to_string(outcome.score) +
+                  ", time " + std::to_string(outcome.timeMs) + " ms");
     return outcome;
 }
 

@@ -8,6 +8,7 @@
 #include "RunReport.h"
 #include "WindowGame.h"
 #include "core/AdConsent.h"
+#include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameData.h"
@@ -52,6 +53,10 @@ void Prepare(const kx::CommandLine& options, kx::FolderLock& lock) {
     if (options.dataDir) Storage::SetDataFolder(*options.dataDir);
     ClaimDataFolder(lock);
     Log::SetFile(Storage::DataFolder() / "korvex.log");
+    Log::Info(std::string("[korvex] korvex ") + KORVEX_VERSION + " started" +
+              (options.words.empty() ? std::string(" without options") : " with \"" + options.words + "\"") +
+              "; data folder " + std::filesystem::absolute(Storage::DataFolder()).string() +
+              ", built-in data " + BuiltinData::Folder().string());
     AdConsent::scriptedAnswer = options.consent;
     Application::isMobilePlatform = options.input.touch;
     // Particle systems and trails step in the animation phase, headless too: game code asks whether
@@ -72,11 +77,14 @@ void StartUp(const kx::CommandLine& options, kx::FolderLock& lock) {
 // A run without --frames or --seconds still ends: ten minutes of simulated time.
 constexpr int64_t kDefaultMaxFrames = 36000;
 
-// The frame budget of a headless run: the smaller of --frames and the frames --seconds take.
+// The frame budget of a headless run: the smaller of --frames and the frames --seconds take. Seconds
+// beyond what a frame count holds (1e18, inf) are no limit.
 int64_t MaxFrames(const kx::CommandLine& options) {
     int64_t frames = options.frames.value_or(options.seconds ? INT64_MAX : kDefaultMaxFrames);
-    if (options.seconds)
-        frames = std::min(frames, int64_t(std::ceil(*options.seconds / kx::World::FrameTime() - 1e-6)));
+    if (options.seconds) {
+        const double secondsFrames = std::ceil(*options.seconds / kx::World::FrameTime() - 1e-6);
+        if (secondsFrames < 9.0e18) frames = std::min(frames, int64_t(secondsFrames));
+    }
     return std::max<int64_t>(frames, 1);
 }
 
