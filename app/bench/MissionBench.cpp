@@ -10,6 +10,7 @@
 #include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/GameData.h"
+#include "core/InputSetup.h"
 #include "core/Loader.h"
 #include "core/Options.h"
 #include "core/PoolManager.h"
@@ -18,6 +19,7 @@
 #include "missions/HeadlessMission.h"
 #include "missions/MissionManager.h"
 #include "platform/Application.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneData.h"
 #include "platform/SceneManager.h"
@@ -37,6 +39,7 @@ void ResetGame() {
     MissionManager::Reset();
     PoolManager::Reset();
     Scripts::Reset();
+    Input::Reset();
     GameData::Reset();
     Data::Reset();
     Options::Reset();
@@ -69,6 +72,10 @@ void BM_StartToMission(benchmark::State& state) {
         state.ResumeTiming();
 
         StartUpRunner::RunToGame();
+        // As the game does once "Game" runs: the cameras read the mouse through the bindings.
+        state.PauseTiming();
+        InputSetup::Start({});
+        state.ResumeTiming();
         const auto outcome = HeadlessMission::Run(1, {}, 1);
         if (outcome.result != MissionManager::Result::None || !MissionManager::missionInProgress)
             state.SkipWithError("mission 1 is not running");

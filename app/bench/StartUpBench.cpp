@@ -14,6 +14,7 @@
 #include "core/StartUpRunner.h"
 #include "missions/MissionManager.h"
 #include "platform/Application.h"
+#include "platform/Log.h"
 #include "platform/SceneData.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
@@ -44,6 +45,8 @@ void BM_StartToGame(benchmark::State& state) {
         return;
     }
     const std::filesystem::path root = pattern;
+    // As the game: its own notes go to the log, only warnings and errors to stderr.
+    Log::SetStderrLevel(LogLevel::Warning);
     int run = 0;
     int64_t frames = 0;
     for (auto _ : state) {
@@ -63,6 +66,7 @@ void BM_StartToGame(benchmark::State& state) {
     state.counters["frames"] = double(frames);
     ResetAll();
     std::filesystem::remove_all(root);
+    Log::Reset();
 }
 BENCHMARK(BM_StartToGame)->Unit(benchmark::kMillisecond);
 
