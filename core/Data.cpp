@@ -2,6 +2,7 @@
 
 #include "core/GameData.h"
 #include "core/KeyReader.h"
+#include "core/Scripts.h"
 #include "core/TextLoader.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
@@ -62,7 +63,7 @@ void Data::Initialize(std::string_view globalsText, std::string_view sharedText,
         }
     }
     Shared = ReadTree(sharedText, kSharedFile);
-    GameData::Init();
+    Scripts::gameData()->Init();
     CopyFromGlobalsToData();
 }
 
@@ -93,7 +94,7 @@ void Data::CopyFromGlobalsToData() {
     splash = ReadBool(g, "Splash", f);
     debug = ReadBool(g, "Debug", f);
     cheats = ReadBool(g, "Cheats", f);
-    GameData::CopyFromGlobalsToGameData();
+    Scripts::gameData()->CopyFromGlobalsToGameData();
 }
 
 void Data::CopyFromDataToGlobals() {
@@ -121,7 +122,7 @@ void Data::CopyFromDataToGlobals() {
     RequireKey(g, "Splash", f).b(splash);
     RequireKey(g, "Debug", f).b(debug);
     RequireKey(g, "Cheats", f).b(cheats);
-    GameData::CopyFromGameDataToGlobals();
+    Scripts::gameData()->CopyFromGameDataToGlobals();
 }
 
 std::string Data::MergeGlobalLines(std::string_view storedText, std::string_view newText) {
@@ -172,34 +173,6 @@ void Data::WriteInGlobalFile() {
         return;
     }
     Storage::WriteFileAtomic(globalsFile, MergeGlobalLines(*stored, newText));
-}
-
-void Data::Reset() {
-    Globals = std::make_shared<Dictionary>();
-    Shared = std::make_shared<Dictionary>();
-    scene = "Menu";
-    versionNumber.clear();
-    loadUserData = false;
-    saveList.clear();
-    sfx = true;
-    music = true;
-    sfxVolume = 1.0f;
-    musicVolume = 1.0f;
-    muteAllSound = false;
-    quality = "Simple";
-    fullScreenWidth = 800;
-    fullScreenHeight = 450;
-    targetFrameRate = -1;
-    clickLinks = true;
-    branding = "None";
-    platform = "PC";
-    preloader = false;
-    splash = false;
-    debug = false;
-    cheats = false;
-    controllerUseDetected = false;
-    pause = false;
-    pausingAllowed = true;
 }
 
 }  // namespace kx

@@ -2,13 +2,12 @@
 
 #include "core/Data.h"
 #include "core/KeyReader.h"
-#include "core/Options.h"
-#include "platform/SceneManager.h"
+#include "core/Scripts.h"
 
 namespace kx {
 
 void GameData::Init() {
-    Globals = Data::GetGlobals();
+    Globals = Scripts::data()->GetGlobals();
 }
 
 void GameData::CopyFromGlobalsToGameData() {
@@ -24,8 +23,8 @@ void GameData::CopyFromGlobalsToGameData() {
     unlockedMissions = ReadInt(g, "UnlockedMissions", f);
     loopMissionsAt = ReadInt(g, "LoopMissionsAt", f);
     skipMissionSelect = ReadBool(g, "SkipMissionSelect", f);
-    ReadKey(g, "BoughtShopItems", f, [](const DicEntry& e) {
-        for (const DicEntry& item : e.l()) boughtShopItems.push_back(item.s());
+    ReadKey(g, "BoughtShopItems", f, [this](const DicEntry& e) {
+        for (const DicEntry& item : e.l()) this->boughtShopItems.push_back(item.s());
         return 0;
     });
     godMode = ReadBool(g, "GodMode", f);
@@ -62,46 +61,13 @@ void GameData::CopyFromGameDataToGlobals() {
     RequireKey(g, "CreateDestructibles", f).b(createDestructibles);
     RequireKey(g, "CreateVehicles", f).b(createVehicles);
     RequireKey(g, "SkipGetReady", f).b(skipGetReady);
-    Data::WriteInGlobalFile();
+    Scripts::data()->WriteInGlobalFile();
 }
 
 void GameData::Start(bool deviceIsPhone) {
-    mobile = deviceIsPhone || Data::platform == "iOS" || Data::platform == "Android";
+    const std::string& platform = Scripts::data()->platform;
+    mobile = deviceIsPhone || platform == "iOS" || platform == "Android";
     medalProgression = ReadDict(*Globals, "MedalProgression", Data::kGlobalsFile);
-    // Scripts.medalsManager = a new MedalsManager comes with the medals.
-    Options::SetVisuals();
-    // Languages.Init() comes with the localisation.
-    SceneManager::LoadScene("Loading");
-}
-
-void GameData::Reset() {
-    Globals.reset();
-    soundDebug = false;
-    cash = 0;
-    invertMouse = false;
-    mouseSensitivity = 1.0f;
-    mission = 1;
-    missionProgress.clear();
-    WeaponProgress.clear();
-    missionEnds = true;
-    unlockedMissions = 1;
-    loopMissionsAt = 1;
-    skipMissionSelect = false;
-    boughtShopItems.clear();
-    godMode = false;
-    cheatText.clear();
-    highscore = 0;
-    buildAI = true;
-    AIController = true;
-    createDestructibles = true;
-    createVehicles = true;
-    skipGetReady = false;
-    medalProgression.reset();
-    RunningMission = 0;
-    mobile = false;
-    skipMenuPanelSequence = false;
-    skipToEndGame = false;
-    currentObjectUnderMouse = nullptr;
 }
 
 }  // namespace kx

@@ -2,6 +2,7 @@
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
+#include "core/Scripts.h"
 #include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/input/InputTimeline.h"
@@ -11,8 +12,10 @@ namespace kx {
 void InputSetup::Start(const InputStartOptions& options) {
     Input::Install();
     Input::LoadBindings(BuiltinData::Folder() / "Input" / "Bindings.json");
-    Data::controllerUseDetected = Input::ControllerCount() > 0;
-    Input::SetControllersChanged([](int count) { Data::controllerUseDetected = count > 0; });
+    Scripts::data()->controllerUseDetected = Input::ControllerCount() > 0;
+    Input::SetControllersChanged([](int count) {
+        if (Data* data = Scripts::data()) data->controllerUseDetected = count > 0;
+    });
     Input::SetMouseAsTouch(options.touch);
     if (options.input) {
         Input::PlayTimeline(InputTimeline::Load(*options.input));

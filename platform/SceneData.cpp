@@ -25,6 +25,8 @@ struct State {
     std::mutex mutex;  // the cache may be filled from a loading thread
     std::map<std::string, std::shared_ptr<const SceneDocument>, std::less<>> cache;
     SceneData::TemplateResolver resolver;
+    // What each template reference resolved to (nullptr: no such template).
+    std::map<std::string, std::shared_ptr<const SceneDocument>, std::less<>> resolved;
 };
 
 State& S() {
@@ -274,13 +276,8 @@ GameObject* Build(const SceneObjectSpec& desc, Transform* parent, const SceneDoc
         const Place at{doc.file, desc.path, {}};
         if (depth >= kMaxTemplateDepth)
             at.Fail("prefab", "templates nested too deep (a template contains itself?)");
-        SceneData::TemplateResolver resolver;
-        {
-            std::lock_guard lock(S().mutex);
-            resolver = S().resolver;
-        }
-        if (!resolver) at.Fail("prefab", "no template resolver is set");
-        std::shared_ptr<const SceneDocument> tpl = resolver(desc.prefab);
+        if (!SceneData::HasTemplateResolver()) at.Fail("prefab", "no template resolver is set");
+        std::shared_ptr<const SceneDocument> tpl = SceneData::ResolveTemplate(desc.prefab);
         if (!tpl) at.Fail("prefab", "no template " + Quoted(desc.prefab));
         if (tpl->objects.size() != 1)
             at.Fail("prefab", "template " + Quoted(tpl->file) + " must hold exactly one root object");
@@ -368,6 +365,26 @@ GameObject* SceneData::InstantiateTemplate(const SceneDocument& document, Transf
 void SceneData::SetTemplateResolver(TemplateResolver resolver) {
     std::lock_guard lock(S().mutex);
     S().resolver = std::move(resolver);
+    S().resolved.clear();
+}
+
+bool SceneData::HasTemplateResolver() {
+    std::lock_guard lock(S().mutex);
+    return bool(S().resolver);
+}
+
+std::shared_ptr<const SceneDocument> SceneData::ResolveTemplate(std::string_view reference) {
+    TemplateResolver resolver;
+    {
+        std::lock_guard lock(S().mutex);
+        if (auto it = S().resolved.find(reference); it != S().resolved.end()) return it->second;
+        resolver = S().resolver;
+    }
+    if (!resolver) return nullptr;
+    std::shared_ptr<const SceneDocument> doc = resolver(reference);
+    std::lock_guard lock(S().mutex);
+    S().resolved.emplace(std::string(reference), doc);
+    return doc;
 }
 
 size_t SceneData::CachedCount() {
@@ -378,11 +395,13 @@ size_t SceneData::CachedCount() {
 void SceneData::ClearCache() {
     std::lock_guard lock(S().mutex);
     S().cache.clear();
+    S().resolved.clear();
 }
 
 void SceneData::Reset() {
     std::lock_guard lock(S().mutex);
     S().cache.clear();
+    S().resolved.clear();
     S().resolver = nullptr;
 }
 

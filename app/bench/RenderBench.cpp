@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/StartUpCode.h"
+#include "flow/StartUpCode.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/Window.h"

@@ -95,6 +95,9 @@ std::optional<CommandLine> ParseOptions(int argc, char** argv, int& exitCode) {
     std::string consent = "no";
     app.add_option("--consent", consent, "The answer to the ad-consent question (default no)")
         ->check(CLI::IsMember({"yes", "no"}));
+    app.add_flag("--test-mode", options.testMode,
+                 "Test values on the first start: 999999 coins, no country check (every build plays the "
+                 "same game without it)");
     std::string input, record;
     app.add_option("--input", input, "Replay the input timeline FILE instead of the devices");
     app.add_option("--record", record, "Write every frame's input to FILE as a timeline");

@@ -5,6 +5,8 @@
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
+#include "core/Scripts.h"
+#include "flow/LaunchMission.h"
 #include "missions/MissionManager.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
@@ -40,13 +42,14 @@ void AddViewIfMissing() {
 // --mission N: the mission starts as its own button would start it. Until the hero exists, the
 // active camera set follows the mission's spawn point instead of the hero's object.
 void StartMission(int mission) {
-    MissionManager::LaunchMission(mission);
+    LaunchMission(mission);
 
-    if (!CameraManager::activeCameraData) return;
-    const CameraSettingValue target = CameraManager::GetSetting("target");
+    CameraManager& cameras = *Scripts::cameras();
+    if (!cameras.activeCameraData) return;
+    const CameraSettingValue target = cameras.GetSetting("target");
     if (const auto* t = std::get_if<Transform*>(&target); t && *t) return;
-    if (GameObject* spawn = MissionManager::content.spawnPoint.get())
-        CameraManager::UpdateSettings(CameraManager::activeCameraData->settings, spawn->transform());
+    if (GameObject* spawn = Scripts::missions()->content.spawnPoint.get())
+        cameras.UpdateSettings(cameras.activeCameraData->settings, spawn->transform());
 }
 
 }  // namespace
@@ -70,9 +73,10 @@ int RunWindow(const CommandLine& options, const std::function<void()>& startUp) 
     Window window;
     WindowOptions wo;
     wo.fullscreen = options.fullscreen;
-    wo.fullscreenWidth = Data::fullScreenWidth;
-    wo.fullscreenHeight = Data::fullScreenHeight;
-    wo.targetFrameRate = Data::targetFrameRate;
+    const Data& data = *Scripts::data();
+    wo.fullscreenWidth = data.fullScreenWidth;
+    wo.fullscreenHeight = data.fullScreenHeight;
+    wo.targetFrameRate = data.targetFrameRate;
     const Window::Status status = window.Open(wo, error);
     if (status == Window::Status::NoDisplay) return noDisplay();
     if (status != Window::Status::Open) {

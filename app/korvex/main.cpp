@@ -7,14 +7,15 @@
 #include "Options.h"
 #include "RunReport.h"
 #include "WindowGame.h"
-#include "core/AdConsent.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameData.h"
 #include "core/InputSetup.h"
-#include "core/StartUpRunner.h"
-#include "missions/HeadlessMission.h"
+#include "core/Scripts.h"
+#include "flow/HeadlessMission.h"
+#include "flow/Run.h"
+#include "flow/StartUpRunner.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -57,7 +58,8 @@ void Prepare(const kx::CommandLine& options, kx::FolderLock& lock) {
               (options.words.empty() ? std::string(" without options") : " with \"" + options.words + "\"") +
               "; data folder " + std::filesystem::absolute(Storage::DataFolder()).string() +
               ", built-in data " + BuiltinData::Folder().string());
-    AdConsent::scriptedAnswer = options.consent;
+    Scripts::runState()->scriptedConsent = options.consent;
+    Scripts::runState()->testMode = options.testMode;
     Application::isMobilePlatform = options.input.touch;
     // Particle systems and trails step in the animation phase, headless too: game code asks whether
     // effects are still playing.
@@ -96,11 +98,12 @@ int main(int argc, char** argv) {
     if (!options) return exitCode;
     // Held to the very end, past the shutdown below.
     kx::FolderLock folderLock;
-    // The scene goes before the services its objects are registered with (audio, input), whatever
-    // order their class-level state was made in.
+    // The scene goes before the services its objects are registered with (audio, input), and the
+    // run (the game's state) before the scene: so the run is made after the shutdown guard.
     struct Shutdown {
         ~Shutdown() { kx::World::Reset(); }
     } shutdown;
+    kx::Run run;
     kx::Log::SetStderrLevel(kx::LogLevel::Warning);
     if (!options->headless) {
         kx::CommandLine run = *options;
@@ -119,6 +122,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvex: %s\n", error.what());
         return 1;
     }
-    std::puts(kx::StartedReport(kx::Data::versionNumber).c_str());
+    std::puts(kx::StartedReport(run.data.versionNumber).c_str());
     return 0;
 }

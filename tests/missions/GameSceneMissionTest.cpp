@@ -3,6 +3,7 @@
 
 #include "core/BuiltinData.h"
 #include "core/GameData.h"
+#include "core/Scripts.h"
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
 #include "platform/SceneData.h"
@@ -34,9 +35,9 @@ protected:
 TEST_F(GameSceneMissionTest, EveryMissionSetsUpInItsOwnArea) {
     for (int n = 0; n <= 20; ++n) {
         SCOPED_TRACE(n);
-        MissionManager::SetupMission(n);
+        Scripts::missions()->SetupMission(n);
         for (int k = 0; k <= 20; ++k) EXPECT_EQ(MissionObject(k)->activeSelf(), k == n) << k;
-        const auto& c = MissionManager::content;
+        const auto& c = Scripts::missions()->content;
         ASSERT_TRUE(c.spawnPoint);
         EXPECT_EQ(c.spawnPoint->name(), "KorvexSpawn");
         EXPECT_EQ(c.spawnPoint->transform()->parent()->gameObject(), MissionObject(n));
@@ -44,36 +45,37 @@ TEST_F(GameSceneMissionTest, EveryMissionSetsUpInItsOwnArea) {
         EXPECT_EQ(c.missionMisc->transform()->parent()->gameObject(), MissionObject(n));
         EXPECT_EQ(c.missionUnits->transform()->parent()->gameObject(), MissionObject(n));
         EXPECT_EQ(bool(c.missionTraffic), n == 4 || n == 7 || n == 11);
-        EXPECT_EQ(MissionManager::missionData->targetsLeft, MissionManager::missionData->targetAmount);
+        EXPECT_EQ(Scripts::missions()->missionData->targetsLeft,
+                  Scripts::missions()->missionData->targetAmount);
     }
     EXPECT_EQ(GameObject::Find("/Mission")->GetComponents<Mission>().size(), 1u);
 }
 
 TEST_F(GameSceneMissionTest, WithoutItsOwnSpawnPointAMissionStartsAtTheDefault) {
     World::DestroyImmediate(MissionObject(5)->transform()->Find("KorvexSpawn")->gameObject());
-    MissionManager::SetupMission(5);
-    EXPECT_EQ(MissionManager::content.spawnPoint.get(), GameObject::Find("/KorvexSpawnDefault"));
+    Scripts::missions()->SetupMission(5);
+    EXPECT_EQ(Scripts::missions()->content.spawnPoint.get(), GameObject::Find("/KorvexSpawnDefault"));
 }
 
 TEST_F(GameSceneMissionTest, AFoundHiddenPackageIsRemovedFromItsMissionOnly) {
-    MissionManager::LoadMissionProgress(
+    Scripts::missionProgress()->LoadMissionProgress(
         "{\"Mission3\":{\"completed\":true.\"totalTime\":70000.\"totalScore\":900.\"hiddenPackage\":true}}");
-    MissionManager::SetupMission(3);
+    Scripts::missions()->SetupMission(3);
     World::RunFrame();
     EXPECT_EQ(MissionObject(3)->transform()->Find("HiddenPackage"), nullptr);
     EXPECT_EQ(MissionObject(3)->transform()->Find("PickUpHiddenPackage_Prefab"), nullptr);
     EXPECT_NE(MissionObject(2)->transform()->Find("HiddenPackage"), nullptr);
-    EXPECT_TRUE(MissionManager::missionData->hiddenPackage);
+    EXPECT_TRUE(Scripts::missions()->missionData->hiddenPackage);
 }
 
 TEST_F(GameSceneMissionTest, AMissionPlaysToCompletionOnTheCity) {
-    MissionManager::SetupMission(3);  // six red barrels
-    MissionManager::StartMission();
+    Scripts::missions()->SetupMission(3);  // six red barrels
+    Scripts::missions()->StartMission();
     for (int i = 0; i < 60; ++i) World::RunFrame();
-    for (int i = 0; i < 6; ++i) MissionManager::ProcessTarget("RedBarrel", 50);
-    EXPECT_EQ(MissionManager::missionResult, MissionManager::Result::Completed);
+    for (int i = 0; i < 6; ++i) Scripts::missions()->ProcessTarget("RedBarrel", 50);
+    EXPECT_EQ(Scripts::missions()->missionResult, MissionManager::Result::Completed);
     EXPECT_EQ(
-        GameData::missionProgress,
+        Scripts::gameData()->missionProgress,
         "{\"Mission3\":{\"completed\":true.\"totalTime\":1000.\"totalScore\":300.\"hiddenPackage\":false}}");
 }
 

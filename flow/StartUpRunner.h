@@ -15,11 +15,9 @@ public:
         double seconds = 0.0;  // simulated unscaled seconds of those frames
     };
     // Loads the preloading scene and runs frames until the "Game" scene's level driver has run a
-    // frame. DataError with the reason when a scene or the start-up fails, or "Game" is not reached
-    // within maxFrames.
+    // frame. The run must exist (it keeps what start-up reads). DataError with the reason when a
+    // scene or the start-up fails, or "Game" is not reached within maxFrames.
     static Result RunToGame(int64_t maxFrames = 36000);
-    // The class-level state of the start-up scenes back to a fresh run.
-    static void Reset();
 };
 
 }  // namespace kx

@@ -19,19 +19,18 @@ struct QualityLevel {
     int antiAliasing = 0;          // samples; 0 off
 };
 
-// The graphics quality levels and the one in use. Class-level only. The renderer and the cameras
+// The graphics quality levels and the one in use; one per run (Scripts::options()). The cameras
 // read `current`; SetVisuals picks it from Data.quality.
 class Options {
 public:
     // Fastest, Fast, Simple, Good, Beautiful, Fantastic, in that order.
     static std::span<const QualityLevel> Levels();
-    static inline QualityLevel current;
+    QualityLevel current;
 
-    // Applies the level named Data.quality ("WebGL" + it on a web build): `current`, the cameras'
+    // Applies the level named Data.quality: `current`, the cameras'
     // post-processing (on exactly for "Fantastic") and their cull distances. DataError "Unknown
     // quality setting!" for a name that is no level.
-    static void SetVisuals();
-    static void Reset();
+    void SetVisuals();
 };
 
 }  // namespace kx

@@ -25,16 +25,12 @@ public:
     std::shared_ptr<AsyncOperation> asyncOperation;  // the held-back load of "StartUp"
     int32_t default_coins = 10;
 
-    static inline bool ignore_country = false;
-
     void Awake() override;
     void Start() override;
     // The consent question's two buttons.
     void yes_consent(bool answer);
     // The loading bar is full: "StartUp" may take over.
     void now_start();
-
-    static void Reset() { ignore_country = false; }
 
 private:
     void ShowLoading();

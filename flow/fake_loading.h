@@ -14,8 +14,7 @@ public:
     float timeToLoad = 0.0f;    // seconds elapsed
     float originalTime = 0.0f;  // seconds the bar takes
     bool canRun = false;
-    // How full the bar is, 0-1. The bar image (buttonToLoad) comes with the interface widgets and
-    // shows this amount.
+    // How full the bar is, 0-1.
     float fillAmount = 0.0f;
     Ref<preloadingscene> preloadingscene_script;
 

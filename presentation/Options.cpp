@@ -1,17 +1,15 @@
-#include "core/Options.h"
+#include "presentation/Options.h"
 
 #include <vector>
 
 #include "core/Data.h"
 #include "core/DataError.h"
+#include "core/Scripts.h"
 #include "presentation/CameraManager.h"
 
 namespace kx {
 
 namespace {
-
-// No web build exists; the prefix stays for the day one does.
-constexpr bool kWebBuild = false;
 
 QualityLevel Level(std::string name, bool shadows, float shadowDistance, float resolutionScale,
                    int antiAliasing) {
@@ -44,21 +42,19 @@ std::span<const QualityLevel> Options::Levels() {
 }
 
 void Options::SetVisuals() {
-    const std::string name = kWebBuild ? "WebGL" + Data::quality : Data::quality;
+    const std::string& name = Scripts::data()->quality;
     for (const QualityLevel& level : Table()) {
         if (level.name != name) continue;
         current = level;
-        current.postProcessing = Data::quality == "Fantastic";
+        current.postProcessing = Scripts::data()->quality == "Fantastic";
         // The active camera follows at once (cameras made later take the quality when created).
-        CameraManager::SetPostProcessingEffects(current.postProcessing);
-        CameraManager::SetCullingDistances(Data::quality);
+        if (CameraManager* cameras = Scripts::cameras()) {
+            cameras->SetPostProcessingEffects(current.postProcessing);
+            cameras->SetCullingDistances(Scripts::data()->quality);
+        }
         return;
     }
     throw DataError("Unknown quality setting!");
-}
-
-void Options::Reset() {
-    current = QualityLevel{};
 }
 
 }  // namespace kx

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -7,19 +8,17 @@
 
 namespace kx {
 
+class Level;
+
 // The per-frame driver of the "Game" scene (its root object "LevelScript"): advances the long-lived
-// services in a fixed order, pauses and resumes the game, and changes scenes.
+// services in a fixed order, pauses and resumes the game, and changes scenes. It owns the level:
+// made when the scene wakes, gone with the scene. A failed camera set-up goes to RunState::failure.
 class LevelScript : public Behaviour {
 public:
     static constexpr std::string_view kObjectName = "LevelScript";
 
     bool acceptUserInput = false;
     float pTimeScale = 1.0f;  // the time scale saved while paused
-
-    LevelScript() { executionOrder = -1000; }  // the driver runs first
-
-    // Why the scene's set-up failed ("" while it has not): the cameras could not be made.
-    static inline std::string failure;
 
     void Awake() override;
     void Update() override;
@@ -37,6 +36,12 @@ public:
     void QuitGame();
     // Stops every sound and loads the scene, replacing the current one.
     void LoadApplicationLevel(std::string_view scene);
+
+    LevelScript();
+    ~LevelScript() override;
+
+private:
+    std::unique_ptr<Level> level_;
 };
 KX_FIELDS(LevelScript, acceptUserInput);
 

@@ -1,8 +1,8 @@
-#include "core/LoaderScript.h"
+#include "flow/LoaderScript.h"
 
 #include "core/Data.h"
 #include "core/Scripts.h"
-#include "core/StartUpCode.h"
+#include "flow/StartUpCode.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -34,11 +34,10 @@ void LoaderScript::Awake() {
 
 void LoaderScript::Start() {
     if (redirected_) return;
-    if (!Data::preloader) {
+    if (!Scripts::data()->preloader) {
         SceneManager::LoadScene("Game");
         return;
     }
-    // Binding the buttons below this object to OnButton comes with the interface's buttons.
     StartRoutine(LoadingSequence());
 }
 
@@ -71,8 +70,8 @@ Routine LoaderScript::LoadingSequence() {
 
 void LoaderScript::OnButton(std::string_view buttonName) {
     if (buttonName != "BrandingButton") return;
-    if (Data::clickLinks) Application::OpenURL("BrandingURL");
-    if (Scripts::audioManager) Scripts::audioManager->PlaySFX("Interface/Select");
+    if (Scripts::data()->clickLinks) Application::OpenURL("BrandingURL");
+    if (Scripts::audio()) Scripts::audio()->PlaySFX("Interface/Select");
 }
 
 KX_REGISTER_CLASS(LoaderScript);

@@ -1,9 +1,10 @@
-#include "core/preloadingscene.h"
+#include "flow/preloadingscene.h"
 
 #include <string>
 #include <variant>
 
 #include "core/AdConsent.h"
+#include "core/Scripts.h"
 #include "platform/GameObject.h"
 #include "platform/Storage.h"
 #include "platform/Transform.h"
@@ -37,15 +38,16 @@ void CreateWhenMissing(KeyValueStore& store, const Default& d) {
 void preloadingscene::Awake() {
     KeyValueStore& store = KeyValueStore::Instance();
     if (!store.HasKey("Intro") || store.GetInt("Intro") <= 2) store.SetInt("Intro", 0);
-#ifndef NDEBUG
-    // Test mode. Re-evaluating the release gate with the year 2010 (when date_checker exists and
-    // doNotAlterDateChecker is off) comes with the ad gating.
-    can_ignour_country = true;
-    default_coins = doNotIncreaseCoins ? 20 : 999999;
-#else
-    can_ignour_country = false;
-    default_coins = 10;
-#endif
+    // The run's test mode (--test-mode) is the only way to the test values; every build plays the
+    // same game otherwise. The date checker's part of it is on the seams list.
+    const RunState* run = Scripts::runState();
+    if (run && run->testMode) {
+        can_ignour_country = true;
+        default_coins = doNotIncreaseCoins ? 20 : 999999;
+    } else {
+        can_ignour_country = false;
+        default_coins = 10;
+    }
     ads_obj = Child(gameObject(), "AdsObject");
     loading_panel = Child(gameObject(), "LoadingPanel");
     dialog = Child(gameObject(), "ConsentDialog");
@@ -53,7 +55,7 @@ void preloadingscene::Awake() {
 }
 
 void preloadingscene::Start() {
-    ignore_country = can_ignour_country;
+    if (RunState* run = Scripts::runState()) run->ignoreCountry = can_ignour_country;
     const Default defaults[] = {
         {"level_start_count", 1},
         {"consent", -1},
@@ -91,7 +93,8 @@ void preloadingscene::Start() {
     if (!AdConsent::HasUserConsent()) {
         if (dialog) dialog->SetActive(true);
         // Nobody to press the buttons: the configured answer presses one.
-        if (AdConsent::scriptedAnswer) yes_consent(*AdConsent::scriptedAnswer);
+        const RunState* run = Scripts::runState();
+        if (run && run->scriptedConsent) yes_consent(*run->scriptedConsent);
         return;
     }
     if (dialog) dialog->SetActive(false);

@@ -1,10 +1,12 @@
-#include "missions/HeadlessMission.h"
+#include "flow/HeadlessMission.h"
 
 #include <algorithm>
 #include <charconv>
 
 #include <nlohmann/json.hpp>
 
+#include "core/Scripts.h"
+#include "flow/LaunchMission.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -62,7 +64,8 @@ std::optional<HeadlessMission::Report> HeadlessMission::ParseReport(std::string_
 
 HeadlessMission::Outcome HeadlessMission::Run(int mission, const std::vector<Report>& reports,
                                               int64_t maxFrames) {
-    MissionManager::LaunchMission(mission);
+    LaunchMission(mission);
+    MissionManager& missions = *Scripts::missions();
 
     std::vector<Report> due = reports;
     std::stable_sort(due.begin(), due.end(),
@@ -70,17 +73,17 @@ HeadlessMission::Outcome HeadlessMission::Run(int mission, const std::vector<Rep
     size_t nextReport = 0;
     Outcome outcome;
     outcome.mission = mission;
-    while (outcome.frames < maxFrames && MissionManager::missionInProgress) {
+    while (outcome.frames < maxFrames && missions.missionInProgress) {
         World::RunFrame();
         ++outcome.frames;
         for (; nextReport < due.size() && due[nextReport].frame <= outcome.frames; ++nextReport)
             for (int32_t i = 0; i < due[nextReport].count; ++i)
-                MissionManager::ProcessTarget(due[nextReport].kind, due[nextReport].score);
+                missions.ProcessTarget(due[nextReport].kind, due[nextReport].score);
     }
-    outcome.result = MissionManager::missionResult;
-    outcome.score = MissionManager::missionData->score;
-    outcome.timeMs = MissionManager::missionData->time;
-    if (MissionManager::missionInProgress)
+    outcome.result = missions.missionResult;
+    outcome.score = missions.missionData->score;
+    outcome.timeMs = missions.missionData->time;
+    if (missions.missionInProgress)
         Log::Info("[HeadlessMission] Mission " + std::to_string(mission) + " still running when the run's " +
                   std::to_string(outcome.frames) + " frames were up: score " + std::to_string(outcome.score) +
                   ", time " + std::to_string(outcome.timeMs) + " ms");

@@ -7,8 +7,9 @@
 namespace kx {
 
 // The "StartUp" scene's one object, kept for the whole run: reads the global settings (from the
-// persistent "Globals.txt", created from the built-in copy on the first start) and the shared data,
-// then on its first frame restores the saved state, creates the services and goes on to "Loading".
+// persistent "Globals.txt", created from the built-in copy on the first start) and the shared data
+// into the run, then on its first frame restores the saved state, creates the services, applies the
+// graphics quality and goes on to "Loading". Why it stopped goes to RunState::failure.
 class StartUpCode : public Behaviour {
 public:
     static constexpr std::string_view kObjectName = "StartUp";
@@ -18,10 +19,6 @@ public:
     bool pInitialized = false;
     bool avoidStartUpPause = true;
 
-    static inline bool pRanOnce = false;
-    // Why start-up stopped ("" while it has not): a data error naming the file and the key.
-    static inline std::string failure;
-
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -29,8 +26,6 @@ public:
     void Initialize();
     void OnApplicationFocus(bool focus);
     void OnApplicationPause(bool paused);
-
-    static void Reset();
 
 private:
     void Fail(const std::exception& error);

@@ -1,8 +1,8 @@
-#include "core/fake_loading.h"
+#include "flow/fake_loading.h"
 
 #include <algorithm>
 
-#include "core/preloadingscene.h"
+#include "flow/preloadingscene.h"
 #include "platform/GameObject.h"
 #include "platform/Storage.h"
 #include "platform/Time.h"

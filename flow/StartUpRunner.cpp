@@ -1,14 +1,10 @@
-#include "core/StartUpRunner.h"
+#include "flow/StartUpRunner.h"
 
 #include <string>
 
-#include "core/AdConsent.h"
 #include "core/DataError.h"
-#include "core/LevelScript.h"
 #include "core/Loader.h"
 #include "core/Scripts.h"
-#include "core/StartUpCode.h"
-#include "core/preloadingscene.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -18,14 +14,15 @@ namespace kx {
 namespace {
 
 void ThrowOnFailure() {
-    if (!StartUpCode::failure.empty()) throw DataError(StartUpCode::failure);
-    if (!LevelScript::failure.empty()) throw DataError(LevelScript::failure);
+    if (const RunState* run = Scripts::runState(); run && !run->failure.empty())
+        throw DataError(run->failure);
     if (!SceneManager::failure().empty()) throw DataError(SceneManager::failure());
 }
 
 }  // namespace
 
 StartUpRunner::Result StartUpRunner::RunToGame(int64_t maxFrames) {
+    if (!Scripts::runState()) throw DataError("start-up needs a run");
     Loader::Install();
     const int64_t firstFrame = Time::frameCount();
     const double firstTime = Time::unscaledTimeAsDouble();
@@ -36,18 +33,11 @@ StartUpRunner::Result StartUpRunner::RunToGame(int64_t maxFrames) {
         World::RunFrame();
         ThrowOnFailure();
         // The level driver's first frame ran when the frame began with it in place.
-        if (SceneManager::activeSceneName() == "Game" && Scripts::levelScript && ++gameFrames == 2)
+        if (SceneManager::activeSceneName() == "Game" && Scripts::levelScript() && ++gameFrames == 2)
             return {Time::frameCount() - firstFrame, Time::unscaledTimeAsDouble() - firstTime};
     }
     throw DataError("start-up did not reach the \"Game\" scene in " + std::to_string(maxFrames) +
                     " frames (now in \"" + SceneManager::activeSceneName() + "\")");
-}
-
-void StartUpRunner::Reset() {
-    StartUpCode::Reset();
-    LevelScript::failure.clear();
-    preloadingscene::Reset();
-    AdConsent::Reset();
 }
 
 }  // namespace kx

@@ -1,4 +1,4 @@
-#include "core/StartUpCode.h"
+#include "flow/StartUpCode.h"
 
 #include <filesystem>
 
@@ -6,25 +6,33 @@
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameData.h"
-#include "core/LevelScript.h"
 #include "core/Scripts.h"
 #include "core/UserData.h"
+#include "flow/LevelScript.h"
+#include "flow/Run.h"
 #include "missions/MissionManager.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/SceneManager.h"
 #include "platform/Storage.h"
 
 namespace kx {
 
 void StartUpCode::Awake() {
-    if (pRanOnce) {
+    RunState* run = Scripts::runState();
+    if (!run) {
+        stopped_ = true;
+        Log::Error("[StartUpCode] no run to start: the app or the test makes one first");
+        return;
+    }
+    if (run->startUpRan) {
         // A second "StartUp" scene in this run: the first copy stays in charge.
         stopped_ = true;
         Destroy(gameObject());
         return;
     }
-    pRanOnce = true;
+    run->startUpRan = true;
     DontDestroyOnLoad(gameObject());
     try {
         const std::filesystem::path& folder = Storage::DataFolder();
@@ -36,13 +44,13 @@ void StartUpCode::Awake() {
         if (stale > 0)
             Log::Info("[StartUpCode] Removed " + std::to_string(stale) + " temporary files of killed runs");
         const std::string globals = BuiltinData::ReadOrCreateGlobals(globalsText);
-        Data::Initialize(globals, BuiltinData::ReadText(sharedText), BuiltinData::ReadText(globalsText));
+        Scripts::data()->Initialize(globals, BuiltinData::ReadText(sharedText),
+                                    BuiltinData::ReadText(globalsText));
     } catch (const std::exception& error) {
         Fail(error);
         return;
     }
-    if (Application::isEditor) Application::runInBackground = true;
-    Application::targetFrameRate = Data::targetFrameRate;
+    Application::targetFrameRate = Scripts::data()->targetFrameRate;
     focusListener_ = Application::AddFocusListener([this](bool focus) { OnApplicationFocus(focus); });
     pauseListener_ = Application::AddPauseListener([this](bool paused) { OnApplicationPause(paused); });
 }
@@ -56,13 +64,14 @@ void StartUpCode::Update() {
 void StartUpCode::Initialize() {
     if (pInitialized || stopped_) return;
     try {
-        if (Data::loadUserData) {
+        if (Scripts::data()->loadUserData) {
             UserData::Load();
-            MissionManager::LoadMissionProgress(GameData::missionProgress);
-            // WeaponMangerCustom.LoadWeaponProgress(GameData.WeaponProgress) comes with the weapon store.
+            Scripts::missionProgress()->LoadMissionProgress(Scripts::gameData()->missionProgress);
         }
-        Scripts::Initialize();
-        GameData::Start(Application::isMobilePlatform);
+        Scripts::run()->CreateServices();
+        Scripts::gameData()->Start(Application::isMobilePlatform);
+        Scripts::options()->SetVisuals();
+        SceneManager::LoadScene("Loading");
     } catch (const std::exception& error) {
         Fail(error);
     }
@@ -70,14 +79,16 @@ void StartUpCode::Initialize() {
 
 void StartUpCode::Fail(const std::exception& error) {
     stopped_ = true;
-    if (failure.empty()) failure = error.what();
+    if (RunState* run = Scripts::runState()) run->Fail(error.what());
     Log::Error(std::string("[StartUpCode] ") + error.what());
 }
 
 void StartUpCode::OnApplicationFocus(bool) {
-    if (Application::isEditor) return;
-    if (!Data::pause && Data::scene == "Level" && MissionManager::missionInProgress && Scripts::levelScript)
-        Scripts::levelScript->PauseGame();
+    const Data* data = Scripts::data();
+    const MissionManager* missions = Scripts::missions();
+    if (data && !data->pause && data->scene == "Level" && missions && missions->missionInProgress &&
+        Scripts::levelScript())
+        Scripts::levelScript()->PauseGame();
 }
 
 void StartUpCode::OnApplicationPause(bool) {
@@ -87,11 +98,6 @@ void StartUpCode::OnApplicationPause(bool) {
 void StartUpCode::OnDestroy() {
     if (focusListener_) Application::RemoveListener(focusListener_);
     if (pauseListener_) Application::RemoveListener(pauseListener_);
-}
-
-void StartUpCode::Reset() {
-    pRanOnce = false;
-    failure.clear();
 }
 
 KX_REGISTER_CLASS(StartUpCode);
