@@ -45,7 +45,9 @@ public:
         if (const char* home = std::getenv("HOME"); home && *home)
             outside_.push_back(fs::path(home) / ".local/share/korvex");
         for (const fs::path& folder : outside_) before_.push_back(List(folder));
-        setenv("XDG_DATA_HOME", folder_.path().c_str(), 1);
+        // A folder not made yet: the first store creates it. (With XDG_DATA_HOME on an existing
+        // folder, the sanitizer build's leak checker crashed at the exit of a window test.)
+        setenv("XDG_DATA_HOME", (folder_.path() / "xdg").c_str(), 1);
     }
 
     void TearDown() override {
