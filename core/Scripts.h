@@ -23,6 +23,7 @@ class Options;
 class InputManager;
 class CheatManager;
 class MedalsBaseManager;
+class WeaponMangerCustom;
 class MissionManager;
 class CameraManager;
 class PoolManager;
@@ -55,6 +56,7 @@ struct RunSlots {
     Data* data = nullptr;
     GameData* gameData = nullptr;
     MissionProgress* missionProgress = nullptr;
+    WeaponMangerCustom* weaponProgress = nullptr;  // the weapon records
     Options* options = nullptr;
     RunState* state = nullptr;
     AudioManager* audio = nullptr;
@@ -81,6 +83,7 @@ public:
     static Data* data() { return run_ ? run_->data : nullptr; }
     static GameData* gameData() { return run_ ? run_->gameData : nullptr; }
     static MissionProgress* missionProgress() { return run_ ? run_->missionProgress : nullptr; }
+    static WeaponMangerCustom* weaponProgress() { return run_ ? run_->weaponProgress : nullptr; }
     static Options* options() { return run_ ? run_->options : nullptr; }
     static RunState* runState() { return run_ ? run_->state : nullptr; }
     static AudioManager* audio() { return run_ ? run_->audio : nullptr; }

@@ -7,6 +7,7 @@
 #include "core/Scripts.h"
 #include "flow/Level.h"
 #include "flow/StartUpCode.h"
+#include "missions/CheatManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
@@ -36,6 +37,7 @@ void LevelScript::Awake() {
 
 void LevelScript::Update() {
     if (AudioManager* audio = Scripts::audio()) audio->Update();
+    if (CheatManager* cheats = Scripts::cheats()) cheats->Update();
 }
 
 void LevelScript::StartLevel() {

@@ -1,5 +1,7 @@
 #include "flow/Run.h"
 
+#include "missions/CheatManager.h"
+#include "missions/MedalsManager.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
 
@@ -10,6 +12,7 @@ Run::Run() {
     slots_.data = &data;
     slots_.gameData = &gameData;
     slots_.missionProgress = &missionProgress;
+    slots_.weaponProgress = &weaponProgress;
     slots_.options = &options;
     slots_.state = &state;
     Scripts::AttachRun(&slots_);
@@ -20,7 +23,11 @@ Run::~Run() {
     // objects (and with the "Game" scene its level), their routines and the frame hooks. Their
     // callbacks may still read the run, so this comes first; then the services.
     World::Reset();
+    slots_.medals = nullptr;
+    slots_.cheats = nullptr;
     slots_.audio = nullptr;
+    medals_.reset();
+    cheats_.reset();
     audio_.reset();
     Scripts::DetachRun(&slots_);
 }
@@ -28,6 +35,10 @@ Run::~Run() {
 void Run::CreateServices() {
     if (!audio_) audio_ = std::make_unique<AudioManager>();
     slots_.audio = audio_.get();
+    if (!cheats_) cheats_ = std::make_unique<CheatManager>();
+    slots_.cheats = cheats_.get();
+    if (!medals_) medals_ = std::make_unique<MedalsManager>();
+    slots_.medals = medals_.get();
 }
 
 }  // namespace kx

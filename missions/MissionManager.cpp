@@ -10,6 +10,7 @@
 #include "core/PoolManager.h"
 #include "core/Scripts.h"
 #include "missions/Mission.h"
+#include "missions/ShopItemManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
@@ -112,6 +113,7 @@ void MissionManager::SetupMission(int aMission) {
 
     InitializeManagers();
     BuildUser();
+    ShopItemManager::InitializeShopItems();
     BuildMissionContent(aMission);
 }
 

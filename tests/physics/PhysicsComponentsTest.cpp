@@ -105,6 +105,38 @@ TEST_F(PhysicsComponents, TriggerNoticesReachTheColliderObjectAndItsBodyParent) 
     EXPECT_EQ(carCounter->triggers[0], box);
 }
 
+// Both sides hear a character controller walking through a trigger: the zone (pick-ups, mission
+// areas) as much as the character.
+TEST_F(PhysicsComponents, AControllerEnteringATriggerNotifiesTheTriggerAndItself) {
+    Ground();
+    GameObject* zone = GameObject::Create("Zone");
+    zone->transform()->SetPosition({0, 1, 4});
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetSize({2, 2, 2});
+    box->SetTrigger(true);
+    auto* zoneCounter = zone->AddComponent<NoticeCounter>();
+
+    GameObject* hero = GameObject::Create("Hero");
+    auto* cc = hero->AddComponent<CharacterController>();
+    cc->center = {0, 1, 0};
+    auto* heroCounter = hero->AddComponent<NoticeCounter>();
+    // Walk +z through the zone (z 3 to 5) at 5 m/s, one move per frame.
+    for (int i = 0; i < 120; ++i) {
+        cc->Move(Vec3(0, -0.01f, 5.0f / 60.0f));
+        World::RunFrame();
+    }
+    EXPECT_GT(hero->transform()->position().z, 8.0f);
+    for (NoticeCounter* n : {zoneCounter, heroCounter}) {
+        EXPECT_EQ(n->triggerEnter, 1);
+        EXPECT_EQ(n->triggerExit, 1);
+        EXPECT_GT(n->triggerStay, 3);
+    }
+    ASSERT_EQ(zoneCounter->triggers.size(), 1u);
+    EXPECT_EQ(zoneCounter->triggers[0], cc);
+    ASSERT_EQ(heroCounter->triggers.size(), 1u);
+    EXPECT_EQ(heroCounter->triggers[0], box);
+}
+
 TEST_F(PhysicsComponents, QueriesFindComponentsAndFollowCodeMovesLayersAndDestroys) {
     GameObject* wall = GameObject::Create("Wall");
     wall->transform()->SetPosition({5, 0, 0});
