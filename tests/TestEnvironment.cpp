@@ -1,7 +1,7 @@
 // Every test process keeps the game's persistent data in a folder of its own: XDG_DATA_HOME points
 // there from before the first test (child game processes inherit it), and the folder goes with the
-// process. The player's own folder, and the one the process was started with, must come out as
-// they went in: a test that writes there fails the run.
+// process. The folder the process was started with must come out as it went in: a test that
+// writes there fails the run.
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -40,10 +40,11 @@ std::optional<Listing> List(const fs::path& folder) {
 class PersistentFolderEnvironment : public ::testing::Environment {
 public:
     PersistentFolderEnvironment() {
+        // The folder it was started with: under ctest a folder of the build tree standing in for the
+        // player's, which nothing else on the machine writes. (The player's own folder is not watched:
+        // a game played meanwhile would fail the run.)
         if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
             outside_.push_back(fs::path(xdg) / "korvex");
-        if (const char* home = std::getenv("HOME"); home && *home)
-            outside_.push_back(fs::path(home) / ".local/share/korvex");
         for (const fs::path& folder : outside_) before_.push_back(List(folder));
         // A folder not made yet: the first store creates it. (With XDG_DATA_HOME on an existing
         // folder, the sanitizer build's leak checker crashed at the exit of a window test.)
