@@ -11,6 +11,8 @@
 namespace kx {
 
 class AudioManager;
+class InputManager;
+class CursorManager;
 class CheatManager;
 class MedalsBaseManager;
 
@@ -36,12 +38,16 @@ public:
     // the cheats, then the medals.
     void CreateServices();
     AudioManager* audio() const { return audio_.get(); }
+    InputManager* input() const { return input_.get(); }
+    CursorManager* cursor() const { return cursor_.get(); }
     CheatManager* cheats() const { return cheats_.get(); }
     MedalsBaseManager* medals() const { return medals_.get(); }
 
 private:
     RunSlots slots_;
     std::unique_ptr<AudioManager> audio_;
+    std::unique_ptr<InputManager> input_;
+    std::unique_ptr<CursorManager> cursor_;
     std::unique_ptr<CheatManager> cheats_;
     std::unique_ptr<MedalsBaseManager> medals_;
 };

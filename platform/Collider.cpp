@@ -46,14 +46,13 @@ void Collider::OnDisable() {
 void Collider::Join() {
     if (handle() || !Ready()) return;
     PhysicsWorld& w = Physics::Simulation();
-    const ShapeDesc shape = Shape();
-    applied_ = ShapeKey();
+    applied_ = Shape();
     appliedScale_ = transform()->lossyScale();
     appliedTrigger_ = isTrigger;
     appliedMaterial_ = material;
     layer_ = gameObject()->layer();
     try {
-        id_ = w.CreateCollider(shape, ObjectPose(), appliedScale_, layer_, isTrigger,
+        id_ = w.CreateCollider(applied_, ObjectPose(), appliedScale_, layer_, isTrigger,
                                reinterpret_cast<uintptr_t>(this));
     } catch (const std::exception& e) {
         Log::Error("[Physics] collider on \"" + gameObject()->name() + "\" left out: " + e.what());
@@ -94,29 +93,38 @@ Pose Collider::LocalToBody(const Rigidbody* rb) const {
 void Collider::Sync() {
     const ColliderId id = handle();
     if (!id) return;
-    PhysicsWorld& w = Physics::Simulation();
+    // Most colliders change nothing between steps: the world is fetched only for a change.
+    PhysicsWorld* world = nullptr;
+    const auto w = [&world]() -> PhysicsWorld& {
+        if (!world) world = &Physics::Simulation();
+        return *world;
+    };
     if (gameObject()->layer() != layer_) {
         layer_ = gameObject()->layer();
-        w.SetColliderLayer(id, layer_);
+        w().SetColliderLayer(id, layer_);
     }
-    const ShapeDesc key = ShapeKey();
-    const Vec3 scale = transform()->lossyScale();
-    if (!SameShape(key, applied_) || scale != appliedScale_) {
-        applied_ = key;
+    // The scale can only change with the transform's version.
+    const uint64_t version = transform()->worldVersion();
+    const bool scaleMoved = version != scaleVersion_ && transform()->lossyScale() != appliedScale_;
+    if (scaleMoved || !ShapeUnchanged()) {
+        const ShapeDesc shape = Shape();
+        const Vec3 scale = transform()->lossyScale();
+        applied_ = shape;
         appliedScale_ = scale;
         try {
-            w.SetColliderShape(id, Shape(), scale);
+            w().SetColliderShape(id, shape, scale);
         } catch (const std::exception& e) {
             Log::Error("[Physics] collider on \"" + gameObject()->name() + "\" keeps its shape: " + e.what());
         }
     }
+    scaleVersion_ = version;
     if (isTrigger != appliedTrigger_) {
         appliedTrigger_ = isTrigger;
-        w.SetColliderTrigger(id, isTrigger);
+        w().SetColliderTrigger(id, isTrigger);
     }
     if (!SameMaterial(material, appliedMaterial_)) {
         appliedMaterial_ = material;
-        w.SetColliderMaterial(id, material);
+        w().SetColliderMaterial(id, material);
     }
     // A part moved by code on its body (a turret turning on a hull) is re-fitted into the body.
     if (Rigidbody* rb = body_.get();
@@ -126,13 +134,13 @@ void Collider::Sync() {
         if (glm::distance(local.position, local_.position) > 1e-5f ||
             std::fabs(glm::dot(local.rotation, local_.rotation)) < 1.0f - 1e-7f) {
             local_ = local;
-            if (Finite(local.position)) w.AttachCollider(id, rb->handle(), local);
+            if (Finite(local.position)) w().AttachCollider(id, rb->handle(), local);
         }
     }
     if (!body_ && transform()->worldVersion() != version_) {
         version_ = transform()->worldVersion();
         const Pose p = ObjectPose();
-        if (Finite(p.position)) w.SetColliderPose(id, p);
+        if (Finite(p.position)) w().SetColliderPose(id, p);
     }
 }
 
@@ -190,6 +198,15 @@ Vec3 Collider::BoundsCenter() const {
     return 0.5f * (a + b);
 }
 
+bool Collider::ShapeUnchanged() const {
+    return SameShape(Shape(), applied_);
+}
+
+bool BoxCollider::ShapeUnchanged() const {
+    return applied_.type == ShapeType::Box && applied_.center == center && applied_.size == size &&
+           applied_.points.empty();
+}
+
 ShapeDesc BoxCollider::Shape() const {
     ShapeDesc s;
     s.type = ShapeType::Box;
@@ -213,17 +230,20 @@ ShapeDesc CapsuleCollider::Shape() const {
     s.direction = direction;
     return s;
 }
-ShapeDesc MeshCollider::ShapeKey() const {
+// Through the counts only, as SetMesh applies new meshes: no copy of the points per step.
+bool MeshCollider::ShapeUnchanged() const {
+    const ShapeType type = convex ? ShapeType::ConvexHull : ShapeType::TriangleMesh;
+    return applied_.type == type && applied_.center == center &&
+           applied_.size == Vec3(static_cast<float>(points.size()), static_cast<float>(indices.size()), 0.0f);
+}
+
+ShapeDesc MeshCollider::Shape() const {
     ShapeDesc s;
     s.type = convex ? ShapeType::ConvexHull : ShapeType::TriangleMesh;
-    // Points and indices are compared by Sync through the size only; SetMesh applies new meshes.
-    s.size = Vec3(static_cast<float>(points.size()), static_cast<float>(indices.size()), 0.0f);
-    return s;
-}
-ShapeDesc MeshCollider::Shape() const {
-    ShapeDesc s = ShapeKey();
     s.points = points;
     s.indices = indices;
+    // Points and indices are compared by Sync through the size only; SetMesh applies new meshes.
+    s.size = Vec3(static_cast<float>(points.size()), static_cast<float>(indices.size()), 0.0f);
     return s;
 }
 

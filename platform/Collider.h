@@ -51,8 +51,9 @@ protected:
     friend class PhysicsService;
     friend class Rigidbody;
     virtual ShapeDesc Shape() const = 0;
-    // What Sync compares to see a change: the shape without its mesh data (no copies per step).
-    virtual ShapeDesc ShapeKey() const { return Shape(); }
+    // The shape last applied is still the one the fields describe. Every collider is asked before
+    // every physics step, so the common kinds answer without building a ShapeDesc.
+    virtual bool ShapeUnchanged() const;
     // False while the shape cannot be built yet (a mesh collider still without its mesh).
     virtual bool Ready() const { return true; }
     virtual void Join();   // into the world
@@ -72,6 +73,7 @@ protected:
     int layer_ = -1;
     ShapeDesc applied_;
     Vec3 appliedScale_{1.0f};
+    uint64_t scaleVersion_ = ~0ull;  // transform version appliedScale_ was read at
     bool appliedTrigger_ = false;
     PhysicsMaterial appliedMaterial_;
     int serviceIndex_ = -1;
@@ -89,6 +91,7 @@ public:
 
 protected:
     ShapeDesc Shape() const override;
+    bool ShapeUnchanged() const override;
 };
 
 class SphereCollider : public Collider {
@@ -128,7 +131,7 @@ public:
 
 protected:
     ShapeDesc Shape() const override;
-    ShapeDesc ShapeKey() const override;
+    bool ShapeUnchanged() const override;
     bool Ready() const override { return !points.empty() && (convex || indices.size() >= 3); }
 };
 
