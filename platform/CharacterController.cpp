@@ -67,7 +67,10 @@ uint32_t CharacterController::Move(const Vec3& motion) {
     }
     Sync();
     PhysicsWorld& w = Physics::Simulation();
+    // The buffer of the last move, taken so a move made from a hit callback gets its own.
     std::vector<ControllerHitInfo> hits;
+    hits.swap(hits_);
+    hits.clear();
     flags_ = w.MoveController(id, motion, Time::deltaTime(), &hits);
     transform()->SetPosition(w.ControllerPosition(id));
     version_ = transform()->worldVersion();
@@ -86,13 +89,16 @@ uint32_t CharacterController::Move(const Vec3& motion) {
         hit.normal = h.normal;
         hit.moveDirection = h.moveDirection;
         hit.moveLength = h.moveLength;
-        for (Behaviour* b : gameObject()->GetComponents<Behaviour>()) {
-            Ref<Behaviour> alive(b);
-            if (!self || !alive || !b->isActiveAndEnabled()) continue;
+        GameObject* g = gameObject();
+        const int count = g->componentCount();  // those there when delivery began
+        for (int i = 0; i < count && self && i < g->componentCount(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(g->GetComponentAt(i));
+            if (!b || !b->isActiveAndEnabled()) continue;
             b->OnControllerColliderHit(hit);
         }
         if (!self) break;
     }
+    if (self) hits_.swap(hits);
     return flags_;
 }
 

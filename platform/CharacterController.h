@@ -34,6 +34,7 @@ private:
     ControllerDesc Desc() const;
     ControllerDesc appliedDesc_;
     uint32_t flags_ = 0;
+    std::vector<ControllerHitInfo> hits_;  // kept from move to move
 };
 
 KX_FIELDS(CharacterController, center, height, radius, slopeLimit, stepOffset, skinWidth);

@@ -37,8 +37,8 @@ struct Mover {
     float cosLimit;
     float feetStart;
     uint32_t flags = 0;
-    std::vector<ControllerHitInfo> hits;
-    std::vector<uint32_t> hitColliders;
+    std::vector<ControllerHitInfo>& hits;
+    std::vector<uint32_t>& hitColliders;
     bool downGround = false;
     glm::vec3 downGroundNormal{0.0f};
     float downRise = -INFINITY;  // highest ground met in the drop, above the feet at the start
@@ -54,9 +54,13 @@ struct Mover {
           candidates(world.scratchSolids),
           triggers(world.scratchTriggers),
           cosLimit(std::cos(glm::radians(std::clamp(d.slopeLimit, 0.0f, 90.0f)))),
-          feetStart(0.0f) {
+          feetStart(0.0f),
+          hits(world.scratchHits),
+          hitColliders(world.scratchHitColliders) {
         candidates.clear();
         triggers.clear();
+        hits.clear();
+        hitColliders.clear();
     }
 
     btCollisionObject& Probe() {
@@ -331,7 +335,8 @@ bool TouchesTrigger(PhysicsWorld::Impl& m, const Candidate& t, const glm::vec3& 
 void UpdateTriggers(PhysicsWorld::Impl& m, uint32_t self, const std::vector<Candidate>& near) {
     ColliderRec& c = m.colliders[self];
     ControllerState& st = *c.controller;
-    std::vector<ColliderId> inside;
+    std::vector<ColliderId>& inside = m.scratchInside;
+    inside.clear();
     if (c.enabled && !near.empty()) {
         const ControllerDesc& d = st.desc;
         const float half = std::max(0.0f, d.height * 0.5f - d.radius);

@@ -167,6 +167,9 @@ struct PhysicsWorld::Impl {
     // Scratch space of controller moves, kept to spare allocations.
     std::vector<Candidate> scratchSolids, scratchTriggers;
     std::vector<const btCollisionObject*> scratchObjects;
+    std::vector<ControllerHitInfo> scratchHits;
+    std::vector<uint32_t> scratchHitColliders;
+    std::vector<ColliderId> scratchInside;
 
     ColliderRec* Get(ColliderId id);
     const ColliderRec* Get(ColliderId id) const;
