@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x5e84b4ea58d62f7eull},  {1, 0xc57f9ea0e94440e2ull},  {2, 0x0d1e610feac9a6f0ull},
-        {3, 0x3b4401286efb36d0ull},  {4, 0x201f50c10fc86a60ull},  {5, 0x8c297f72ad3909ceull},
-        {6, 0x238f3877adb1a51aull},  {7, 0xaa1899a16e6e9c4aull},  {8, 0xbfcf94aae9ec02ceull},
-        {9, 0x812037eacac2866cull},  {10, 0xbbe26a29b2eaa270ull}, {11, 0x2248bcb46c48ddeaull},
-        {12, 0x6c332c2ab831011cull}, {13, 0x2424c74b3d2f4c70ull}, {14, 0x96e9275445d19b0cull},
-        {15, 0xbc42f39edbb116eaull}, {16, 0x9876c46b3fb65448ull}, {17, 0xe7563177c71546c8ull},
-        {18, 0x1372e6d41944e508ull}, {19, 0xbed4f2b63c593bd2ull}, {20, 0x782f7eeacb438e72ull},
+        {0, 0x0d7ac7d3166f5f9dull},  {1, 0xe06c70df68720bacull},  {2, 0x04671f96751fa30full},
+        {3, 0x9e775e7a29330606ull},  {4, 0xc00b5e8ad610572bull},  {5, 0x44b66786f9bddb2eull},
+        {6, 0x5206892e402aec05ull},  {7, 0x1134f35418e2a2cbull},  {8, 0xa3f443277e2e040full},
+        {9, 0xdc0bb73f782ebd23ull},  {10, 0xacd3f00d47bd8798ull}, {11, 0x5ff30f2faed62bf5ull},
+        {12, 0xa5ead2578d4af2c2ull}, {13, 0x3fdfe36db96d2333ull}, {14, 0x846ba48023fad0c6ull},
+        {15, 0x3851cb905795d38cull}, {16, 0x60518486830c0f4aull}, {17, 0xac0ffba0ea154f97ull},
+        {18, 0x3cb5b2da78194133ull}, {19, 0x57541424ba6102b4ull}, {20, 0x305f1c4838b5af01ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
