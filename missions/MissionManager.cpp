@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
+#include "presentation/AmbientScript.h"
 #include "presentation/CameraManager.h"
 
 namespace kx {
@@ -91,6 +92,8 @@ void MissionManager::SetupMission(int aMission) {
     missionScript = script;
 
     ActivateMissionObject(aMission);
+    // The mission's light; the interface controller makes this call once it exists.
+    if (AmbientManager* ambient = AmbientScript::Find()) ambient->SetAmbientStyle(missionData->ambientStyle);
 
     if (const std::shared_ptr<MissionData> stored = GetMissionByID(aMission)) {
         missionData->completed = stored->completed;

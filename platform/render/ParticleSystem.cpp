@@ -65,6 +65,10 @@ void ParticleSystem::Spawn() {
     const Vec3 local{r * std::cos(a), r * std::sin(a), z};
     Particle p;
     p.position = t->position();
+    if (shapeBox != Vec3(0.0f)) {
+        const float bx = Random01() - 0.5f, by = Random01() - 0.5f, bz = Random01() - 0.5f;
+        p.position += t->rotation() * (Vec3(bx, by, bz) * shapeBox);
+    }
     p.velocity = t->rotation() * local * startSpeed;
     p.lifetime = std::max(startLifetime, 1e-3f);
     p.size = startSize;

@@ -36,6 +36,7 @@ public:
     float coneAngle = 25.0f;       // degrees around the object's forward (+z)
     float gravityModifier = 0.0f;  // share of 9.81 m/s² pulling down
     int32_t maxParticles = 1000;
+    Vec3 shapeBox{0.0f};   // metres along the object's axes: particles start anywhere in it; 0 a point
     std::string material;  // "" the default particle look (unlit, transparent)
 
     void Awake() override;
@@ -72,6 +73,6 @@ private:
 };
 KX_FIELDS(ParticleSystem, playOnAwake, looping, duration, emissionRate, emissionEnabled, startLifetime,
           startSpeed, startSize, endSize, startColor, endColor, coneAngle, gravityModifier, maxParticles,
-          material);
+          shapeBox, material);
 
 }  // namespace kx
