@@ -16,7 +16,8 @@ constexpr double kPi = 3.14159265358979;
 // Render materials (data/Materials).
 const std::string kRoad = "World/Road", kPaving = "World/Sidewalk", kGrass = "World/Grass",
                   kDirt = "World/Ground", kWater = "World/Water", kMetal = "Props/Metal",
-                  kWood = "Props/Crate", kRoof = "World/Roof", kGlass = "World/FacadeOffice";
+                  kWood = "Props/Crate", kRoof = "World/Roof", kGlass = "World/FacadeOffice",
+                  kPaint = "World/Paint";
 
 Look Solid(const std::string& material, const std::string& physics, glm::vec4 color = Rgb(255, 255, 255)) {
     return Look{material, physics, color};
@@ -173,7 +174,7 @@ void CityLandmarks::Market(double x, double z) {
                 Add(landmarks, "StallPost", sx + (k % 2 ? 1.6 : -1.6), kPavementTop,
                     sz + (k / 2 ? 1.1 : -1.1), 0.12, 2.6, 0.12, Solid(kMetal, "Metal"));
             Add(landmarks, "Awning", sx, kPavementTop + 2.6, sz, 3.8, 0.12, 2.8,
-                Solid("", "Default", kAwningColors[dice_.Int(0, 4)]), Vec3(-8, 0, 0));
+                Solid(kPaint, "Default", kAwningColors[dice_.Int(0, 4)]), Vec3(-8, 0, 0));
             Add(landmarks, "Goods", sx, kPavementTop + 0.9, sz, 2.6, 0.3, 1.0,
                 Solid(kWood, "Wood", kAwningColors[dice_.Int(0, 4)]));
         }
@@ -189,7 +190,7 @@ void CityLandmarks::Stadium(double x, double z, int index) {
         return;
     }
     Add(landmarks, "Pitch", x, kPavementTop, z, 24, 0.05, 16, Solid(kGrass, "Default", Rgb(160, 230, 140)));
-    Add(landmarks, "PitchLine", x, kPavementTop + 0.05, z, 0.3, 0.01, 16, Solid("", "", kWhite));
+    Add(landmarks, "PitchLine", x, kPavementTop + 0.05, z, 0.3, 0.01, 16, Solid(kPaint, "", kWhite));
     for (int t = 0; t < 4; ++t) {
         const double rise = 2.0 + 2.2 * t, out = 9.5 + 2.2 * t;
         const glm::vec4 seat = t % 2 ? Rgb(200, 50, 50) : Rgb(60, 80, 170);
@@ -386,16 +387,16 @@ void CityLandmarks::Airfield(double x, double z, int index) {
                     Round(kMetal, "Metal", kWhite));
             for (int s = 0; s < 3; ++s)
                 Add(landmarks, "StandLine", x - 10 + s * 10, top, z - 6, 0.3, 0.01, 18,
-                    Solid("", "", Rgb(240, 200, 40)));
+                    Solid(kPaint, "", Rgb(240, 200, 40)));
             break;
         default:
             Add(landmarks, "Helipad", x - 6, top, z - 6, 16, 0.15, 16,
                 Round(kPaving, "Concrete", Rgb(90, 90, 95)));
-            Add(landmarks, "HelipadMark", x - 8, top + 0.15, z - 6, 0.8, 0.01, 6, Solid("", "", kWhite));
-            Add(landmarks, "HelipadMark", x - 4, top + 0.15, z - 6, 0.8, 0.01, 6, Solid("", "", kWhite));
-            Add(landmarks, "HelipadMark", x - 6, top + 0.15, z - 6, 4, 0.01, 0.8, Solid("", "", kWhite));
+            Add(landmarks, "HelipadMark", x - 8, top + 0.15, z - 6, 0.8, 0.01, 6, Solid(kPaint, "", kWhite));
+            Add(landmarks, "HelipadMark", x - 4, top + 0.15, z - 6, 0.8, 0.01, 6, Solid(kPaint, "", kWhite));
+            Add(landmarks, "HelipadMark", x - 6, top + 0.15, z - 6, 4, 0.01, 0.8, Solid(kPaint, "", kWhite));
             Add(landmarks, "HelipadRing", x - 6, top + 0.15, z - 6, 13, 0.005, 13,
-                Round("", "", Rgb(240, 200, 40)));
+                Round(kPaint, "", Rgb(240, 200, 40)));
             Add(landmarks, "HelipadInner", x - 6, top + 0.155, z - 6, 12, 0.005, 12,
                 Round(kPaving, "", Rgb(90, 90, 95)));
             break;
@@ -440,9 +441,9 @@ void CityLandmarks::Runway() {
     for (int end = 0; end < 2; ++end)
         for (int s = 0; s < 8; ++s)
             Add(landmarks, "RunwayMark", (end ? 1 : -1) * (len / 2 - 12), 0.06, z - 12.25 + s * 3.5, 18, 0.01,
-                1.4, Solid("", "", kWhite));
+                1.4, Solid(kPaint, "", kWhite));
     for (double x = -len / 2 + 40; x < len / 2 - 40; x += 30)
-        Add(landmarks, "RunwayMark", x, 0.06, z, 12, 0.01, 0.8, Solid("", "", kWhite));
+        Add(landmarks, "RunwayMark", x, 0.06, z, 12, 0.01, 0.8, Solid(kPaint, "", kWhite));
     const double tx = p_.BlockX(7), from = p_.SizeZ() / 2 - p_.street, to = z - w / 2;
     Add(landmarks, "Taxiway", tx, 0.03, (from + to) / 2, 12, 0.05, to - from, Solid(kRoad, "Asphalt"));
 }
