@@ -45,6 +45,7 @@ struct Look {
     bool collider = true;
     std::string shape = "Box";  // a primitive; a Cylinder gets an upright capsule collider
     bool shadows = true;
+    bool visible = true;  // false: a collider alone
 };
 
 // A box standing on y (centre at y + sy/2), turned by the Euler angles rot (degrees), with a collider
@@ -68,11 +69,13 @@ inline Json Piece(const std::string& name, int layer, double x, double y, double
         if (!look.physicMaterial.empty()) c["physicMaterial"] = look.physicMaterial;
         components.push_back(std::move(c));
     }
-    Json mesh{{"type", "MeshShape"}, {"shape", look.shape}};
-    if (!look.material.empty()) mesh["material"] = look.material;
-    mesh["color"] = ColorJson(look.color);
-    if (!look.shadows) mesh["castShadows"] = false;
-    components.push_back(std::move(mesh));
+    if (look.visible) {
+        Json mesh{{"type", "MeshShape"}, {"shape", look.shape}};
+        if (!look.material.empty()) mesh["material"] = look.material;
+        mesh["color"] = ColorJson(look.color);
+        if (!look.shadows) mesh["castShadows"] = false;
+        components.push_back(std::move(mesh));
+    }
     o["components"] = std::move(components);
     return o;
 }

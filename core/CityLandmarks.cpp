@@ -85,15 +85,26 @@ void CityLandmarks::Slope(Json& to, std::string_view what, bool alongX, double a
         Add(to, what, across, midY - t / 2, mid, w, t, len, look, Vec3(float(-deg), 0, 0));
 }
 
-// A flight of steps along x from x0 (dir +1 east, -1 west), each 0.25 m high.
-void CityLandmarks::Stairs(double x0, double z, double y0, double rise, double run, double width, int dir) {
-    const int steps = int(std::round(rise / 0.25));
+// A flight of 0.2 m steps from (x, z) on y0 up rise metres over run, towards -x (alongX) or -z.
+// Its collider is one even slope through the back of every tread: a capsule stepping riser by riser
+// catches on the nosings, and feet stay within a riser of the steps drawn.
+void CityLandmarks::Stairs(bool alongX, double x, double z, double y0, double rise, double run,
+                           double width) {
+    const int steps = int(std::round(rise / 0.2));
     const double tread = run / steps;
+    Look step = Solid(kPaving, "Concrete", kConcrete);
+    step.collider = false;
     for (int s = 0; s < steps; ++s) {
-        const double h = 0.25 * (s + 1);
-        Add(landmarks, "Step", x0 + dir * (tread * (s + 0.5)), y0, z, tread, h, width,
-            Solid(kPaving, "Concrete", kConcrete));
+        const double h = rise * (s + 1) / steps, at = tread * (s + 0.5);
+        if (alongX)
+            Add(landmarks, "Step", x - at, y0, z, tread, h, width, step);
+        else
+            Add(landmarks, "Step", x, y0, z - at, width, h, tread, step);
     }
+    Look slope = Solid("", "Concrete");
+    slope.visible = false;
+    Slope(landmarks, "StairSlope", alongX, alongX ? z : x, (alongX ? x : z) - run, y0 + rise, alongX ? x : z,
+          y0, width, 0.5, slope);
 }
 
 bool CityLandmarks::Block(const District& d, int bx, int bz, int index) {
@@ -304,29 +315,38 @@ void CityLandmarks::Square(double x, double z, bool fountain) {
     }
 }
 
-// Every block is a hill: two grassed terraces whose sides are walkable slopes, a flight of stairs up
-// the east side of each, and a building on the top.
+// Every block is a hill: two grassed terraces whose other sides are walkable slopes, stairs up the
+// east side of the lower and the north side of the upper, and a building on the top.
 void CityLandmarks::Heights(const District& d, double x, double z, int index) {
     const Look grass = Solid(kGrass, "Default", Rgb(200, 220, 170)),
                rock = Solid(kDirt, "Default", Rgb(170, 160, 140));
-    const double levels[2][2] = {{12.5, 3.0}, {7.0, 3.0}};  // half width, rise
-    double base = kPavementTop;
-    for (int l = 0; l < 2; ++l) {
-        const double half = levels[l][0], rise = levels[l][1], run = 4.5, top = base + rise;
-        Add(landmarks, "HillTerrace", x, base - 0.01, z, 2 * half, rise + 0.01, 2 * half, grass);
-        // Sloped sides to the north, south and west; stairs on the east.
-        Slope(landmarks, "HillSlope", false, x, z - half - run, base, z - half, top, 2 * half, 1.0, rock);
-        Slope(landmarks, "HillSlope", false, x, z + half + run, base, z + half, top, 2 * half, 1.0, rock);
-        Slope(landmarks, "HillSlope", true, z, x - half - run, base, x - half, top, 2 * half, 1.0, rock);
-        Stairs(x + half + run, z, base, rise, run, 4, -1);
-        Add(landmarks, "HillWall", x + half + run / 2, base, z - half / 2 - 1, run, rise, half - 2, rock);
-        Add(landmarks, "HillWall", x + half + run / 2, base, z + half / 2 + 1, run, rise, half - 2, rock);
-        base = top;
-    }
+    constexpr double kRise = 3.0, kSkirt = 4.5, kFlight = 7.0;  // the flight stops short of the kerb
+    const double lower = 12.5, upper = 5.0, mid = kPavementTop + kRise, top = mid + kRise;
+    Add(landmarks, "HillTerrace", x, kPavementTop - 0.01, z, 2 * lower, kRise + 0.01, 2 * lower, grass);
+    Add(landmarks, "HillTerrace", x, mid - 0.01, z, 2 * upper, kRise + 0.01, 2 * upper, grass);
+    // The lower terrace: slopes south, north and west, stairs and walls east.
+    Slope(landmarks, "HillSlope", false, x, z - lower - kSkirt, kPavementTop, z - lower, mid, 2 * lower, 1.0,
+          rock);
+    Slope(landmarks, "HillSlope", false, x, z + lower + kSkirt, kPavementTop, z + lower, mid, 2 * lower, 1.0,
+          rock);
+    Slope(landmarks, "HillSlope", true, z, x - lower - kSkirt, kPavementTop, x - lower, mid, 2 * lower, 1.0,
+          rock);
+    Stairs(true, x + lower + kFlight, z, kPavementTop, kRise, kFlight, 4);
+    for (int side = -1; side <= 1; side += 2)
+        Add(landmarks, "HillWall", x + lower + kSkirt / 2, kPavementTop, z + side * (lower + 2) / 2, kSkirt,
+            kRise, lower - 2, rock);
+    // The upper terrace: slopes south, west and east, stairs and walls north.
+    Slope(landmarks, "HillSlope", false, x, z - upper - kSkirt, mid, z - upper, top, 2 * upper, 1.0, rock);
+    Slope(landmarks, "HillSlope", true, z, x - upper - kSkirt, mid, x - upper, top, 2 * upper, 1.0, rock);
+    Slope(landmarks, "HillSlope", true, z, x + upper + kSkirt, mid, x + upper, top, 2 * upper, 1.0, rock);
+    Stairs(false, x, z + upper + kFlight, mid, kRise, kFlight, 3);
+    for (int side = -1; side <= 1; side += 2)
+        Add(landmarks, "HillWall", x + side * (upper + 1.5) / 2, mid, z + upper + kSkirt / 2, upper - 1.5,
+            kRise, kSkirt, rock);
     const double h = dice_.Step(d.lowest * 0.5f, d.highest * 0.5f, 0.5);
-    building_(x + (index % 2 ? 1.5 : -1.5), base, z + 1, 9, h, 9, 0);
-    Tree(x + 9, kPavementTop + 3, z - 9, 5);
-    Tree(x - 9, kPavementTop + 3, z + 9, 5);
+    building_(x + (index % 2 ? 1.5 : -1.5), top, z + 1, 7, h, 7, 0);
+    Tree(x + 9, mid, z - 9, 5);
+    Tree(x - 9, mid, z + 9, 5);
 }
 
 void CityLandmarks::Tree(double x, double y, double z, double height) {

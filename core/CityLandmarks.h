@@ -46,7 +46,7 @@ private:
     // A slab whose top runs from (a, ya) to (b, yb) along x (alongX) or z, t thick and w wide.
     void Slope(Json& to, std::string_view what, bool alongX, double across, double a, double ya, double b,
                double yb, double w, double t, const Look& look);
-    void Stairs(double x0, double z, double y0, double rise, double run, double width, int dir);
+    void Stairs(bool alongX, double x, double z, double y0, double rise, double run, double width);
 
     void Docks(const District& d, double x, double z, int index);
     void Industrial(double x, double z, int index);
