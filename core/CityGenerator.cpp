@@ -249,6 +249,9 @@ private:
                                           z + dice_.Step(-side + 4, side - 4, 0.5), 0.6, 0.5, 2.0,
                                           Rgb(255, 255, 255), kCrate, "Wood"));
             }
+        // Along the quay in front of the docks and the harbour.
+        for (int k = 0; k < 9; ++k)
+            out.push_back(LampPost(++lamp, -sizeX_ / 2 + 5 + 25 * k, -sizeZ_ / 2 - 3));
         return out;
     }
 

@@ -18,10 +18,11 @@ void AmbientScript::Awake() {
     drops->startLifetime = 1.0f;
     drops->startSpeed = 20;
     drops->coneAngle = 4;
-    drops->startSize = 0.07f;
+    drops->startSize = 0.035f;
+    drops->velocityStretch = 0.025f;  // 20 m/s: half-metre streaks
     drops->endSize = 1;
-    drops->startColor = {0.78f, 0.82f, 0.9f, 0.6f};
-    drops->endColor = {0.78f, 0.82f, 0.9f, 0.5f};
+    drops->startColor = {0.75f, 0.78f, 0.85f, 0.55f};
+    drops->endColor = {0.75f, 0.78f, 0.85f, 0.45f};
     drops->maxParticles = 3000;
     drops->shapeBox = {44, 44, 1};
     drops->SetEnabled(false);
