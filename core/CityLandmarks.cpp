@@ -481,7 +481,7 @@ void CityLandmarks::Sea() {
         Solid(kDirt, "Default", kSand));
     Slope(world, "Beach", false, (docksEnd + half) / 2, quay - 20, -2.5, quay, 0.05, half - docksEnd, 1.0,
           Far(kDirt, kSand));
-    Add(world, "Sea", 0, -1.2, quay - 700, 3000, 0.1, 1400, Far(kWater, Rgb(255, 255, 255)));
+    Add(world, "Sea", 0, -1.2, quay - 695, 3000, 0.1, 1410, Far(kWater, Rgb(255, 255, 255)));  // under the shore
     world.back()["components"].push_back(Json{{"type", "ShaderOffsetHandler"}, {"scrollSpeed", -0.01}});
     for (int b = 0; b < 4; ++b) {
         const double px = p_.BlockX(b);
@@ -506,11 +506,13 @@ void CityLandmarks::Sea() {
 // Land beyond the playable area to the far clip: fields and low hills round three sides, an island
 // out at sea. No colliders: nobody gets there.
 void CityLandmarks::Beyond() {
-    const double half = HalfX(), north = NorthZ(), edge = -p_.SizeZ() / 2, far = 1500;
+    // The fields start at the quay's edge, so they meet the sea along the whole shore.
+    const double half = HalfX(), north = NorthZ(), edge = SouthZ(), far = 1500;
     const Look field = Far(kGrass, Rgb(170, 190, 140));
-    Add(world, "Fields", -(half + far) / 2 - 0.0, -0.5, (edge + far) / 2, far - half, 0.5, far - edge, field);
-    Add(world, "Fields", (half + far) / 2, -0.5, (edge + far) / 2, far - half, 0.5, far - edge, field);
-    Add(world, "Fields", 0, -0.5, (north + far) / 2, 2 * half, 0.5, far - north, field);
+    // Thick enough to reach below the sea, so no gap shows between them.
+    Add(world, "Fields", -(half + far) / 2, -3, (edge + far) / 2, far - half, 3, far - edge, field);
+    Add(world, "Fields", (half + far) / 2, -3, (edge + far) / 2, far - half, 3, far - edge, field);
+    Add(world, "Fields", 0, -3, (north + far) / 2, 2 * half, 3, far - north, field);
     for (int k = 0; k < 18; ++k) {
         const double a = kPi * (-0.1 + 1.2 * k / 17.0), r = dice_.Step(520, 900, 10);
         const double hx = r * std::cos(a), hz = r * std::sin(a) + 60, h = dice_.Step(25, 70, 5);

@@ -266,7 +266,7 @@ TEST_F(CityGeneratorTest, TheRunwayTheRampsAndTheWorldBeyondAreBigEnough) {
                 east = std::max(east, x + sx / 2);
                 south = std::min(south, z - sz / 2);
                 north = std::max(north, z + sz / 2);
-                EXPECT_LT(sy, 1.0);
+                EXPECT_LE(sy, 3.0) << "flat";
             }
         }
     EXPECT_LE(west, -1000);
