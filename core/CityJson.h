@@ -73,7 +73,10 @@ inline Json Piece(const std::string& name, int layer, double x, double y, double
         Json mesh{{"type", "MeshShape"}, {"shape", look.shape}};
         if (!look.material.empty()) mesh["material"] = look.material;
         mesh["color"] = ColorJson(look.color);
-        if (!look.shadows) mesh["castShadows"] = false;
+        // A flat slab lying level (a road, a pavement, a mark) shades nothing worth its place in the
+        // shadow map.
+        const bool flat = sy <= 0.5 && rot.x == 0 && rot.z == 0;
+        if (!look.shadows || flat) mesh["castShadows"] = false;
         components.push_back(std::move(mesh));
     }
     o["components"] = std::move(components);

@@ -352,6 +352,7 @@ void CityLandmarks::Heights(const District& d, double x, double z, int index) {
 void CityLandmarks::Tree(double x, double y, double z, double height) {
     Add(landmarks, "TreeTrunk", x, y, z, 0.5, height * 0.5, 0.5, Round(kWood, "Wood", Rgb(120, 90, 60)));
     Look canopy{kGrass, "", Rgb(120, 190, 90), false, "Sphere"};
+    canopy.shadows = false;  // a sphere is 768 triangles: the trunk's shadow will do
     Add(landmarks, "TreeCanopy", x, y + height * 0.4, z, height * 0.6, height * 0.6, height * 0.6, canopy);
 }
 

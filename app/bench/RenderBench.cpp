@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "core/BuiltinData.h"
+#include "core/Data.h"
 #include "core/StartUpCode.h"
+#include "core/TextLoader.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/Window.h"
@@ -16,11 +19,15 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/PointLights.h"
+#include "presentation/AmbientScript.h"
 
 namespace {
 
+// Arg 2 draws the city at night instead: the ambience of "Level4", its street lamps lit.
 void BM_RenderCity(benchmark::State& state) {
     using namespace kx;
+    const bool night = state.range(0) == 2;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     World::Reset();
     const std::filesystem::path data = std::filesystem::path(KORVEX_SOURCE_DIR) / "data";
@@ -44,6 +51,13 @@ void BM_RenderCity(benchmark::State& state) {
     cam->transform()->SetEulerAngles({18, 41, 0});
     cam->AddComponent<Camera>();
     window->renderer().shadows = state.range(0) != 0;
+    if (night) {
+        Data::Shared = std::make_shared<Dictionary>();
+        TextLoader::LoadText(BuiltinData::ReadText(Data::kSharedFile), *Data::Shared);
+        AmbientManager* ambient = AmbientScript::Find();
+        if (!ambient) return state.SkipWithError("the Game scene has no \"Ambient\"");
+        ambient->SetAmbientStyle("Level4");
+    }
     window->Frame(World::FrameTime());  // textures and meshes uploaded once
     for (auto _ : state) {
         window->Frame(World::FrameTime());
@@ -54,11 +68,19 @@ void BM_RenderCity(benchmark::State& state) {
     state.counters["triangles"] = s.triangles;
     state.counters["drawn"] = s.itemsDrawn;
     state.counters["objects"] = double(World::ObjectCount());
+    state.counters["point_lights"] = double(PointLightSet::kMax);
     window.reset();
     World::Reset();
     SceneManager::Reset();
     Materials::Reset();
+    RenderSettings::Reset();
 }
-BENCHMARK(BM_RenderCity)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderCity)
+    ->ArgName("shadows")
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
