@@ -15,8 +15,4 @@ void AdConsent::SetUserConsent(bool granted) {
 
 void AdConsent::InitializeAds() {}
 
-void AdConsent::Reset() {
-    scriptedAnswer.reset();
-}
-
 }  // namespace kx

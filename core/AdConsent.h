@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string_view>
 
 namespace kx {
@@ -13,12 +12,8 @@ public:
 
     static bool HasUserConsent();  // answered, yes or no
     static void SetUserConsent(bool granted);
-    // The answer the consent question gets when nobody is there to press its buttons (the app's
-    // --consent yes|no). None: the question waits for its buttons.
-    static inline std::optional<bool> scriptedAnswer;
     // Starts the ad layer. Does nothing until the ad layer is built.
     static void InitializeAds();
-    static void Reset();
 };
 
 }  // namespace kx

@@ -144,8 +144,9 @@ void CityLandmarks::Docks(const District& d, double x, double z, int index) {
         for (int c = 0; c < 4; ++c) {
             const int stack = dice_.Int(0, 3);
             for (int s = 0; s < stack; ++s) {
-                const glm::vec4& color = kContainerColors[dice_.Int(0, 5)];
-                Add(landmarks, "Container", x - 11 + c * 7.4, kPavementTop + s * 2.6, z - 14 + r * 3.2, 6.1,
+                const glm::vec4& color =
+                    kContainerColors[dice_.Int(0, 5)];  // stacked 2 cm apart: no shared face
+                Add(landmarks, "Container", x - 11 + c * 7.4, kPavementTop + s * 2.62, z - 14 + r * 3.2, 6.1,
                     2.6, 2.4, Solid(kMetal, "Metal", color));
             }
         }
@@ -186,7 +187,7 @@ void CityLandmarks::Market(double x, double z) {
                     sz + (k / 2 ? 1.1 : -1.1), 0.12, 2.6, 0.12, Solid(kMetal, "Metal"));
             Add(landmarks, "Awning", sx, kPavementTop + 2.6, sz, 3.8, 0.12, 2.8,
                 Solid(kPaint, "Default", kAwningColors[dice_.Int(0, 4)]), Vec3(-8, 0, 0));
-            Add(landmarks, "Goods", sx, kPavementTop + 0.9, sz, 2.6, 0.3, 1.0,
+            Add(landmarks, "Goods", sx, kPavementTop + 0.91, sz, 2.6, 0.3, 1.0,
                 Solid(kWood, "Wood", kAwningColors[dice_.Int(0, 4)]));
         }
 }
@@ -208,10 +209,11 @@ void CityLandmarks::Stadium(double x, double z, int index) {
         Add(landmarks, "Stand", x, kPavementTop, z - out - 1.3, 30 + 4.4 * t, rise, 2.2,
             Solid(kPaving, "Concrete", seat));
         Add(landmarks, "Stand", x, kPavementTop, z + out + 1.3, 30 + 4.4 * t, rise, 2.2,
+            // The end stands sit a little lower where they meet the side ones: no shared top.
             Solid(kPaving, "Concrete", seat));
-        Add(landmarks, "Stand", x - out - 4.2, kPavementTop, z, 2.2, rise, 20 + 4.4 * t,
+        Add(landmarks, "Stand", x - out - 4.2, kPavementTop, z, 2.2, rise - 0.05, 20 + 4.4 * t,
             Solid(kPaving, "Concrete", seat));
-        Add(landmarks, "Stand", x + out + 4.2, kPavementTop, z, 2.2, rise, 20 + 4.4 * t,
+        Add(landmarks, "Stand", x + out + 4.2, kPavementTop, z, 2.2, rise - 0.05, 20 + 4.4 * t,
             Solid(kPaving, "Concrete", seat));
     }
     for (int k = 0; k < 4; ++k) {
@@ -228,8 +230,9 @@ void CityLandmarks::Barracks(double x, double z, int index) {
     const double e = p_.block / 2 - 1.0, wall = 3.2, gate = 8;
     const Look concrete = Solid(kPaving, "Concrete", kOlive);
     Add(landmarks, "CompoundWall", x, kPavementTop, z + e, 2 * e, wall, 0.6, concrete);
-    Add(landmarks, "CompoundWall", x - e, kPavementTop, z, 0.6, wall, 2 * e, concrete);
-    Add(landmarks, "CompoundWall", x + e, kPavementTop, z, 0.6, wall, 2 * e, concrete);
+    // The side walls stop short of the front and back ones: no two tops overlap in one plane.
+    Add(landmarks, "CompoundWall", x - e, kPavementTop, z, 0.6, wall, 2 * e - 0.6, concrete);
+    Add(landmarks, "CompoundWall", x + e, kPavementTop, z, 0.6, wall, 2 * e - 0.6, concrete);
     const double side = (2 * e - gate) / 2;
     Add(landmarks, "CompoundWall", x - e + side / 2, kPavementTop, z - e, side, wall, 0.6, concrete);
     Add(landmarks, "CompoundWall", x + e - side / 2, kPavementTop, z - e, side, wall, 0.6, concrete);
@@ -275,10 +278,16 @@ void CityLandmarks::OldTown(const District& d, double x, double z) {
     for (const auto& c : cells) {
         const double w = dice_.Step(9, 12, 0.5), depth = dice_.Step(9, 12, 0.5);
         const double jx = dice_.Step(-1.5, 1.5, 0.5), jz = dice_.Step(-1.5, 1.5, 0.5);
-        // Out over the pavement towards the street, so the lanes between blocks narrow.
-        const double out = 2.5;
-        const double bxp = x + c[0] + jx + (c[0] > 0 ? out : c[0] < 0 ? -out : 0);
-        const double bzp = z + c[1] + jz + (c[1] > 0 ? out : c[1] < 0 ? -out : 0);
+        // Out over the pavement towards the street, so the lanes between blocks narrow, but never
+        // more than 2 m into the street: a lane of at least 6 m stays.
+        const double out = 2.5, reach = p_.block / 2 + 2;
+        const auto place = [&](double cell, double jitter, double half) {
+            const double at = cell + jitter + (cell > 0 ? out : cell < 0 ? -out : 0);
+            return std::clamp(at, -reach + half, reach - half);
+        };
+        // A turned house reaches further out by its corners: half its diagonal bounds it.
+        const double half = std::sqrt(w * w + depth * depth) / 2;
+        const double bxp = x + place(c[0], jx, half), bzp = z + place(c[1], jz, half);
         building_(bxp, kPavementTop, bzp, w, dice_.Step(d.lowest, d.highest, 0.5), depth,
                   dice_.Step(-7, 7, 1));
     }
@@ -361,8 +370,7 @@ void CityLandmarks::Park(double x, double z, int index) {
     const double lawnTop = kPavementTop + 0.02, inner = p_.block - 2 * p_.pavement;
     Add(landmarks, "Lawn", x, kPavementTop, z, inner, 0.02, inner, Solid(kGrass, "Default"));
     Add(landmarks, "ParkPath", x, lawnTop, z, 3, 0.02, inner, Solid(kPaving, "Concrete", Rgb(220, 200, 170)));
-    Add(landmarks, "ParkPath", x, lawnTop, z, inner, 0.02, 3, Solid(kPaving, "Concrete", Rgb(220, 200, 170)),
-        Vec3(0, 0, 0));
+    Add(landmarks, "ParkPath", x, lawnTop, z, inner, 0.03, 3, Solid(kPaving, "Concrete", Rgb(220, 200, 170)));
     const double px = x + (index % 2 ? -8 : 8), pz = z + (index / 2 ? -8 : 8);
     Add(landmarks, "PondRim", px, lawnTop, pz, 12, 0.35, 10, Round(kPaving, "Concrete", Rgb(170, 165, 155)));
     Add(landmarks, "Pond", px, lawnTop + 0.35, pz, 11, 0.01, 9, Round(kWater, "Default"));
@@ -482,7 +490,8 @@ void CityLandmarks::Sea() {
         Solid(kDirt, "Default", kSand));
     Slope(world, "Beach", false, (docksEnd + half) / 2, quay - 20, -2.5, quay, 0.05, half - docksEnd, 1.0,
           Far(kDirt, kSand));
-    Add(world, "Sea", 0, -1.2, quay - 695, 3000, 0.1, 1410, Far(kWater, Rgb(255, 255, 255)));  // under the shore
+    Add(world, "Sea", 0, -1.2, quay - 695, 3000, 0.1, 1410,
+        Far(kWater, Rgb(255, 255, 255)));  // under the shore
     world.back()["components"].push_back(Json{{"type", "ShaderOffsetHandler"}, {"scrollSpeed", -0.01}});
     for (int b = 0; b < 4; ++b) {
         const double px = p_.BlockX(b);

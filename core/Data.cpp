@@ -1,7 +1,9 @@
 #include "core/Data.h"
 
 #include "core/GameData.h"
+#include "core/GenericFunctionsScript.h"
 #include "core/KeyReader.h"
+#include "core/Scripts.h"
 #include "core/TextLoader.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
@@ -36,92 +38,79 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
+std::string_view TrimLeft(std::string_view line) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    return start == std::string_view::npos ? std::string_view{} : line.substr(start);
+}
+
 std::string_view FirstWord(std::string_view line) {
     return line.substr(0, line.find_first_of(" \t"));
 }
 
 }  // namespace
 
-void Data::Initialize(std::string_view globalsText, std::string_view sharedText) {
+void Data::Initialize(std::string_view globalsText, std::string_view sharedText,
+                      std::string_view builtinGlobalsText) {
     Globals = ReadTree(globalsText, kGlobalsFile);
+    if (!builtinGlobalsText.empty()) {
+        // A stored file that lost a key (an older merge, a hand edit) still starts: the key takes
+        // the built-in value, and the next save writes it back if it is on the save list.
+        const DictionaryPtr builtin = ReadTree(builtinGlobalsText, kGlobalsFile);
+        for (const auto& [key, value] : *builtin) {
+            if (Globals->contains(key)) continue;
+            Log::Warning("[Data] " + std::string(kGlobalsFile) + ": missing key \"" + key +
+                         "\": using the built-in value " + TextLoader::ValueText(value));
+            Globals->set(key, value);
+        }
+    }
     Shared = ReadTree(sharedText, kSharedFile);
-    GameData::Init();
+    Scripts::gameData()->Init();
     CopyFromGlobalsToData();
 }
 
 void Data::CopyFromGlobalsToData() {
-    const Dictionary& g = *Globals;
-    const std::string_view f = kGlobalsFile;
-    scene = ReadString(g, "Scene", f);
-    versionNumber = ReadString(g, "VersionNumber", f);
-    loadUserData = ReadBool(g, "LoadUserData", f);
-    saveList = ReadKey(g, "SaveList", f, [](const DicEntry& e) {
-        std::vector<std::string> names;
-        for (const DicEntry& name : e.l()) names.push_back(name.s());
-        return names;
-    });
-    sfx = ReadBool(g, "SFX", f);
-    music = ReadBool(g, "Music", f);
-    sfxVolume = ReadFloat(g, "SFXVolume", f);
-    musicVolume = ReadFloat(g, "MusicVolume", f);
+    GenericFunctionsScript::RequireEveryKey(*Globals, FieldsOf<Data>::Table(), kGlobalsFile);
+    GenericFunctionsScript::ParseDictionaryToClass(*Globals, *this, kGlobalsFile);
     muteAllSound = !sfx && !music;
-    quality = ReadString(g, "Quality", f);
-    fullScreenWidth = ReadInt(g, "FullScreenWidth", f);
-    fullScreenHeight = ReadInt(g, "FullScreenHeight", f);
-    targetFrameRate = ReadInt(g, "TargetFrameRate", f);
-    clickLinks = ReadBool(g, "ClickLinks", f);
-    branding = ReadString(g, "Branding", f);
-    platform = ReadString(g, "Platform", f);
-    preloader = ReadBool(g, "Preloader", f);
-    splash = ReadBool(g, "Splash", f);
-    debug = ReadBool(g, "Debug", f);
-    cheats = ReadBool(g, "Cheats", f);
-    GameData::CopyFromGlobalsToGameData();
+    Scripts::gameData()->CopyFromGlobalsToGameData();
 }
 
 void Data::CopyFromDataToGlobals() {
-    Dictionary& g = *Globals;
-    const std::string_view f = kGlobalsFile;
-    // The writing accessors leave each entry's kind as read at start-up.
-    RequireKey(g, "Scene", f).s(scene);
-    RequireKey(g, "VersionNumber", f).s(versionNumber);
-    RequireKey(g, "LoadUserData", f).b(loadUserData);
-    DicList& names = *ReadList(g, "SaveList", f);
-    names.clear();
-    for (const std::string& name : saveList) names.emplace_back(name);
-    RequireKey(g, "SFX", f).b(sfx);
-    RequireKey(g, "Music", f).b(music);
-    RequireKey(g, "SFXVolume", f).f(sfxVolume);
-    RequireKey(g, "MusicVolume", f).f(musicVolume);
-    RequireKey(g, "Quality", f).s(quality);
-    RequireKey(g, "FullScreenWidth", f).i(fullScreenWidth);
-    RequireKey(g, "FullScreenHeight", f).i(fullScreenHeight);
-    RequireKey(g, "TargetFrameRate", f).i(targetFrameRate);
-    RequireKey(g, "ClickLinks", f).b(clickLinks);
-    RequireKey(g, "Branding", f).s(branding);
-    RequireKey(g, "Platform", f).s(platform);
-    RequireKey(g, "Preloader", f).b(preloader);
-    RequireKey(g, "Splash", f).b(splash);
-    RequireKey(g, "Debug", f).b(debug);
-    RequireKey(g, "Cheats", f).b(cheats);
-    GameData::CopyFromGameDataToGlobals();
+    // Each entry keeps the kind it was read with at start-up.
+    GenericFunctionsScript::WriteClassToDictionary(*this, *Globals, kGlobalsFile);
+    Scripts::gameData()->CopyFromGameDataToGlobals();
 }
 
 std::string Data::MergeGlobalLines(std::string_view storedText, std::string_view newText) {
     const std::vector<std::string_view> newLines = SplitLines(newText);
+    std::vector<bool> used(newLines.size(), false);
     std::string out;
+    // Lines inside a "Name_Begin" ... "Name_End" block belong to that set, not to the top level.
+    std::string_view openSet;
     for (std::string_view stored : SplitLines(storedText)) {
-        const std::string_view key = FirstWord(stored);
-        if (key.empty()) continue;  // empty or indented lines are dropped
+        // The reader skips leading white space, so an indented key is still that key.
+        const std::string_view key = FirstWord(TrimLeft(stored));
+        if (key.empty()) continue;  // empty lines are dropped
         std::string_view line = stored;
-        for (std::string_view candidate : newLines) {
-            if (FirstWord(candidate) == key) {
-                line = candidate;
-                break;
+        if (!openSet.empty()) {
+            if (key.starts_with(openSet) && key.substr(openSet.size()) == "_End") openSet = {};
+        } else if (key.size() > 6 && key.ends_with("_Begin")) {
+            openSet = key.substr(0, key.size() - 6);
+        } else {
+            for (std::size_t i = 0; i < newLines.size(); ++i) {
+                if (FirstWord(newLines[i]) == key) {
+                    line = newLines[i];
+                    used[i] = true;
+                    break;
+                }
             }
         }
         out.append(line).push_back('\n');
     }
+    // A saved key the stored file lacks (lost by an older merge, or new on the save list) goes at the
+    // end, so the next start finds it.
+    for (std::size_t i = 0; i < newLines.size(); ++i)
+        if (!used[i] && !FirstWord(newLines[i]).empty()) out.append(newLines[i]).push_back('\n');
     out.push_back('\n');
     return out;
 }
@@ -140,34 +129,6 @@ void Data::WriteInGlobalFile() {
         return;
     }
     Storage::WriteFileAtomic(globalsFile, MergeGlobalLines(*stored, newText));
-}
-
-void Data::Reset() {
-    Globals = std::make_shared<Dictionary>();
-    Shared = std::make_shared<Dictionary>();
-    scene = "Menu";
-    versionNumber.clear();
-    loadUserData = false;
-    saveList.clear();
-    sfx = true;
-    music = true;
-    sfxVolume = 1.0f;
-    musicVolume = 1.0f;
-    muteAllSound = false;
-    quality = "Simple";
-    fullScreenWidth = 800;
-    fullScreenHeight = 450;
-    targetFrameRate = -1;
-    clickLinks = true;
-    branding = "None";
-    platform = "PC";
-    preloader = false;
-    splash = false;
-    debug = false;
-    cheats = false;
-    controllerUseDetected = false;
-    pause = false;
-    pausingAllowed = true;
 }
 
 }  // namespace kx

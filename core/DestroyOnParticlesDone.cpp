@@ -1,6 +1,7 @@
 #include "core/DestroyOnParticlesDone.h"
 
 #include "core/PoolManager.h"
+#include "core/Scripts.h"
 #include "platform/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -18,7 +19,7 @@ void DestroyOnParticlesDone::Initialize(std::string_view pool) {
 void DestroyOnParticlesDone::Update() {
     for (const Ref<ParticleSystem>& p : systems)
         if (p && (p->IsAlive() || p->particleCount() > 0)) return;
-    PoolManager::ReturnObjectToPool(prefab, gameObject());
+    Scripts::pools()->ReturnObjectToPool(prefab, gameObject());
 }
 
 KX_REGISTER_CLASS(DestroyOnParticlesDone);

@@ -2,17 +2,22 @@
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
+#include "core/Scripts.h"
 #include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/input/InputTimeline.h"
+#include "platform/ui/UiSystem.h"
 
 namespace kx {
 
 void InputSetup::Start(const InputStartOptions& options) {
     Input::Install();
+    UiSystem::Install();  // after the input hook: the interface reads the latched frame
     Input::LoadBindings(BuiltinData::Folder() / "Input" / "Bindings.json");
-    Data::controllerUseDetected = Input::ControllerCount() > 0;
-    Input::SetControllersChanged([](int count) { Data::controllerUseDetected = count > 0; });
+    Scripts::data()->controllerUseDetected = Input::ControllerCount() > 0;
+    Input::SetControllersChanged([](int count) {
+        if (Data* data = Scripts::data()) data->controllerUseDetected = count > 0;
+    });
     Input::SetMouseAsTouch(options.touch);
     if (options.input) {
         Input::PlayTimeline(InputTimeline::Load(*options.input));

@@ -1,11 +1,13 @@
 #include "core/Loader.h"
 
 #include <string>
+#include <vector>
 
 #include "core/BuiltinData.h"
 #include "platform/GameObject.h"
 #include "platform/PhysicMaterials.h"
 #include "platform/SceneManager.h"
+#include "platform/animation/AnimationLibrary.h"
 
 namespace kx {
 
@@ -30,18 +32,24 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 
 }  // namespace
 
-std::shared_ptr<const SceneDocument> Loader::LoadTemplate(std::string_view path) {
-    std::string name(path);
+std::optional<Loader::TemplateFile> Loader::FindTemplate(std::string_view reference) {
+    std::string name(reference);
     if (EndsWith(name, ".json")) name.resize(name.size() - 5);
-    std::optional<std::filesystem::path> file = Resolve("Prefabs", name + ".json");
-    // Some callers write "_prefab"; the files are named "_Prefab" (and the other way round).
-    for (const auto& [from, to] : {std::pair{"_prefab", "_Prefab"}, std::pair{"_Prefab", "_prefab"}}) {
-        if (file || !EndsWith(name, from)) continue;
-        const std::string other = name.substr(0, name.size() - 7) + to;
-        if ((file = Resolve("Prefabs", other + ".json"))) name = other;
-    }
-    if (!file) return nullptr;
-    return SceneData::Load(*file, std::string(kPrefabs) + name + ".json");
+    // The files are named "_Prefab"; callers write "_Prefab", "_prefab" or leave the suffix out.
+    std::vector<std::string> spellings{name};
+    if (EndsWith(name, "_prefab") || EndsWith(name, "_Prefab"))
+        spellings.push_back(name.substr(0, name.size() - 7) +
+                            (EndsWith(name, "_prefab") ? "_Prefab" : "_prefab"));
+    else
+        spellings.push_back(name + "_Prefab");
+    for (const std::string& spelling : spellings)
+        if (auto file = Resolve("Prefabs", spelling + ".json"))
+            return TemplateFile{*file, std::string(kPrefabs) + spelling + ".json"};
+    return std::nullopt;
+}
+
+std::shared_ptr<const SceneDocument> Loader::LoadTemplate(std::string_view path) {
+    return SceneData::ResolveTemplate(path);
 }
 
 GameObject* Loader::Instantiate(std::string_view path, Transform* parent) {
@@ -86,12 +94,11 @@ void Loader::Install() {
         Materials::SetDataFolder(BuiltinData::Folder());
         Materials::Reset();
     }
-    // A scene may write the template's full name ("Vehicles/Sedan_Prefab") or leave out the suffix.
-    SceneData::SetTemplateResolver([](std::string_view reference) {
-        std::shared_ptr<const SceneDocument> doc = LoadTemplate(reference);
-        if (!doc && !EndsWith(reference, "_Prefab") && !EndsWith(reference, "_prefab"))
-            doc = LoadTemplate(std::string(reference) + "_Prefab");
-        return doc;
+    AnimationLibrary::SetDataFolder(BuiltinData::Folder());
+    // Scenes, templates and code all reach templates through this one resolver.
+    SceneData::SetTemplateResolver([](std::string_view reference) -> std::shared_ptr<const SceneDocument> {
+        const std::optional<TemplateFile> file = FindTemplate(reference);
+        return file ? SceneData::Load(file->path, file->name) : nullptr;
     });
     PhysicMaterials::SetResolver([](std::string_view name) { return LoadPhysicMaterial(name); });
 }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/SceneData.h"
@@ -15,14 +16,22 @@ class Transform;
 
 // Resources by path under the built-in data folder: templates under "Prefabs/", materials under
 // "Materials/", textures under "Textures/", sounds under "Audio/", physics materials under
-// "PhysicMaterials/". Class-level only.
+// "PhysicMaterials/". Stateless: the caches are the engine's (scene data, materials).
 class Loader {
 public:
     static constexpr std::string_view kPrefabs = "Prefabs/";
 
-    // The template document "Prefabs/" + path (+ ".json"), parsed once and cached. The "_prefab"
-    // and "_Prefab" spellings of the last part find the same file. nullptr when there is none; a
-    // template that exists but is broken throws SceneDataError.
+    // The one rule from a template reference to its file: "Prefabs/" + reference (+ ".json"); the
+    // "_prefab" and "_Prefab" spellings of the last part find the same file, and a reference without
+    // either suffix finds the "_Prefab" file. Looks at the file system: everything else goes through
+    // LoadTemplate, which asks once per reference.
+    struct TemplateFile {
+        std::filesystem::path path;
+        std::string name;  // "Prefabs/Folder/Name_Prefab.json", for messages
+    };
+    static std::optional<TemplateFile> FindTemplate(std::string_view reference);
+    // The template document of a reference, resolved once and cached (with its misses). nullptr when
+    // there is none; a template that exists but is broken throws SceneDataError.
     static std::shared_ptr<const SceneDocument> LoadTemplate(std::string_view path);
     // A new instance of the template, named after the second "/"-separated part of path
     // ("Projectiles/Grenade_Prefab" gives "Grenade_Prefab"); nullptr when the template is missing.

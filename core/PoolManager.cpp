@@ -10,11 +10,10 @@
 
 namespace kx {
 
-void PoolData::Initialize(std::string_view path, std::string_view name, int amount) {
+void PoolData::Initialize(std::string_view path, std::string_view name, int amount, Transform* parent) {
     prefab = std::string(name);
     GameObject* h = GameObject::Create(prefab + "_Pool");
-    TransformHelper::ResetToParent(h->transform(),
-                                   PoolManager::poolHolder ? PoolManager::poolHolder->transform() : nullptr);
+    TransformHelper::ResetToParent(h->transform(), parent);
     holder = h;
     const std::string templatePath = std::string(path) + prefab + "_Prefab";
     GameObject* made = Loader::Instantiate(templatePath);
@@ -96,7 +95,7 @@ void PoolManager::Initialize() {
 std::shared_ptr<PoolData> PoolManager::CreatePool(std::string_view path, std::string_view name, int amount) {
     if (!poolHolder) Initialize();
     auto pool = std::make_shared<PoolData>();
-    pool->Initialize(path, name, amount);
+    pool->Initialize(path, name, amount, poolHolder ? poolHolder->transform() : nullptr);
     availablePools[std::string(name)] = pool;
     std::erase_if(registrationOrder_, [&](const auto& p) { return p->prefab == name; });
     registrationOrder_.push_back(pool);

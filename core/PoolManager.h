@@ -11,6 +11,7 @@
 namespace kx {
 
 class GameObject;
+class Transform;
 
 // One pool: the objects made from one template, free (inactive, under the holder) or in use
 // (active, without a parent until their user places them).
@@ -28,9 +29,9 @@ public:
     // particles; behaviour added while in use goes.
     std::vector<std::string> ignoreComponents{"Transform", "MeshShape", "DynamicMesh", "ParticleSystem"};
 
-    // Holder, the template instance path + name + "_Prefab" and amount - 1 copies of it. DataError
-    // naming the template when it does not exist.
-    void Initialize(std::string_view path, std::string_view name, int amount);
+    // Holder (under parent), the template instance path + name + "_Prefab" and amount - 1 copies of
+    // it. DataError naming the template when it does not exist.
+    void Initialize(std::string_view path, std::string_view name, int amount, Transform* parent = nullptr);
     GameObject* GetObject();
     void ReturnObject(GameObject* object);
     // Takes back the objects in use, then destroys the holder with every object in it.
@@ -47,28 +48,28 @@ public:
     std::vector<std::shared_ptr<PoolData>> allPoolData;
 };
 
-// The named pools of the current mission. Class-level only.
+// The named pools of the current mission. One per level (Scripts::pools()).
 class PoolManager {
 public:
-    static inline Ref<GameObject> poolHolder;  // the scene object "Pools"
-    static inline std::map<std::string, std::shared_ptr<PoolData>, std::less<>> availablePools;
-    static inline Ref<PoolVisualizer> poolVisualizer;
+    Ref<GameObject> poolHolder;  // the scene object "Pools"
+    std::map<std::string, std::shared_ptr<PoolData>, std::less<>> availablePools;
+    Ref<PoolVisualizer> poolVisualizer;
 
     // "Pools" (made when missing) with a new visualiser, and an empty registry.
-    static void Initialize();
+    void Initialize();
     // Makes the pool and registers it under name, replacing a pool of that name (which stays in
     // the scene and in the visualiser's list). Sets up the pools object first when it is gone.
-    static std::shared_ptr<PoolData> CreatePool(std::string_view path, std::string_view name, int amount);
-    static bool DoesPoolExist(std::string_view name);
+    std::shared_ptr<PoolData> CreatePool(std::string_view path, std::string_view name, int amount);
+    bool DoesPoolExist(std::string_view name);
     // nullptr when there is no such pool, or it is exhausted and may neither grow nor recycle.
-    static GameObject* GetObjectFromPool(std::string_view name);
+    GameObject* GetObjectFromPool(std::string_view name);
     // Destroys the object when there is no such pool.
-    static void ReturnObjectToPool(std::string_view name, GameObject* object);
+    void ReturnObjectToPool(std::string_view name, GameObject* object);
     // Every pool destroyed, the last registered first; the registry emptied.
-    static void Reset();
+    void Reset();
 
 private:
-    static inline std::vector<std::shared_ptr<PoolData>> registrationOrder_;
+    std::vector<std::shared_ptr<PoolData>> registrationOrder_;
 };
 
 }  // namespace kx

@@ -7,7 +7,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Lines.h"
 #include "platform/render/ParticleSystem.h"
-#include "presentation/CameraManager.h"
 
 namespace kx {
 
@@ -71,7 +70,7 @@ std::vector<GameObject*> GameObjectHelper::UnparentChildren(GameObject* object, 
 
 bool GameObjectHelper::IsInView(GameObject* object, const Camera* camera, float aspect) {
     if (!object) return false;
-    if (!camera && CameraManager::activeCamera) camera = CameraManager::activeCamera->GetComponent<Camera>();
+    // The camera manager's active camera is the one enabled "MainCamera".
     if (!camera) camera = Camera::main();
     if (!camera) return false;
     const Vec4& rect = camera->rect;

@@ -1,25 +1,28 @@
 #include "core/Scripts.h"
 
-#include "presentation/AudioManager.h"
+#include <stdexcept>
 
 namespace kx {
 
-void Scripts::Initialize() {
-    // In this order: the AudioManager, then the InputManager and the CheatManager (once those
-    // services exist). Each is made once per run.
-    if (!audioManager) audioManager = std::make_shared<AudioManager>();
+RunSlots* Scripts::run_ = nullptr;
+LevelSlots* Scripts::level_ = nullptr;
+
+void Scripts::AttachRun(RunSlots* slots) {
+    if (run_ && run_ != slots) throw std::logic_error("Scripts: a run exists already");
+    run_ = slots;
 }
 
-void Scripts::Reset() {
-    inputManager.reset();
-    audioManager.reset();
-    AudioManager::Reset();
-    cheatManager.reset();
-    medalsManager.reset();
-    levelScript = nullptr;
-    interfaceScript = nullptr;
-    korvex = nullptr;
-    map = nullptr;
+void Scripts::DetachRun(const RunSlots* slots) {
+    if (run_ == slots) run_ = nullptr;
+}
+
+void Scripts::AttachLevel(LevelSlots* slots) {
+    if (level_ && level_ != slots) throw std::logic_error("Scripts: a level exists already");
+    level_ = slots;
+}
+
+void Scripts::DetachLevel(const LevelSlots* slots) {
+    if (level_ == slots) level_ = nullptr;
 }
 
 }  // namespace kx

@@ -1,4 +1,5 @@
 #include "core/UserData.h"
+#include "core/Scripts.h"
 
 #include "core/Data.h"
 #include "core/TextLoader.h"
@@ -8,8 +9,8 @@
 namespace kx {
 
 void UserData::Save() {
-    Data::CopyFromDataToGlobals();
-    KeyValueStore::Instance().SetString(kSaveKey, TextLoader::SaveText(*Data::GetGlobals()));
+    Scripts::data()->CopyFromDataToGlobals();
+    KeyValueStore::Instance().SetString(kSaveKey, TextLoader::SaveText(*Scripts::data()->GetGlobals()));
 }
 
 namespace {
@@ -24,9 +25,10 @@ std::string RecordProblem(const std::string& stored) {
         return std::string("unreadable record: ") + error.what();
     }
     const DicEntry* version = record.find("VersionNumber");
-    if (!version || version->type() != DicEntry::EntryType::STRING || version->s() != Data::versionNumber)
+    if (!version || version->type() != DicEntry::EntryType::STRING ||
+        version->s() != Scripts::data()->versionNumber)
         return "record of another version";
-    for (const std::string& name : Data::saveList)
+    for (const std::string& name : Scripts::data()->saveList)
         if (!record.contains(name)) return "record lacks \"" + name + "\"";
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Scripts.h"
 #include "missions/MissionManager.h"
 #include "platform/Time.h"
 
@@ -15,7 +16,8 @@ void Mission::Initialize(std::shared_ptr<MissionData> data,
 }
 
 void Mission::Update() {
-    if (MissionManager::missionInProgress) Advance(Time::deltaTime());
+    const MissionManager* missions = Scripts::missions();
+    if (missions && missions->missionInProgress) Advance(Time::deltaTime());
 }
 
 void Mission::Advance(float seconds) {

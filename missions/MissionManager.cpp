@@ -2,20 +2,25 @@
 // point and the content the registries take over.
 #include "missions/MissionManager.h"
 
+#include "characters/CharacterManager.h"
+#include "characters/CursorManager.h"
+#include "characters/Gadget.h"
+#include "characters/Korvex.h"
+#include "characters/Power.h"
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
 #include "core/KeyReader.h"
-#include "core/LevelScript.h"
 #include "core/PoolManager.h"
 #include "core/Scripts.h"
 #include "missions/Mission.h"
+#include "missions/ShopItemManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
-#include "presentation/AmbientScript.h"
+#include "presentation/AmbientManager.h"
 #include "presentation/CameraManager.h"
 
 namespace kx {
@@ -44,8 +49,7 @@ GameObject* RequireRoot(std::string_view name) {
     return found;
 }
 
-GameObject* BelowHolder(std::string_view path) {
-    GameObject* holder = MissionManager::missionHolder.get();
+GameObject* BelowHolder(GameObject* holder, std::string_view path) {
     Transform* found = holder ? holder->transform()->Find(path) : nullptr;
     if (!found) MissingObject("\"Mission/" + std::string(path) + "\"");
     return found->gameObject();
@@ -67,7 +71,7 @@ void RemoveHiddenPackage() {
 
 std::shared_ptr<MissionData> MissionManager::BindMission(int n) {
     const std::string file(Data::kSharedFile);
-    const DictionaryPtr missions = ReadDict(*Data::Shared, "Missions", file);
+    const DictionaryPtr missions = ReadDict(*Scripts::data()->Shared, "Missions", file);
     const std::string name = MissionName(n);
     const std::string context = file + ": Missions";
     const DictionaryPtr entry = ReadDict(*missions, name, context);
@@ -77,10 +81,17 @@ std::shared_ptr<MissionData> MissionManager::BindMission(int n) {
     return record;
 }
 
+bool MissionManager::HasMission(int n) {
+    const Data* data = Scripts::data();
+    const DicEntry* missions = data && data->Shared ? data->Shared->find("Missions") : nullptr;
+    return missions && missions->type() == DicEntry::EntryType::DICT &&
+           missions->d().contains(MissionName(n));
+}
+
 void MissionManager::SetupMission(int aMission) {
     missionData = BindMission(aMission);
     missionData->targetsLeft = missionData->targetAmount;
-    if (GameData::mobile) missionData->targetTime *= 2;
+    if (Scripts::gameData()->mobile) missionData->targetTime *= 2;
 
     GameObject* holder = FindRoot("Mission");
     if (!holder) holder = GameObject::Create("Mission");
@@ -88,14 +99,15 @@ void MissionManager::SetupMission(int aMission) {
     // A set-up again in the same scene keeps one clock.
     Mission* script = holder->GetComponent<Mission>();
     if (!script) script = holder->AddComponent<Mission>();
-    script->Initialize(missionData, missionProgress);
+    MissionProgress& progress = *Scripts::missionProgress();
+    script->Initialize(missionData, progress.missionProgress);
     missionScript = script;
 
     ActivateMissionObject(aMission);
     // The mission's light; the interface controller makes this call once it exists.
-    if (AmbientManager* ambient = AmbientScript::Find()) ambient->SetAmbientStyle(missionData->ambientStyle);
+    if (AmbientManager* ambient = Scripts::ambient()) ambient->SetAmbientStyle(missionData->ambientStyle);
 
-    if (const std::shared_ptr<MissionData> stored = GetMissionByID(aMission)) {
+    if (const std::shared_ptr<MissionData> stored = progress.GetMissionByID(aMission)) {
         missionData->completed = stored->completed;
         missionData->totalTime = stored->totalTime;
         missionData->totalScore = stored->totalScore;
@@ -109,18 +121,19 @@ void MissionManager::SetupMission(int aMission) {
 
     InitializeManagers();
     BuildUser();
-    // ShopItemManager.InitializeShopItems() and ShopItemManager.GetWeaponsIntialized() go here, once
-    // the shop items exist: bought items and owned weapons apply to the new hero.
+    ShopItemManager::InitializeShopItems();
+    if (Korvex* hero = Scripts::korvex())
+        for (const int32_t n : ShopItemManager::GetWeaponsIntialized())
+            if (n >= 0 && n < int32_t(std::size(EnumNames<WEAPONS>::items))) hero->AddWeapon(WEAPONS(n));
     BuildMissionContent(aMission);
 }
 
 void MissionManager::InitializeManagers() {
-    // The world registries, in this order; each joins here once it exists:
-    //   PoolManager, CharacterManager, VehicleManager, ProjectileManager, PickUpManager,
-    //   SpawnerManager, ImpactManager, ExplosionManager, DestructibleManager, AreaDamageManager,
-    //   then WeaponManager (rapid fire off; every weapon kind available; "DesertEagle" dropped when
-    //   "ShopItem12" is bought).
-    PoolManager::Initialize();
+    // The world registries in their fixed order; the ones still to come are on docs/seams.md.
+    Scripts::pools()->Initialize();
+    Scripts::characters()->Initialize();
+    if (PowerManager* powers = Scripts::powers()) powers->Initialize();
+    if (GadgetManager* gadgets = Scripts::gadgets()) gadgets->Initialize();
 }
 
 void MissionManager::BuildUser() {
@@ -128,17 +141,17 @@ void MissionManager::BuildUser() {
     if (!spawn) spawn = GameObject::Find("KorvexSpawnDefault");
     if (!spawn) MissingObject("\"KorvexSpawn\" or \"KorvexSpawnDefault\"");
     content.spawnPoint = spawn;
-    // CharacterManager.AddCharacter("Korvex", user-controlled, spawn) creates the hero there, once it
-    // exists; then the hero's camera set (its target is found by the hero's object name).
-    CameraManager::UpdateSettings("Korvex");
+    Scripts::characters()->AddCharacter("Korvex", CONTROLLER::User,
+                                        SpawnData{.gameObject = spawn,
+                                                  .position = spawn->transform()->position(),
+                                                  .offset = Vec3(0.0f),
+                                                  .rotation = spawn->transform()->rotation()});
+    // The hero's camera set: its target is found by the hero's object name.
+    Scripts::cameras()->UpdateSettings("Korvex");
 }
 
 void MissionManager::BuildMissionContent(int aMission) {
     if (!missionData->mainContentBuilt) {
-        // The city's destructibles go to DestructibleManager.AddDestructiblesFromChildren ("Street":
-        // Dynamic, excluding "Street"; "Buildings": Building, component DestructibleBuilding; "Misc":
-        // Dynamic, component Destructible, re-parented) and its parked vehicles to VehicleManager
-        // with empty controllers and no map icons, once those registries exist.
         content.street = RequireRoot("Street");
         content.buildings = RequireRoot("Buildings");
         content.misc = RequireRoot("Misc");
@@ -152,18 +165,15 @@ void MissionManager::BuildMissionContent(int aMission) {
 }
 
 void MissionManager::SetupDestructibles(int aMission) {
-    // Kind Dynamic, no exclusion, component Destructible, re-parented (DestructibleManager).
-    content.missionMisc = BelowHolder(MissionName(aMission) + "/Misc");
+    content.missionMisc = BelowHolder(missionHolder.get(), MissionName(aMission) + "/Misc");
 }
 
 void MissionManager::SetupUnits(int aMission) {
-    // Vehicles with AI controllers when GameData.AIController, else empty ones, with map icons
-    // (VehicleManager).
-    content.missionUnits = BelowHolder(MissionName(aMission) + "/Units");
+    content.missionUnits = BelowHolder(missionHolder.get(), MissionName(aMission) + "/Units");
 }
 
 void MissionManager::SetupTraffic(int aMission) {
-    // Empty controllers and map icons (VehicleManager); a mission without traffic skips it.
+    // A mission without traffic has none.
     GameObject* mission = GenericFunctionsScript::FindChild(missionHolder.get(), MissionName(aMission));
     content.missionTraffic = GenericFunctionsScript::FindChild(mission, "Traffic");
 }
@@ -177,41 +187,20 @@ void MissionManager::ActivateMissionObject(int aMission) {
 }
 
 void MissionManager::MissionInput(bool aState) {
-    // In this order, as each exists: the hero's AllowInput, CameraManager.AllowInput,
-    // CharacterManager.AllowInputEnemies, VehicleManager.SetVehiclesActive,
-    // SpawnerManager.SetSpawnersActive, the pointer hidden while input is on (CursorManager).
-    CameraManager::AllowInput(aState);
-    Data::pausingAllowed = aState;
+    if (Korvex* hero = Scripts::korvex()) hero->AllowInput(aState);
+    Scripts::cameras()->AllowInput(aState);
+    Scripts::characters()->AllowInputEnemies(aState);
+    if (CursorManager* cursor = Scripts::cursor()) cursor->SetCursor(!aState);
+    Scripts::data()->pausingAllowed = aState;
 }
 
 void MissionManager::StartMission() {
     MissionInput(true);
     missionInProgress = true;
+    if (missionData)
+        Log::Info("[MissionManager] Mission " + std::to_string(missionData->mission) + " started");
 }
 
-void MissionManager::LaunchMission(int aMission) {
-    GameData::mission = aMission;
-    GameData::RunningMission = aMission;
-    if (LevelScript* level = Scripts::levelScript.get())
-        level->StartLevel();
-    else
-        SetupMission(aMission);
-    StartMission();
-}
-
-void MissionManager::ResetManagers() {
-    // SpawnerManager.Reset(), then VehicleManager's list emptied (the vehicles stay), once they exist.
-}
-
-void MissionManager::Reset() {
-    missionHolder = nullptr;
-    missionScript = nullptr;
-    missionData.reset();
-    missionProgress.clear();
-    targetProgress.clear();
-    missionInProgress = false;
-    missionResult = Result::None;
-    content = Content{};
-}
+void MissionManager::ResetManagers() {}
 
 }  // namespace kx

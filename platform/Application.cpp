@@ -57,6 +57,10 @@ void Application::RemoveListener(int id) {
     std::erase_if(S().listeners, [id](const Listener& l) { return l.id == id; });
 }
 
+size_t Application::ListenerCount() {
+    return S().listeners.size();
+}
+
 void Application::OpenURL(std::string_view url) {
     if (S().opener) {
         S().opener(url);
@@ -71,7 +75,6 @@ void Application::SetUrlOpener(std::function<void(std::string_view)> opener) {
 
 void Application::Reset() {
     targetFrameRate = -1;
-    runInBackground = false;
     isMobilePlatform = false;
     S() = State{};
 }

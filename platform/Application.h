@@ -1,6 +1,7 @@
 #pragma once
 // The running application as the game sees it: frame-rate cap, running in the background, the
 // phone flag, focus and system pause notices, and opening links.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,10 +12,8 @@ class Application {
 public:
     // Frames per second the window loop aims for; -1 is the platform default. Headless runs ignore it.
     static inline int targetFrameRate = -1;
-    static inline bool runInBackground = false;
     // The platform runs on a phone (never on the desktop; the touch mode sets it).
     static inline bool isMobilePlatform = false;
-    static constexpr bool isEditor = false;
 
     // The window gained (true) or lost (false) focus; the system paused (true) or resumed the app.
     // Called by the window loop; the listeners hear it in the order added.
@@ -23,6 +22,7 @@ public:
     static int AddFocusListener(std::function<void(bool)> listener);
     static int AddPauseListener(std::function<void(bool)> listener);
     static void RemoveListener(int id);
+    static size_t ListenerCount();  // focus and pause listeners together
 
     // Opens url in the browser through the installed opener; without one (headless) it is logged.
     static void OpenURL(std::string_view url);

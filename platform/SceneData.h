@@ -78,6 +78,11 @@ public:
     // no such template (an error naming the object). Set by the game, which knows its folders.
     using TemplateResolver = std::function<std::shared_ptr<const SceneDocument>(std::string_view reference)>;
     static void SetTemplateResolver(TemplateResolver resolver);
+    static bool HasTemplateResolver();
+    // The template a reference names, through the resolver once per reference (misses included),
+    // then from memory: instantiating never touches the file system again. nullptr without a
+    // resolver or a template; a broken template throws (and is asked again next time).
+    static std::shared_ptr<const SceneDocument> ResolveTemplate(std::string_view reference);
 
     static size_t CachedCount();
     static void ClearCache();

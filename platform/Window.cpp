@@ -11,12 +11,14 @@
 
 #include "platform/Application.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugViews.h"
+#include "platform/render/UiRenderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Mesa's software renderer and the sound drivers keep allocations of their worker threads and of the
@@ -39,14 +41,17 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<DebugViews> debug;
+    std::unique_ptr<UiRenderer> ui;
     WindowOptions options;
     int hook = -1;
     bool quit = false;
+    bool relativeMouse = false;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 
     ~Impl() {
         if (hook >= 0) World::RemoveHook(hook);
         debug.reset();
+        ui.reset();
         renderer.reset();
 #if defined(__SANITIZE_ADDRESS__)
         // Mesa keeps allocations of a display after SDL has unloaded it, which the leak checker can
@@ -73,8 +78,6 @@ struct Window::Impl {
                 Application::NotifyFocus(true);
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 Application::NotifyFocus(false);
-            if (e.type == SDL_KEYDOWN && !e.key.repeat) debug->OnKey(e.key.keysym.sym);
-            if (e.type == SDL_MOUSEMOTION) debug->OnMouse(float(e.motion.xrel), float(e.motion.yrel));
             SdlInput::Handle(e);
         }
     }
@@ -130,6 +133,7 @@ Window::Status Window::Open(const WindowOptions& options, std::string& error) {
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     try {
         d.renderer = std::make_unique<Renderer>();
+        d.ui = std::make_unique<UiRenderer>();
     } catch (const std::exception& e) {
         error = e.what();
         return Status::Failed;
@@ -140,6 +144,7 @@ Window::Status Window::Open(const WindowOptions& options, std::string& error) {
         d.Size(fw, fh);
         d.debug->QueueLines(*d.renderer);
         d.renderer->Render(fw, fh);
+        d.ui->Draw(*d.renderer, fw, fh);  // the interface over the scene, under the debug views
         d.debug->Draw(*d.renderer, fw, fh);
     });
     Log::Info(std::string("[Window] ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
@@ -187,9 +192,14 @@ void Window::ShowDebugViews(bool statistics, bool wireframe) {
 
 bool Window::Frame(float seconds) {
     Impl& d = *impl_;
+    d.debug->BeginFrame();
     d.Pump();
     if (d.quit) return false;
-    d.debug->BeginFrame(seconds);
+    // A locked cursor (the free camera, later the game's look) reports relative motion.
+    if (Input::CursorLocked() != d.relativeMouse) {
+        d.relativeMouse = Input::CursorLocked();
+        SDL_SetRelativeMouseMode(d.relativeMouse ? SDL_TRUE : SDL_FALSE);
+    }
     World::RunFrame(seconds);
     d.debug->EndFrame();
     return !d.quit;
@@ -204,7 +214,8 @@ void Window::Run(const WindowRun& run) {
         // Wall time feeds the frame; Time caps the catch-up at maximumDeltaTime.
         const float wall = std::chrono::duration<float>(now - d.last).count();
         d.last = now;
-        if (!Frame(run.fixedFrameTime ? World::FrameTime() : wall)) break;
+        // A replayed timeline keeps its recorded frame times, so it moves what it moved then.
+        if (!Frame(Input::ReplayFrameTime(run.fixedFrameTime ? World::FrameTime() : wall))) break;
         const bool last = run.frames > 0 && frame + 1 == run.frames;
         if (last && !run.screenshot.empty()) WritePng(run.screenshot, Screenshot());
         SDL_GL_SwapWindow(d.window);

@@ -7,6 +7,7 @@
 #include "core/GenericFunctionsScript.h"
 #include "core/KeyReader.h"
 #include "core/Loader.h"
+#include "core/Scripts.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/MeshShape.h"
@@ -77,7 +78,8 @@ GameObject* FindRoot(std::string_view name) {
 
 void AmbientManager::SetAmbientStyle(std::string_view style) {
     const std::string file(Data::kSharedFile);
-    const DicEntry* section = Data::Shared ? Data::Shared->find(kSection) : nullptr;
+    const Data* data = Scripts::data();
+    const DicEntry* section = data && data->Shared ? data->Shared->find(kSection) : nullptr;
     const DicEntry* entry =
         section && section->type() == DicEntry::EntryType::DICT ? section->d().find(style) : nullptr;
     if (!entry) {

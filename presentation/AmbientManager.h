@@ -1,8 +1,8 @@
 #pragma once
 // The lighting mood by name: one entry of the shared data's "AmbientStyle" sets the sky picture, the
 // sun's colour, intensity, direction and shadows, the ambient light and fog, the street lamps, the
-// glow of lit windows and the rain. One per level, owned by the "Ambient" object of the scene
-// (AmbientScript).
+// glow of lit windows and the rain. One per level (Scripts::ambient()); the scene's "Ambient" object
+// (AmbientScript) hands it the rain and sets the menu's style as the scene loads.
 #include <string>
 #include <string_view>
 #include <vector>

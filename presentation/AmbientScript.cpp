@@ -1,18 +1,21 @@
 #include "presentation/AmbientScript.h"
 
+#include "core/Scripts.h"
 #include "platform/ClassRegistry.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "presentation/AmbientManager.h"
 
 namespace kx {
 
 void AmbientScript::Awake() {
-    GameObject* rain = GameObject::Create("Rain");
-    rain->transform()->SetParent(transform());
-    rain->transform()->SetEulerAngles({90, 0, 0});  // falling: forward is down
-    ParticleSystem* drops = rain->AddComponent<ParticleSystem>();
+    GameObject* holder = GameObject::Create("Rain");
+    holder->transform()->SetParent(transform());
+    holder->transform()->SetEulerAngles({90, 0, 0});  // falling: forward is down
+    ParticleSystem* drops = holder->AddComponent<ParticleSystem>();
     drops->playOnAwake = false;
     drops->emissionRate = 2400;
     drops->startLifetime = 1.0f;
@@ -26,12 +29,18 @@ void AmbientScript::Awake() {
     drops->maxParticles = 3000;
     drops->shapeBox = {44, 44, 1};
     drops->SetEnabled(false);
-    ambient.rain = drops;
-    ambient.SetAmbientStyle(startStyle);
+    rain = drops;
+    AmbientManager* ambient = Scripts::ambient();
+    if (!ambient) {
+        Log::Warning("[AmbientScript] No level to set the ambience of; the scene keeps its light");
+        return;
+    }
+    ambient->rain = drops;
+    ambient->SetAmbientStyle(startStyle);
 }
 
 void AmbientScript::LateUpdate() {
-    ParticleSystem* drops = ambient.rain.get();
+    ParticleSystem* drops = rain.get();
     const Camera* cam = Camera::main();
     if (!drops || !drops->isActiveAndEnabled() || !cam) return;
     const Transform* view = cam->transform();
@@ -40,12 +49,6 @@ void AmbientScript::LateUpdate() {
     const Vec3 at = view->position() + Vec3(0, rainHeight, 0) +
                     (glm::length(ahead) > 1e-3f ? glm::normalize(ahead) * rainAhead : Vec3(0.0f));
     drops->transform()->SetPosition(at);
-}
-
-AmbientManager* AmbientScript::Find() {
-    GameObject* owner = GameObject::Find(kObjectName);
-    AmbientScript* script = owner ? owner->GetComponent<AmbientScript>() : nullptr;
-    return script ? &script->ambient : nullptr;
 }
 
 KX_REGISTER_CLASS(AmbientScript);

@@ -1,14 +1,16 @@
 #pragma once
-// The owner of the level's AmbientManager: the "Ambient" object of the "Game" scene. It applies the
-// menu's style as the scene loads and keeps the rain over the camera.
+// The "Ambient" object of the "Game" scene: it makes the rain, hands it to the level's
+// AmbientManager, sets the menu's style as the scene loads and keeps the rain over the camera.
 #include <string>
 #include <string_view>
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
-#include "presentation/AmbientManager.h"
+#include "platform/Object.h"
 
 namespace kx {
+
+class ParticleSystem;
 
 class AmbientScript : public Behaviour {
 public:
@@ -18,13 +20,10 @@ public:
     float rainHeight = 14.0f;           // metres above the camera the rain starts
     float rainAhead = 10.0f;            // metres ahead of the camera (where the view looks)
 
-    AmbientManager ambient;
+    Ref<ParticleSystem> rain;
 
     void Awake() override;
     void LateUpdate() override;
-
-    // The manager of the loaded scene's "Ambient" object; nullptr when there is none.
-    static AmbientManager* Find();
 };
 KX_FIELDS(AmbientScript, startStyle, rainHeight, rainAhead);
 

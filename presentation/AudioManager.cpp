@@ -1,4 +1,5 @@
 #include "presentation/AudioManager.h"
+#include "core/Scripts.h"
 
 #include <algorithm>
 #include <memory>
@@ -51,11 +52,11 @@ void ApplyLoop(AudioSource& source, int aLoop) {
 }
 
 bool EffectsMuted() {
-    return !Data::sfx || Data::muteAllSound;
+    return !Scripts::data()->sfx || Scripts::data()->muteAllSound;
 }
 
 bool MusicMuted() {
-    return !Data::music || Data::muteAllSound;
+    return !Scripts::data()->music || Scripts::data()->muteAllSound;
 }
 
 // The newest living source playing clipName; dead entries met on the way are dropped.
@@ -110,7 +111,7 @@ void DropDead(std::vector<Ref<AudioSource>>& list) {
 // One key of a sound set onto a new placed source; the loop count goes to `loop`.
 void ApplySetKey(AudioSource& source, const std::string& key, const DicEntry& value, int& loop) {
     if (key == "Volume") {
-        source.volume = value.f() * Data::sfxVolume;
+        source.volume = value.f() * Scripts::data()->sfxVolume;
     } else if (key == "Pitch") {
         source.pitch = value.f();
     } else if (key == "PanLevel") {
@@ -149,9 +150,8 @@ GameObject* AudioManager::AudioObject() {
     return audioGameObject.get();
 }
 
-void AudioManager::Reset() {
-    audioGameObject = nullptr;
-    settingsPanelRefresh = nullptr;
+AudioManager::~AudioManager() {
+    if (audioGameObject) Destroy(audioGameObject.get());
 }
 
 // --- playing ---
@@ -174,7 +174,7 @@ void AudioManager::PlayEffect(std::string_view bundle, std::string_view aSFXName
     if (!source) return;
     source->priority = 10;
     source->clip = clip;
-    source->volume = Data::sfxVolume * aVolume;
+    source->volume = Scripts::data()->sfxVolume * aVolume;
     source->minDistance = 50.0f;
     source->dopplerLevel = 0.0f;
     source->mute = EffectsMuted();
@@ -197,7 +197,7 @@ void AudioManager::PlaySFX3D(const AudioBundle& bundle, std::string_view aSFXNam
 }
 
 const Dictionary* AudioManager::FindSoundSet(std::string_view aSet) {
-    const DicEntry* section = Data::Shared ? Data::Shared->find("SoundSet") : nullptr;
+    const DicEntry* section = Scripts::data()->Shared ? Scripts::data()->Shared->find("SoundSet") : nullptr;
     if (!section) return nullptr;
     try {
         const DicEntry* set = section->d().find(aSet);
@@ -210,13 +210,14 @@ const Dictionary* AudioManager::FindSoundSet(std::string_view aSet) {
 void AudioManager::PlayPlaced(std::string_view bundle, std::string_view aSFXName,
                               GameObject* anObjectToBindTo, std::string_view aSet) {
     if (!anObjectToBindTo) {
-        if (GameData::soundDebug) Log::Error("GameObject was 'null'. This function needs an object.");
+        if (Scripts::gameData()->soundDebug)
+            Log::Error("GameObject was 'null'. This function needs an object.");
         return;
     }
     std::string setName(aSet);
     const Dictionary* set = FindSoundSet(aSet);
     if (!set) {
-        if (GameData::soundDebug)
+        if (Scripts::gameData()->soundDebug)
             Log::Warning("There is not SoundSet for this sound : " + std::string(aSFXName) +
                          " Reverting to default so stuff gets played!");
         setName = "Default";
@@ -229,14 +230,14 @@ void AudioManager::PlayPlaced(std::string_view bundle, std::string_view aSFXName
     }
     std::shared_ptr<const AudioClip> clip = AudioClips::Load(EffectPath(bundle, aSFXName));
     if (!clip) {
-        if (GameData::soundDebug) Log::Error(EffectMissing(bundle, aSFXName));
+        if (Scripts::gameData()->soundDebug) Log::Error(EffectMissing(bundle, aSFXName));
         return;
     }
     AudioSource* source = anObjectToBindTo->AddComponent<AudioSource>();
     if (!source) return;
     source->priority = 10;
     source->clip = clip;
-    source->volume = Data::sfxVolume;
+    source->volume = Scripts::data()->sfxVolume;
     source->pitch = 1.0f;
     source->spatialBlend = 1.0f;
     source->minDistance = 5.0f;
@@ -284,7 +285,7 @@ void AudioManager::PlayPiece(std::string_view bundle, std::string_view aMusicNam
     if (!source) return;
     source->priority = 1;
     source->clip = clip;
-    source->volume = Data::musicVolume * aVolume;
+    source->volume = Scripts::data()->musicVolume * aVolume;
     source->mute = MusicMuted();
     ApplyLoop(*source, aLoop);
     source->Play();
@@ -312,11 +313,11 @@ AudioSource* AudioManager::GetMusic(std::string_view aName) {
 }
 
 void AudioManager::SetSFXVolume(std::string_view aName, float aVolume) {
-    if (AudioSource* source = GetSFX(aName)) source->volume = Data::sfxVolume * aVolume;
+    if (AudioSource* source = GetSFX(aName)) source->volume = Scripts::data()->sfxVolume * aVolume;
 }
 
 void AudioManager::SetMusicVolume(std::string_view aName, float aVolume) {
-    if (AudioSource* source = GetMusic(aName)) source->volume = Data::musicVolume * aVolume;
+    if (AudioSource* source = GetMusic(aName)) source->volume = Scripts::data()->musicVolume * aVolume;
 }
 
 // --- whole lists ---
@@ -363,11 +364,11 @@ void AudioManager::CleanAudioSourcesList() {
 // --- per frame ---
 
 void AudioManager::ToggleMuteAllSound() {
-    Data::muteAllSound = !Data::muteAllSound;
-    const bool on = !Data::muteAllSound;
-    Data::sfx = on;
+    Scripts::data()->muteAllSound = !Scripts::data()->muteAllSound;
+    const bool on = !Scripts::data()->muteAllSound;
+    Scripts::data()->sfx = on;
     MuteSFX(!on);
-    Data::music = on;
+    Scripts::data()->music = on;
     MuteMusic(!on);
     if (settingsPanelRefresh) settingsPanelRefresh();
     UserData::Save();

@@ -27,16 +27,17 @@ public:
     static constexpr std::string_view kAudioObjectName = "GameAudio";
 
     // "GameAudio": the listener and the unplaced sources; survives scene loads.
-    static inline Ref<GameObject> audioGameObject;
+    Ref<GameObject> audioGameObject;
 
     // The settings panel's ResetPanel, set by the interface while the panel shows; unset: no panel.
-    static inline std::function<void()> settingsPanelRefresh;
+    std::function<void()> settingsPanelRefresh;
 
     std::vector<Ref<AudioSource>> effectsAudioSources;  // in start order
     std::vector<Ref<AudioSource>> musicAudioSources;    // in start order
     int pCleanLists = LIST_CLEAN_TIME;
 
-    AudioManager();  // creates "GameAudio" (when missing) with the listener
+    AudioManager();   // creates "GameAudio" (when missing) with the listener
+    ~AudioManager();  // destroys "GameAudio" with the sources on it
 
     void PlaySFX(std::string_view aSFXName, float aVolume = 1.0f, int aLoop = 0);
     void PlaySFX(const AudioBundle& bundle, std::string_view aSFXName, float aVolume = 1.0f, int aLoop = 0);
@@ -81,8 +82,6 @@ public:
     // The mute key's work: flips Data.muteAllSound, applies it to both kinds, refreshes the settings
     // panel and saves.
     void ToggleMuteAllSound();
-
-    static void Reset();  // no "GameAudio" handle, no panel hook
 
 private:
     GameObject* AudioObject();

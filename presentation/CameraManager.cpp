@@ -8,6 +8,7 @@
 #include "core/GenericFunctionsScript.h"
 #include "core/KeyReader.h"
 #include "core/Loader.h"
+#include "core/Scripts.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
@@ -28,9 +29,10 @@ constexpr std::string_view kHighQualityTemplate = "Cameras/DefaultCameraHQ";
 constexpr std::string_view kTouchQuality = "Fastest";
 
 const Dictionary* FindSet(std::string_view section, std::string_view name) {
-    if (!Data::Shared || !Data::Shared->contains(section)) return nullptr;
+    const Data* data = Scripts::data();
+    if (!data || !data->Shared || !data->Shared->contains(section)) return nullptr;
     const std::string file(Data::kSharedFile);
-    const DictionaryPtr sets = ReadDict(*Data::Shared, section, file);
+    const DictionaryPtr sets = ReadDict(*data->Shared, section, file);
     if (!sets->contains(name)) return nullptr;
     return ReadDict(*sets, name, file + ": " + std::string(section)).get();
 }
@@ -51,11 +53,11 @@ void CameraManager::Initialize() {
 }
 
 std::string_view CameraManager::CameraTemplate() {
-    return GameData::mobile ? kLowQualityTemplate : kHighQualityTemplate;
+    return Scripts::gameData()->mobile ? kLowQualityTemplate : kHighQualityTemplate;
 }
 
 GameObject* CameraManager::ListenerObject() {
-    return AudioManager::audioGameObject.get();
+    return Scripts::audio() ? Scripts::audio()->audioGameObject.get() : nullptr;
 }
 
 GameObject* CameraManager::BuildCamera(std::string_view path) {
@@ -90,8 +92,8 @@ GameObject* CameraManager::AddCamera() {
         activeCameraData = data;
     }
     cameraList.emplace_back(camera);
-    SetPostProcessingEffects(camera, Data::quality == "Fantastic");
-    SetCullingDistances(camera, Data::quality);
+    SetPostProcessingEffects(camera, Scripts::data()->quality == "Fantastic");
+    SetCullingDistances(camera, Scripts::data()->quality);
     return camera;
 }
 
@@ -201,7 +203,7 @@ void CameraManager::SetCullingDistances(GameObject* aCamera, std::string_view aQ
     GameObject* camera = CameraOrActive(aCamera);
     Camera* lens = camera ? camera->GetComponent<Camera>() : nullptr;
     if (!lens) return;
-    const auto row = CullDistances(GameData::mobile ? kTouchQuality : aQualitySetting);
+    const auto row = CullDistances(Scripts::gameData()->mobile ? kTouchQuality : aQualitySetting);
     lens->layerCullSpherical = true;
     lens->layerCullDistances.fill(0);
     for (int i = 0; i < kCulledLayers; ++i)

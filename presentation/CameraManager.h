@@ -2,11 +2,14 @@
 // The camera registry: creates the scene's cameras and switches them between the named camera sets
 // of the shared data ("Cameras"; look input from "CameraMouseSettings").
 //
-//   CameraManager::Initialize();
-//   CameraManager::AddCamera();                          // the first camera is the active one
-//   CameraManager::UpdateSettings("Korvex");             // the set's own targetName is followed
-//   CameraManager::UpdateSettings("Menu", anchor->transform());
-//   CameraManager::activeCameraData->shakeIntensity = 5;
+// One per level (Scripts::cameras()).
+//
+//   CameraManager& cameras = *Scripts::cameras();
+//   cameras.Initialize();
+//   cameras.AddCamera();                          // the first camera is the active one
+//   cameras.UpdateSettings("Korvex");             // the set's own targetName is followed
+//   cameras.UpdateSettings("Menu", anchor->transform());
+//   cameras.activeCameraData->shakeIntensity = 5;
 #include <array>
 #include <memory>
 #include <string>
@@ -39,46 +42,45 @@ public:
     static constexpr std::string_view kMissingSetWarning =
         "[CameraManager] Set does not exist. Please check SharedData.txt";
 
-    static inline bool initialized = false;
-    static inline std::vector<Ref<GameObject>> cameraList;  // in creation order
-    static inline Ref<GameObject> activeCamera;
-    static inline Ref<CameraScript> activeCameraScript;
-    static inline std::shared_ptr<CameraData> activeCameraData;
+    bool initialized = false;
+    std::vector<Ref<GameObject>> cameraList;  // in creation order
+    Ref<GameObject> activeCamera;
+    Ref<CameraScript> activeCameraScript;
+    std::shared_ptr<CameraData> activeCameraData;
 
-    static void Initialize();
+    void Initialize();
     // Creates a camera from its template; the first one becomes the active camera.
-    static GameObject* AddCamera();
+    GameObject* AddCamera();
 
     // Applies a set to the active camera (or aCamera). Without a target the set's targetName is
     // followed ("None": no target until one is set).
-    static void UpdateSettings(std::string_view aSetting);
-    static void UpdateSettings(std::string_view aSetting, Transform* aTarget);
-    static void UpdateSettings(GameObject* aCamera, std::string_view aSetting, Transform* aTarget);
+    void UpdateSettings(std::string_view aSetting);
+    void UpdateSettings(std::string_view aSetting, Transform* aTarget);
+    void UpdateSettings(GameObject* aCamera, std::string_view aSetting, Transform* aTarget);
 
     // One field by name, CameraData first, then (in Follow state) CameraSettingsFollow; a name of
     // neither is ignored (set) or reads none (get). A value of another kind than the field's throws
     // std::invalid_argument naming the field.
-    static void UpdateSetting(std::string_view aSetting, const FieldValue& aValue,
-                              GameObject* aCamera = nullptr);
+    void UpdateSetting(std::string_view aSetting, const FieldValue& aValue, GameObject* aCamera = nullptr);
     // The transform form is a template so that a literal 0 meant for a number cannot pick it.
     template <class T>
     requires std::is_same_v<T, Transform>
-    static void UpdateSetting(std::string_view aSetting, T* aValue, GameObject* aCamera = nullptr) {
+    void UpdateSetting(std::string_view aSetting, T* aValue, GameObject* aCamera = nullptr) {
         UpdateSlot(aSetting, aValue, aCamera);
     }
-    static CameraSettingValue GetSetting(std::string_view aSetting, GameObject* aCamera = nullptr);
+    CameraSettingValue GetSetting(std::string_view aSetting, GameObject* aCamera = nullptr);
 
-    static void AllowInput(bool aState) { AllowInput(nullptr, aState); }
-    static void AllowInput(GameObject* aCamera, bool aState);
-    static void SetPostProcessingEffects(bool aState) { SetPostProcessingEffects(nullptr, aState); }
-    static void SetPostProcessingEffects(GameObject* aCamera, bool aState);
-    static void SetCullingDistances(std::string_view aQualitySetting) {
+    void AllowInput(bool aState) { AllowInput(nullptr, aState); }
+    void AllowInput(GameObject* aCamera, bool aState);
+    void SetPostProcessingEffects(bool aState) { SetPostProcessingEffects(nullptr, aState); }
+    void SetPostProcessingEffects(GameObject* aCamera, bool aState);
+    void SetCullingDistances(std::string_view aQualitySetting) {
         SetCullingDistances(nullptr, aQualitySetting);
     }
-    static void SetCullingDistances(GameObject* aCamera, std::string_view aQualitySetting);
+    void SetCullingDistances(GameObject* aCamera, std::string_view aQualitySetting);
 
     // Destroys every camera of the list and forgets them; initialized is cleared too.
-    static void Reset();
+    void Reset();
 
     // --- for the camera scripts and tests ---
     // Cull distance of layers 11 to 16 for a quality name (0 = the far plane).
@@ -96,10 +98,10 @@ public:
     static GameObject* ListenerObject();
 
 private:
-    static void UpdateSlot(std::string_view aSetting, Transform* aValue, GameObject* aCamera);
-    static CameraScript* ScriptOf(GameObject* aCamera);
-    static GameObject* CameraOrActive(GameObject* aCamera);
-    static GameObject* BuildCamera(std::string_view path);
+    void UpdateSlot(std::string_view aSetting, Transform* aValue, GameObject* aCamera);
+    CameraScript* ScriptOf(GameObject* aCamera);
+    GameObject* CameraOrActive(GameObject* aCamera);
+    GameObject* BuildCamera(std::string_view path);
 };
 
 }  // namespace kx

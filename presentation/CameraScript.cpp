@@ -1,4 +1,5 @@
 #include "presentation/CameraScript.h"
+#include "core/Scripts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,7 @@ void CameraScript::InitializeFollow(bool reParse) {
                      CameraManager::SetContext(cameraData->settings) +
                      ", key mouseSettings). Please check SharedData.txt");
     }
-    mouseSettings.invertMouse = GameData::invertMouse;
+    mouseSettings.invertMouse = Scripts::gameData()->invertMouse;
     if (cameraObject) cameraObject->fieldOfView = follow.fov;
 }
 
@@ -108,7 +109,7 @@ void CameraScript::LateUpdate() {
 
 void CameraScript::UpdateFollow() {
     CameraData& data = *cameraData;
-    mouseSettings.invertMouse = GameData::invertMouse;
+    mouseSettings.invertMouse = Scripts::gameData()->invertMouse;
     if (data.allowInput && (mouseSettings.mouseLookX || mouseSettings.mouseLookY)) UpdateMouseInput();
 
     // A pivot attached to a followed object dies with it; build the three again.
@@ -201,12 +202,12 @@ void CameraScript::UpdateFollow() {
 
 void CameraScript::UpdateMouseInput() {
     CameraMouseSettings& m = mouseSettings;
-    const float s = GameData::mouseSensitivity;
+    const float s = Scripts::gameData()->mouseSensitivity;
     const Vec2& limit = m.mouseLookYLimit;
     m.x = Input::GetAxis("Mouse X") * m.mouseSensitivity.x * s;
     const float v = Input::GetAxis("Mouse Y");
     if (v == 0) m.storedY = m.y;
-    if (v == 0 || !GameData::mobile) {
+    if (v == 0 || !Scripts::gameData()->mobile) {
         m.y += (m.invertMouse ? -v : v) * m.mouseSensitivity.y * s;
         m.y = std::clamp(m.y, std::min(limit.x, limit.y), std::max(limit.x, limit.y));
     } else {

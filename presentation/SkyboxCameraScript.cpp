@@ -1,4 +1,5 @@
 #include "presentation/SkyboxCameraScript.h"
+#include "core/Scripts.h"
 
 #include "platform/ClassRegistry.h"
 #include "platform/GameObject.h"
@@ -7,7 +8,7 @@
 namespace kx {
 
 void SkyboxCameraScript::TakeParent() {
-    GameObject* camera = CameraManager::activeCamera.get();
+    GameObject* camera = Scripts::cameras()->activeCamera.get();
     parentCamera = camera ? camera->GetComponent<Camera>() : nullptr;
 }
 

@@ -5,17 +5,21 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/GameLayers.h"
+#include "core/Loader.h"
 #include "core/TextLoader.h"
+#include "flow/Run.h"
 #include "platform/CharacterController.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/SceneData.h"
+#include "platform/Storage.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
@@ -42,16 +46,24 @@ glm::vec3 StreetPoint(std::mt19937& g) {
                                                        : glm::vec3(across, 0, along);
 }
 
-void LoadGameScene() {
+// The scene as a run loads it: the run's shared data, then the level the scene's driver makes.
+std::unique_ptr<Run> LoadGameScene() {
     World::Reset();
     Physics::Reset();
     Time::Reset();
-    Data::Shared = std::make_shared<Dictionary>();
-    TextLoader::LoadText(BuiltinData::ReadText(Data::kSharedFile), *Data::Shared);
+    // Its own persistent folder (the scene's PlayerPrefManager writes one), the built-in templates.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvex-bench-scene";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    Storage::SetDataFolder(folder);
+    Loader::Install();
+    auto run = std::make_unique<Run>();
+    TextLoader::LoadText(BuiltinData::ReadText(Data::kSharedFile), *run->data.Shared);
     GameObject::Create("StartUp");  // as in a run, so the level driver stays
     SceneData::Instantiate(*SceneData::Load(BuiltinData::Folder() / "Scenes/Game.json", "Scenes/Game.json"));
     Time::SetFixedDeltaTime(kDt);
     for (int i = 0; i < 10; ++i) World::RunFrame(kDt);
+    return run;
 }
 
 void Unload() {
@@ -61,7 +73,7 @@ void Unload() {
 }
 
 void BM_RaycastGameScene(benchmark::State& state) {
-    LoadGameScene();
+    auto run = LoadGameScene();
     std::mt19937 rng(7);
     auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
     struct Ray {
@@ -97,6 +109,7 @@ void BM_RaycastGameScene(benchmark::State& state) {
     state.counters["hit_share"] = double(hits) / kRays;
     state.counters["objects"] = double(World::ObjectCount());
     Unload();
+    run.reset();
 }
 BENCHMARK(BM_RaycastGameScene)->Unit(benchmark::kMillisecond);
 
@@ -122,7 +135,7 @@ public:
 };
 
 void BM_CharactersMoveGameScene(benchmark::State& state) {
-    LoadGameScene();
+    auto run = LoadGameScene();
     std::mt19937 rng(20261223);
     auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
     for (int i = 0; i < kCharacters; ++i) {
@@ -147,6 +160,7 @@ void BM_CharactersMoveGameScene(benchmark::State& state) {
     state.counters["per_character"] = benchmark::Counter(
         kCharacters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Unload();
+    run.reset();
 }
 BENCHMARK(BM_CharactersMoveGameScene)->Unit(benchmark::kMicrosecond);
 

@@ -10,8 +10,9 @@
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
-#include "core/StartUpCode.h"
 #include "core/TextLoader.h"
+#include "flow/Run.h"
+#include "flow/StartUpCode.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/Window.h"
@@ -20,7 +21,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/PointLights.h"
-#include "presentation/AmbientScript.h"
+#include "presentation/AmbientManager.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ void BM_RenderCity(benchmark::State& state) {
     const bool night = state.range(0) == 2;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     World::Reset();
+    // The run's shared data holds the ambient styles the scene's light is set from.
+    auto run = std::make_unique<Run>();
+    TextLoader::LoadText(BuiltinData::ReadText(Data::kSharedFile), *run->data.Shared);
     const std::filesystem::path data = std::filesystem::path(KORVEX_SOURCE_DIR) / "data";
     Materials::SetDataFolder(data);
     SceneManager::SetSceneFolder(data / "Scenes");
@@ -52,10 +56,8 @@ void BM_RenderCity(benchmark::State& state) {
     cam->AddComponent<Camera>();
     window->renderer().shadows = state.range(0) != 0;
     if (night) {
-        Data::Shared = std::make_shared<Dictionary>();
-        TextLoader::LoadText(BuiltinData::ReadText(Data::kSharedFile), *Data::Shared);
-        AmbientManager* ambient = AmbientScript::Find();
-        if (!ambient) return state.SkipWithError("the Game scene has no \"Ambient\"");
+        AmbientManager* ambient = Scripts::ambient();
+        if (!ambient) return state.SkipWithError("the Game scene made no level");
         ambient->SetAmbientStyle("Level4");
     }
     window->Frame(World::FrameTime());  // textures and meshes uploaded once
@@ -70,6 +72,7 @@ void BM_RenderCity(benchmark::State& state) {
     state.counters["objects"] = double(World::ObjectCount());
     state.counters["point_lights"] = double(PointLightSet::kMax);
     window.reset();
+    run.reset();
     World::Reset();
     SceneManager::Reset();
     Materials::Reset();

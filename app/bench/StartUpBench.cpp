@@ -9,11 +9,12 @@
 #include "core/Data.h"
 #include "core/GameData.h"
 #include "core/Loader.h"
-#include "core/Options.h"
 #include "core/Scripts.h"
-#include "core/StartUpRunner.h"
+#include "flow/Run.h"
+#include "flow/StartUpRunner.h"
 #include "missions/MissionManager.h"
 #include "platform/Application.h"
+#include "platform/Log.h"
 #include "platform/SceneData.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
@@ -22,18 +23,15 @@
 namespace kx {
 namespace {
 
-void ResetAll() {
+// A new run on a clean engine; the last run's game state goes with its run.
+void ResetAll(std::unique_ptr<Run>& run) {
+    run.reset();
     World::Reset();
     SceneData::Reset();
     SceneManager::Reset();
     KeyValueStore::Reset();
-    Data::Reset();
-    GameData::Reset();
-    Scripts::Reset();
-    MissionManager::Reset();
-    Options::Reset();
     Application::Reset();
-    StartUpRunner::Reset();
+    run = std::make_unique<Run>();
 }
 
 // The timed bar and the loading sequence take no time here, so what is measured is the work.
@@ -44,25 +42,30 @@ void BM_StartToGame(benchmark::State& state) {
         return;
     }
     const std::filesystem::path root = pattern;
-    int run = 0;
+    // As the game: its own notes go to the log, only warnings and errors to stderr.
+    Log::SetStderrLevel(LogLevel::Warning);
+    int attempt = 0;
+    std::unique_ptr<Run> run;
     int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ResetAll();
-        const std::filesystem::path folder = root / std::to_string(run++);
+        ResetAll(run);
+        const std::filesystem::path folder = root / std::to_string(attempt++);
         Storage::SetDataFolder(folder);
-        AdConsent::scriptedAnswer = false;
+        Scripts::runState()->scriptedConsent = false;
         // Before each scene's first frame: no bar time, no loading sequence.
         SceneManager::AddLoadedHook([](std::string_view scene) {
             if (scene == "Preload") KeyValueStore::Instance().SetFloat("fake_loading_time_factor", 0.0f);
-            if (scene == "Loading") Data::preloader = false;
+            if (scene == "Loading") Scripts::data()->preloader = false;
         });
         state.ResumeTiming();
         frames = StartUpRunner::RunToGame().frames;
     }
     state.counters["frames"] = double(frames);
-    ResetAll();
+    ResetAll(run);
+    run.reset();
     std::filesystem::remove_all(root);
+    Log::Reset();
 }
 BENCHMARK(BM_StartToGame)->Unit(benchmark::kMillisecond);
 

@@ -5,15 +5,14 @@
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
-#include "missions/MissionManager.h"
+#include "core/Scripts.h"
+#include "flow/LaunchMission.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/Window.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
-#include "presentation/CameraData.h"
-#include "presentation/CameraManager.h"
 
 namespace kx {
 
@@ -37,18 +36,6 @@ void AddViewIfMissing() {
     }
 }
 
-// --mission N: the mission starts as its own button would start it. Until the hero exists, the
-// active camera set follows the mission's spawn point instead of the hero's object.
-void StartMission(int mission) {
-    MissionManager::LaunchMission(mission);
-
-    if (!CameraManager::activeCameraData) return;
-    const CameraSettingValue target = CameraManager::GetSetting("target");
-    if (const auto* t = std::get_if<Transform*>(&target); t && *t) return;
-    if (GameObject* spawn = MissionManager::content.spawnPoint.get())
-        CameraManager::UpdateSettings(CameraManager::activeCameraData->settings, spawn->transform());
-}
-
 }  // namespace
 
 int RunWindow(const CommandLine& options, const std::function<void()>& startUp) {
@@ -70,9 +57,10 @@ int RunWindow(const CommandLine& options, const std::function<void()>& startUp) 
     Window window;
     WindowOptions wo;
     wo.fullscreen = options.fullscreen;
-    wo.fullscreenWidth = Data::fullScreenWidth;
-    wo.fullscreenHeight = Data::fullScreenHeight;
-    wo.targetFrameRate = Data::targetFrameRate;
+    const Data& data = *Scripts::data();
+    wo.fullscreenWidth = data.fullScreenWidth;
+    wo.fullscreenHeight = data.fullScreenHeight;
+    wo.targetFrameRate = data.targetFrameRate;
     const Window::Status status = window.Open(wo, error);
     if (status == Window::Status::NoDisplay) return noDisplay();
     if (status != Window::Status::Open) {
@@ -87,7 +75,7 @@ int RunWindow(const CommandLine& options, const std::function<void()>& startUp) 
         if (SceneManager::activeSceneName() != "Game") SceneManager::LoadSceneNow("Game");
         AddViewIfMissing();
         if (options.mission) {
-            StartMission(*options.mission);
+            LaunchMission(*options.mission);
         }
         WindowRun run;
         run.frames = options.frames ? int(*options.frames) : 0;

@@ -242,7 +242,9 @@ void RenderList::Gather(const Camera& camera, float aspect) {
              camera.transform()->forward(),
              uint32_t(camera.cullingMask)};
     for (const Transform* root : World::Roots()) w.Visit(*root);
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Stable: one batch's instances keep the scene's order, so edges at equal depth come out the same
+    // every run.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
     std::stable_sort(transparent.begin(), transparent.end(),

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,9 +10,9 @@
 #include "core/Data.h"
 #include "core/GameData.h"
 #include "core/Loader.h"
-#include "core/Options.h"
 #include "core/Scripts.h"
-#include "core/StartUpRunner.h"
+#include "flow/Level.h"
+#include "flow/Run.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/SceneData.h"
@@ -22,32 +23,47 @@
 
 namespace kx::test {
 
-// Every class-level service of the configuration and saving starts clean, with a fresh persistent
-// folder (and key-value store) per test.
+// A fresh run (configuration, game state, services) and engine per test, with a fresh persistent
+// folder (and key-value store). The game's state is dropped by destroying the run; only the
+// engine's own services have a reset.
 class CoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetAll();
+        ResetEngine();
         Storage::SetDataFolder(folder.path());
+        gameRun = std::make_unique<kx::Run>();
     }
-    void TearDown() override { ResetAll(); }
-    static void ResetAll() {
+    void TearDown() override {
+        gameLevel.reset();
+        gameRun.reset();
+        ResetEngine();
+    }
+    static void ResetEngine() {
         KeyValueStore::Reset();
         Storage::Reset();
-        Data::Reset();
-        GameData::Reset();
-        Scripts::Reset();
         Log::Reset();
         // A scene load or routine left by one test must not run in the next.
         World::Reset();
         SceneData::Reset();
         SceneManager::Reset();
         Loader::Install();
-        Options::Reset();
         Application::Reset();
-        StartUpRunner::Reset();
+    }
+    // A new run (and no level), as a second start of the game would have.
+    void NewRun() {
+        gameLevel.reset();
+        gameRun.reset();
+        gameRun = std::make_unique<kx::Run>();
+    }
+    // A level without the "Game" scene's driver, for tests of its registries; replaces the last.
+    Level& NewLevel() {
+        gameLevel.reset();
+        gameLevel = std::make_unique<Level>();
+        return *gameLevel;
     }
     TempFolder folder;
+    std::unique_ptr<kx::Run> gameRun;
+    std::unique_ptr<Level> gameLevel;
 };
 
 // A complete global settings text: every key with a value of its kind. Override replaces the value

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "core/Scripts.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -34,16 +35,16 @@ TEST_F(InputSetupTest, TouchModeRecordingAndControllersDetected) {
     InputSetup::Start({.touch = true, .input = {}, .record = file});
     EXPECT_TRUE(Input::MouseAsTouch());
     EXPECT_TRUE(Input::HasName("KorvexTime"));  // the built-in binding table
-    EXPECT_FALSE(Data::controllerUseDetected);
+    EXPECT_FALSE(Scripts::data()->controllerUseDetected);
     Input::Devices().OnControllerAdded(4);
     World::RunFrame();
-    EXPECT_TRUE(Data::controllerUseDetected);
+    EXPECT_TRUE(Scripts::data()->controllerUseDetected);
     Input::Devices().OnMouseButton(0, true);
     World::RunFrame();
     EXPECT_EQ(Input::TouchCount(), 1);
     Input::Devices().OnControllerRemoved(4);
     World::RunFrame();
-    EXPECT_FALSE(Data::controllerUseDetected);
+    EXPECT_FALSE(Scripts::data()->controllerUseDetected);
     Input::StopRecording();
     const std::string text = Storage::ReadFile(file).value_or("");
     EXPECT_EQ(text.rfind("korvex-input 1\nframe 0\n", 0), 0u) << text;
@@ -59,7 +60,7 @@ TEST_F(InputSetupTest, ReplayedTimelineDrivesTheNamedInputs) {
     EXPECT_FALSE(Input::GetButton("Jump"));
     World::RunFrame();
     EXPECT_TRUE(Input::GetButtonDown("Jump"));
-    EXPECT_TRUE(Data::controllerUseDetected);
+    EXPECT_TRUE(Scripts::data()->controllerUseDetected);
 }
 
 TEST_F(InputSetupTest, ReplayRunsWithTheRecordedFrameTimes) {

@@ -72,6 +72,39 @@ TEST_F(LoaderTest, InstancesAreNamedAfterTheSecondPartOfThePath) {
     EXPECT_EQ(SceneData::CachedCount(), 2u) << "each template file is parsed once";
 }
 
+// Code, pools, cameras and scenes all reach templates through one rule.
+TEST_F(LoaderTest, EveryWayOfNamingATemplateFindsTheSameFile) {
+    struct Case {
+        const char* reference;
+        const char* file;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"Vehicles/Sedan_Prefab", "Prefabs/Vehicles/Sedan_Prefab.json"},
+        {"Vehicles/Sedan_prefab", "Prefabs/Vehicles/Sedan_Prefab.json"},
+        {"Vehicles/Sedan", "Prefabs/Vehicles/Sedan_Prefab.json"},
+        {"Vehicles/Sedan_Prefab.json", "Prefabs/Vehicles/Sedan_Prefab.json"},
+        {"Effects/Smoke_Prefab", "Prefabs/Effects/Smoke_prefab.json"},
+        {"Effects/Smoke", nullptr},  // the suffix a bare name takes is "_Prefab"
+        {"Vehicles/Tank", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto found = Loader::FindTemplate(c.reference);
+        ASSERT_EQ(found.has_value(), c.file != nullptr) << c.reference;
+        if (c.file) {
+            EXPECT_EQ(found->name, c.file) << c.reference;
+        }
+        EXPECT_EQ(Loader::LoadTemplate(c.reference) != nullptr, c.file != nullptr) << c.reference;
+    }
+}
+
+TEST_F(LoaderTest, AReferenceIsLookedUpOnceMissesIncluded) {
+    EXPECT_EQ(Loader::Instantiate("Vehicles/Tank_Prefab"), nullptr);
+    Write("Prefabs/Vehicles/Tank_Prefab.json", R"({"objects": [{"name": "Tank_Prefab"}]})");
+    EXPECT_EQ(Loader::Instantiate("Vehicles/Tank_Prefab"), nullptr) << "the miss is remembered";
+    SceneData::ClearCache();
+    EXPECT_NE(Loader::Instantiate("Vehicles/Tank_Prefab"), nullptr);
+}
+
 TEST_F(LoaderTest, ScenesReferToTemplatesWithOrWithoutTheSuffix) {
     const auto roots = SceneData::Instantiate(*SceneData::Parse(
         R"({"objects": [{"prefab": "Vehicles/Sedan"}, {"name": "Taxi", "prefab": "Vehicles/Sedan_Prefab"}]})",

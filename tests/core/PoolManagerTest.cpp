@@ -1,4 +1,4 @@
-// Object pools, placement and scene-object operations, AutoDestruct and Singleton.
+// Object pools, placement and scene-object operations, AutoDestruct.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +10,8 @@
 #include "core/Loader.h"
 #include "core/PoolManager.h"
 #include "core/SceneHelpers.h"
-#include "core/Singleton.h"
+#include "core/Scripts.h"
+#include "flow/Level.h"
 #include "platform/GameObject.h"
 #include "platform/MeshShape.h"
 #include "platform/SceneData.h"
@@ -36,32 +37,32 @@ protected:
         World::Reset();
         SceneData::Reset();
         Loader::Install();
-        PoolManager::Reset();
+        level = std::make_unique<Level>();
         setenv("KORVEX_DATA_DIR", data.path().c_str(), 1);
         std::filesystem::create_directories(data / "Prefabs/Projectiles");
         Storage::WriteFileAtomic(data / "Prefabs/Projectiles/Bullet_Prefab.json", R"({"objects": [
             {"name": "Bullet_Prefab", "scale": [0.1, 0.1, 0.1],
              "components": [{"type": "MeshShape", "shape": "Sphere"}], "children": [{"name": "Tip"}]}]})");
-        PoolManager::Initialize();
+        Scripts::pools()->Initialize();
     }
     void TearDown() override {
-        PoolManager::Reset();
-        PoolManager::poolHolder = nullptr;
-        PoolManager::poolVisualizer = nullptr;
+        Scripts::pools()->Reset();
+        level.reset();
         unsetenv("KORVEX_DATA_DIR");
         SceneData::Reset();
         Loader::Install();
         World::Reset();
     }
     test::TempFolder data;
+    std::unique_ptr<Level> level;
 };
 
 TEST_F(PoolManagerTest, APoolOfThreeRecyclesItsOldestObjectOnTheFourthRequest) {
-    auto pool = PoolManager::CreatePool("Projectiles/", "Bullet", 3);
-    ASSERT_TRUE(PoolManager::DoesPoolExist("Bullet"));
+    auto pool = Scripts::pools()->CreatePool("Projectiles/", "Bullet", 3);
+    ASSERT_TRUE(Scripts::pools()->DoesPoolExist("Bullet"));
     GameObject* holder = pool->holder.get();
     EXPECT_EQ(holder->name(), "Bullet_Pool");
-    EXPECT_EQ(holder->transform()->parent(), PoolManager::poolHolder->transform());
+    EXPECT_EQ(holder->transform()->parent(), Scripts::pools()->poolHolder->transform());
     EXPECT_FALSE(holder->activeSelf());
     EXPECT_EQ(holder->transform()->childCount(), 3);
     for (Transform* t : holder->transform()->children()) {
@@ -70,10 +71,10 @@ TEST_F(PoolManagerTest, APoolOfThreeRecyclesItsOldestObjectOnTheFourthRequest) {
     }
 
     std::set<GameObject*> handed;
-    GameObject* first = PoolManager::GetObjectFromPool("Bullet");
+    GameObject* first = Scripts::pools()->GetObjectFromPool("Bullet");
     handed.insert(first);
-    handed.insert(PoolManager::GetObjectFromPool("Bullet"));
-    handed.insert(PoolManager::GetObjectFromPool("Bullet"));
+    handed.insert(Scripts::pools()->GetObjectFromPool("Bullet"));
+    handed.insert(Scripts::pools()->GetObjectFromPool("Bullet"));
     EXPECT_EQ(handed.size(), 3u);
     EXPECT_EQ(first, pool->source.get()) << "oldest free first: the template instance";
     EXPECT_TRUE(first->activeInHierarchy());
@@ -82,7 +83,7 @@ TEST_F(PoolManagerTest, APoolOfThreeRecyclesItsOldestObjectOnTheFourthRequest) {
     GameObject* user = GameObject::Create("Gun");
     first->transform()->SetParent(user->transform());
     first->transform()->SetLocalPosition(Vec3(4, 5, 6));
-    GameObject* fourth = PoolManager::GetObjectFromPool("Bullet");
+    GameObject* fourth = Scripts::pools()->GetObjectFromPool("Bullet");
     EXPECT_EQ(fourth, first);
     EXPECT_TRUE(fourth->activeInHierarchy());
     EXPECT_EQ(fourth->transform()->parent(), nullptr);
@@ -92,61 +93,62 @@ TEST_F(PoolManagerTest, APoolOfThreeRecyclesItsOldestObjectOnTheFourthRequest) {
 }
 
 TEST_F(PoolManagerTest, GrowingAndExhaustedPools) {
-    auto pool = PoolManager::CreatePool("Projectiles/", "Bullet", 1);
+    auto pool = Scripts::pools()->CreatePool("Projectiles/", "Bullet", 1);
     pool->allowNew = true;
-    GameObject* a = PoolManager::GetObjectFromPool("Bullet");
-    GameObject* b = PoolManager::GetObjectFromPool("Bullet");
+    GameObject* a = Scripts::pools()->GetObjectFromPool("Bullet");
+    GameObject* b = Scripts::pools()->GetObjectFromPool("Bullet");
     EXPECT_NE(a, b);
     EXPECT_EQ(pool->lastClone.get(), b);
     pool->allowNew = false;
     pool->forceReturn = false;
-    EXPECT_EQ(PoolManager::GetObjectFromPool("Bullet"), nullptr);
+    EXPECT_EQ(Scripts::pools()->GetObjectFromPool("Bullet"), nullptr);
 }
 
 TEST_F(PoolManagerTest, AReturnedObjectLosesAddedBehaviourAndKeepsItsMesh) {
-    PoolManager::CreatePool("Projectiles/", "Bullet", 1);
-    Ref<GameObject> bullet = PoolManager::GetObjectFromPool("Bullet");
+    Scripts::pools()->CreatePool("Projectiles/", "Bullet", 1);
+    Ref<GameObject> bullet = Scripts::pools()->GetObjectFromPool("Bullet");
     Ref<PoolTestFuse> fuse = bullet->AddComponent<PoolTestFuse>();
-    PoolManager::ReturnObjectToPool("Bullet", bullet.get());
+    Scripts::pools()->ReturnObjectToPool("Bullet", bullet.get());
     World::RunFrame();
     EXPECT_FALSE(fuse);
     ASSERT_TRUE(bullet);
     EXPECT_NE(bullet->GetComponent<MeshShape>(), nullptr);
     EXPECT_EQ(bullet->GetComponent<MeshShape>()->shape, PrimitiveShape::Sphere);
     EXPECT_FALSE(bullet->activeInHierarchy());
-    EXPECT_EQ(bullet->transform()->parent(), PoolManager::availablePools.at("Bullet")->holder->transform());
-    EXPECT_EQ(PoolManager::GetObjectFromPool("Bullet"), bullet.get());
+    EXPECT_EQ(bullet->transform()->parent(),
+              Scripts::pools()->availablePools.at("Bullet")->holder->transform());
+    EXPECT_EQ(Scripts::pools()->GetObjectFromPool("Bullet"), bullet.get());
 }
 
 TEST_F(PoolManagerTest, UnknownPools) {
-    EXPECT_EQ(PoolManager::GetObjectFromPool("Nothing"), nullptr);
+    EXPECT_EQ(Scripts::pools()->GetObjectFromPool("Nothing"), nullptr);
     Ref<GameObject> stray = GameObject::Create("Stray");
-    PoolManager::ReturnObjectToPool("Nothing", stray.get());
+    Scripts::pools()->ReturnObjectToPool("Nothing", stray.get());
     World::RunFrame();
     EXPECT_FALSE(stray) << "returned to no pool: destroyed";
-    EXPECT_THROW(PoolManager::CreatePool("Projectiles/", "Rocket", 3), DataError);
-    EXPECT_FALSE(PoolManager::DoesPoolExist("Rocket"));
+    EXPECT_THROW(Scripts::pools()->CreatePool("Projectiles/", "Rocket", 3), DataError);
+    EXPECT_FALSE(Scripts::pools()->DoesPoolExist("Rocket"));
 }
 
 TEST_F(PoolManagerTest, CreatingAPoolTwiceKeepsTheSecondAndListsBoth) {
-    auto first = PoolManager::CreatePool("Projectiles/", "Bullet", 2);
-    auto second = PoolManager::CreatePool("Projectiles/", "Bullet", 2);
-    EXPECT_EQ(PoolManager::availablePools.at("Bullet"), second);
-    ASSERT_EQ(PoolManager::poolVisualizer->allPoolData.size(), 2u);
-    EXPECT_EQ(PoolManager::poolVisualizer->allPoolData[0], first);
+    auto first = Scripts::pools()->CreatePool("Projectiles/", "Bullet", 2);
+    auto second = Scripts::pools()->CreatePool("Projectiles/", "Bullet", 2);
+    EXPECT_EQ(Scripts::pools()->availablePools.at("Bullet"), second);
+    ASSERT_EQ(Scripts::pools()->poolVisualizer->allPoolData.size(), 2u);
+    EXPECT_EQ(Scripts::pools()->poolVisualizer->allPoolData[0], first);
     World::RunFrame();
     EXPECT_TRUE(first->holder) << "the first stays in the scene";
-    EXPECT_EQ(PoolManager::poolHolder->transform()->childCount(), 2);
+    EXPECT_EQ(Scripts::pools()->poolHolder->transform()->childCount(), 2);
 }
 
 TEST_F(PoolManagerTest, ResetTakesBackObjectsInUseAndDestroysEveryPool) {
-    auto pool = PoolManager::CreatePool("Projectiles/", "Bullet", 2);
-    Ref<GameObject> inUse = PoolManager::GetObjectFromPool("Bullet");
-    PoolManager::Reset();
+    auto pool = Scripts::pools()->CreatePool("Projectiles/", "Bullet", 2);
+    Ref<GameObject> inUse = Scripts::pools()->GetObjectFromPool("Bullet");
+    Scripts::pools()->Reset();
     World::RunFrame();
     EXPECT_FALSE(inUse) << "taken back into the holder, destroyed with it";
     EXPECT_FALSE(pool->holder);
-    EXPECT_TRUE(PoolManager::availablePools.empty());
+    EXPECT_TRUE(Scripts::pools()->availablePools.empty());
 }
 
 TEST_F(PoolManagerTest, PlacementAndSceneObjectOperations) {
@@ -256,8 +258,8 @@ TEST_F(PoolManagerTest, AnEffectGoesBackToItsPoolWhenItsParticlesAreDone) {
         "components": [{"type": "ParticleSystem", "duration": 0.5, "startLifetime": 0.25, "emissionRate": 40}],
         "children": [{"name": "Hidden", "active": false, "components": [{"type": "ParticleSystem"}]}]}]})");
     Effects::InstallHook();
-    auto pool = PoolManager::CreatePool("Effects/", "Puff", 1);
-    Ref<GameObject> puff = PoolManager::GetObjectFromPool("Puff");
+    auto pool = Scripts::pools()->CreatePool("Effects/", "Puff", 1);
+    Ref<GameObject> puff = Scripts::pools()->GetObjectFromPool("Puff");
     auto* done = puff->AddComponent<DestroyOnParticlesDone>();
     done->Initialize("Puff");
     ASSERT_EQ(done->systems.size(), 2u) << "inactive ones included";
@@ -272,24 +274,6 @@ TEST_F(PoolManagerTest, AnEffectGoesBackToItsPoolWhenItsParticlesAreDone) {
     World::RunFrame();
     EXPECT_EQ(puff->GetComponent<DestroyOnParticlesDone>(), nullptr) << "behaviour added in use goes";
     EXPECT_NE(puff->GetComponent<ParticleSystem>(), nullptr) << "the particles stay";
-}
-
-struct Settings {
-    int value = 0;
-};
-class Director : public Behaviour {};
-
-TEST_F(PoolManagerTest, SingletonHoldsOneInstanceAndReadsNoneOnceItsObjectIsGone) {
-    Settings settings;
-    Singleton<Settings>::mInstance = &settings;
-    EXPECT_EQ(Singleton<Settings>::Instance(), &settings);
-    GameObject* g = GameObject::Create("Director");
-    Singleton<Director>::mInstance = g->AddComponent<Director>();
-    EXPECT_NE(Singleton<Director>::Instance(), nullptr);
-    Destroy(g);
-    World::RunFrame();
-    EXPECT_EQ(Singleton<Director>::Instance(), nullptr);
-    Singleton<Settings>::mInstance = nullptr;
 }
 
 }  // namespace

@@ -9,14 +9,13 @@
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameData.h"
-#include "core/LevelScript.h"
-#include "core/LoaderScript.h"
-#include "core/Options.h"
 #include "core/Scripts.h"
-#include "core/StartUpCode.h"
-#include "core/StartUpRunner.h"
-#include "core/fake_loading.h"
-#include "core/preloadingscene.h"
+#include "flow/LevelScript.h"
+#include "flow/LoaderScript.h"
+#include "flow/StartUpCode.h"
+#include "flow/StartUpRunner.h"
+#include "flow/fake_loading.h"
+#include "flow/preloadingscene.h"
 #include "missions/MissionManager.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
@@ -26,6 +25,7 @@
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraManager.h"
+#include "presentation/Options.h"
 #include "tests/core/CoreFixture.h"
 
 namespace kx {
@@ -36,12 +36,7 @@ protected:
     void SetUp() override {
         CoreFixture::SetUp();
         Time::Reset();
-        MissionManager::Reset();
-        AdConsent::scriptedAnswer = false;  // as the app's default, --consent no
-    }
-    void TearDown() override {
-        MissionManager::Reset();
-        CoreFixture::TearDown();
+        Scripts::runState()->scriptedConsent = false;  // as the app's default, --consent no
     }
     static KeyValueStore& Store() { return KeyValueStore::Instance(); }
     // Frames until pred holds (after a frame); -1 when it does not within limit.
@@ -57,23 +52,23 @@ protected:
 };
 
 TEST_F(SceneFlowTest, FromAnEmptyFolderThroughTheFourScenesToGame) {
-    AdConsent::scriptedAnswer = false;
+    Scripts::runState()->scriptedConsent = false;
     Store().SetInt("total_coins", 500);  // kept: only missing entries are created
     Store().SetInt("Intro", 2);
     const StartUpRunner::Result run = StartUpRunner::RunToGame();
     EXPECT_EQ(SceneManager::activeSceneName(), "Game");
-    ASSERT_TRUE(Scripts::levelScript);
-    EXPECT_EQ(Scripts::levelScript->gameObject()->name(), "LevelScript");
+    ASSERT_TRUE(Scripts::levelScript());
+    EXPECT_EQ(Scripts::levelScript()->gameObject()->name(), "LevelScript");
     EXPECT_TRUE(std::filesystem::exists(folder / "Globals.txt"));
     GameObject* startUp = GameObject::Find("StartUp");
     ASSERT_NE(startUp, nullptr);
     EXPECT_TRUE(startUp->persistent());
     EXPECT_TRUE(startUp->GetComponent<StartUpCode>()->pInitialized);
-    EXPECT_EQ(Options::current.name, Data::quality);
-    EXPECT_TRUE(Scripts::audioManager != nullptr);
-    EXPECT_TRUE(CameraManager::activeCamera) << "the level driver made the scene's camera";
+    EXPECT_EQ(Scripts::options()->current.name, Scripts::data()->quality);
+    EXPECT_TRUE(Scripts::audio() != nullptr);
+    EXPECT_TRUE(Scripts::cameras()->activeCamera) << "the level driver made the scene's camera";
     // The built-in settings show the loading sequence: the 6 s bar, then at least 4 s of it.
-    ASSERT_TRUE(Data::preloader);
+    ASSERT_TRUE(Scripts::data()->preloader);
     EXPECT_GE(run.seconds, 10.0);
     EXPECT_LT(run.seconds, 11.0);
 
@@ -96,20 +91,40 @@ TEST_F(SceneFlowTest, FromAnEmptyFolderThroughTheFourScenesToGame) {
     EXPECT_TRUE(Store().HasKey("Save")) << "a first start stores a fresh record";
 }
 
+// Every build plays the same game; only the run's test mode gives the test values.
+TEST_F(SceneFlowTest, FirstStartCoinsAreTheTestValuesOnlyInTestMode) {
+    struct Case {
+        bool testMode;
+        int32_t coins;
+        bool ignoreCountry;
+    };
+    for (const Case& c : {Case{false, 10, false}, Case{true, 999999, true}}) {
+        SCOPED_TRACE(c.testMode ? "test mode" : "normal");
+        NewRun();
+        KeyValueStore::Reset();
+        Storage::SetDataFolder(folder / (c.testMode ? "test" : "normal"));
+        Scripts::runState()->scriptedConsent = false;
+        Scripts::runState()->testMode = c.testMode;
+        StartUpRunner::RunToGame();
+        EXPECT_EQ(Store().GetInt("total_coins"), c.coins);
+        EXPECT_EQ(Scripts::runState()->ignoreCountry, c.ignoreCountry);
+    }
+}
+
 TEST_F(SceneFlowTest, TheSameRunRepeatsExactly) {
-    AdConsent::scriptedAnswer = true;
+    Scripts::runState()->scriptedConsent = true;
     const StartUpRunner::Result first = StartUpRunner::RunToGame();
     const uint64_t hash = World::StateHash();
     TearDown();
     SetUp();
-    AdConsent::scriptedAnswer = true;
+    Scripts::runState()->scriptedConsent = true;
     const StartUpRunner::Result second = StartUpRunner::RunToGame();
     EXPECT_EQ(first.frames, second.frames);
     EXPECT_EQ(hash, World::StateHash());
 }
 
 TEST_F(SceneFlowTest, TheConsentQuestionHoldsTheLoadUntilAnswered) {
-    AdConsent::scriptedAnswer.reset();  // the question waits for its buttons
+    Scripts::runState()->scriptedConsent.reset();  // the question waits for its buttons
     SceneManager::LoadSceneNow("Preload");
     World::RunFrames(30);
     preloadingscene* pre = Preload();
@@ -128,7 +143,7 @@ TEST_F(SceneFlowTest, TheConsentQuestionHoldsTheLoadUntilAnswered) {
 
 TEST_F(SceneFlowTest, AnAnsweredQuestionIsNotAskedAgain) {
     Store().SetInt("consent", 1);
-    AdConsent::scriptedAnswer = false;  // would answer no if asked
+    Scripts::runState()->scriptedConsent = false;  // would answer no if asked
     SceneManager::LoadSceneNow("Preload");
     World::RunFrame();
     EXPECT_FALSE(Preload()->dialog->activeSelf());
@@ -180,7 +195,7 @@ TEST_F(SceneFlowTest, LoadingGoesToGameAtOnceOrAfterItsSequence) {
         World::Reset();
         Time::Reset();
         DontDestroyOnLoad(GameObject::Create("StartUp"));
-        Data::preloader = c.preloader;
+        Scripts::data()->preloader = c.preloader;
         SceneManager::LoadSceneNow("Loading");
         const int frames = FramesUntil([] { return SceneManager::activeSceneName() == "Game"; });
         ASSERT_GT(frames, 0);
@@ -205,11 +220,11 @@ TEST_F(SceneFlowTest, TheBrandingButtonOpensItsLinkWhenAllowedAndClicksEitherWay
                          Case{"PlayButton", true, false, false}}) {
         SCOPED_TRACE(std::string(c.button) + (c.clickLinks ? " with links" : " without links"));
         opened.clear();
-        Scripts::audioManager->StopAllSFX();
-        Data::clickLinks = c.clickLinks;
+        Scripts::audio()->StopAllSFX();
+        Scripts::data()->clickLinks = c.clickLinks;
         loader->OnButton(c.button);
         EXPECT_EQ(opened, c.opens ? std::vector<std::string>{"BrandingURL"} : std::vector<std::string>{});
-        EXPECT_EQ(Scripts::audioManager->GetSFX("Select") != nullptr, c.clicks);
+        EXPECT_EQ(Scripts::audio()->GetSFX("Select") != nullptr, c.clicks);
     }
     Application::SetUrlOpener(nullptr);
 }
@@ -231,50 +246,50 @@ TEST_F(SceneFlowTest, LoadingOrGameWithoutStartUpGoBackToStartUp) {
         bool warned = false;
         for (const auto& line : lines) warned |= line.level == LogLevel::Warning && line.message == c.warning;
         EXPECT_TRUE(warned);
-        EXPECT_FALSE(Scripts::levelScript);
+        EXPECT_FALSE(Scripts::levelScript());
     }
 }
 
 TEST_F(SceneFlowTest, ASecondStartUpDestroysItselfAndLeavesTheFirstInCharge) {
     StartUpRunner::RunToGame();
     Ref<GameObject> first = GameObject::Find("StartUp");
-    GameData::cash = 777;  // would be read again from the settings by a second start-up
+    Scripts::gameData()->cash = 777;  // would be read again from the settings by a second start-up
     SceneManager::LoadScene("StartUp");
     World::RunFrames(3);
     EXPECT_TRUE(first);
     int copies = 0;
     for (Transform* root : World::Roots()) copies += root->gameObject()->name() == "StartUp";
     EXPECT_EQ(copies, 1);
-    EXPECT_EQ(GameData::cash, 777);
+    EXPECT_EQ(Scripts::gameData()->cash, 777);
     EXPECT_EQ(SceneManager::activeSceneName(), "StartUp") << "nothing goes on to Loading a second time";
 }
 
 TEST_F(SceneFlowTest, PausingSavesAndRestoresTheTimeScale) {
     StartUpRunner::RunToGame();
-    Ref<LevelScript> level = Scripts::levelScript;
+    Ref<LevelScript> level = Scripts::levelScript();
     Time::SetTimeScale(0.1f);  // bullet time
     level->PauseGame();
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_FLOAT_EQ(level->pTimeScale, 0.1f);
-    EXPECT_TRUE(Data::pause);
+    EXPECT_TRUE(Scripts::data()->pause);
     level->UnPauseGame();
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
-    EXPECT_FALSE(Data::pause);
+    EXPECT_FALSE(Scripts::data()->pause);
 
     level->LevelComplete();
-    EXPECT_FALSE(Data::pausingAllowed);
+    EXPECT_FALSE(Scripts::data()->pausingAllowed);
 
     level->PauseGame();
     level->RetryGame();
-    EXPECT_FALSE(Data::pause) << "retrying unpauses first";
+    EXPECT_FALSE(Scripts::data()->pause) << "retrying unpauses first";
     World::RunFrame();
     EXPECT_FALSE(level) << "Game was loaded again";
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    ASSERT_TRUE(Scripts::levelScript) << "the new scene's driver";
-    Scripts::levelScript->NextLevel();
+    ASSERT_TRUE(Scripts::levelScript()) << "the new scene's driver";
+    Scripts::levelScript()->NextLevel();
     World::RunFrame();
     EXPECT_EQ(SceneManager::activeSceneName(), "Loading");
-    EXPECT_FALSE(Scripts::levelScript) << "cleared when the driver went";
+    EXPECT_FALSE(Scripts::levelScript()) << "cleared when the driver went";
 }
 
 TEST_F(SceneFlowTest, LosingFocusPausesOnlyDuringAMissionInALevel) {
@@ -288,13 +303,13 @@ TEST_F(SceneFlowTest, LosingFocusPausesOnlyDuringAMissionInALevel) {
         TearDown();
         SetUp();
         StartUpRunner::RunToGame();
-        Data::scene = c.scene;
-        MissionManager::missionInProgress = c.missionInProgress;
+        Scripts::data()->scene = c.scene;
+        Scripts::missions()->missionInProgress = c.missionInProgress;
         Application::NotifyFocus(false);
-        EXPECT_EQ(Data::pause, c.pauses);
+        EXPECT_EQ(Scripts::data()->pause, c.pauses);
         EXPECT_EQ(Time::timeScale(), c.pauses ? 0.0f : 1.0f);
         Application::NotifyFocus(true);  // already paused: not paused again over the saved scale
-        EXPECT_EQ(Scripts::levelScript->pTimeScale, 1.0f);
+        EXPECT_EQ(Scripts::levelScript()->pTimeScale, 1.0f);
     }
 }
 
@@ -307,22 +322,23 @@ TEST_F(SceneFlowTest, QualityLevelsByName) {
     for (const Case c :
          {Case{"Fastest", false, false}, Case{"Fast", false, false}, Case{"Simple", true, false},
           Case{"Good", true, false}, Case{"Beautiful", true, false}, Case{"Fantastic", true, true}}) {
-        Data::quality = c.name;
-        Options::SetVisuals();
-        EXPECT_EQ(Options::current.name, c.name);
-        EXPECT_EQ(Options::current.shadows, c.shadows) << c.name;
-        EXPECT_EQ(Options::current.postProcessing, c.post) << c.name;
+        Scripts::data()->quality = c.name;
+        Scripts::options()->SetVisuals();
+        EXPECT_EQ(Scripts::options()->current.name, c.name);
+        EXPECT_EQ(Scripts::options()->current.shadows, c.shadows) << c.name;
+        EXPECT_EQ(Scripts::options()->current.postProcessing, c.post) << c.name;
         // The cull distances are the camera manager's for the level.
         const auto cull = CameraManager::CullDistances(c.name);
         for (int i = 0; i < CameraManager::kCulledLayers; ++i)
-            EXPECT_EQ(Options::current.layerCullDistances[size_t(CameraManager::kFirstCulledLayer + i)],
-                      cull[size_t(i)])
+            EXPECT_EQ(
+                Scripts::options()->current.layerCullDistances[size_t(CameraManager::kFirstCulledLayer + i)],
+                cull[size_t(i)])
                 << c.name << " layer " << CameraManager::kFirstCulledLayer + i;
     }
     EXPECT_GT(Options::Levels().front().layerCullDistances[11], 0.0f) << "the cheapest level culls enemies";
-    Data::quality = "Ultra";
-    EXPECT_EQ(test::DataErrorOf([] { Options::SetVisuals(); }), "Unknown quality setting!");
-    EXPECT_EQ(Options::current.name, "Fantastic") << "the level in use stays";
+    Scripts::data()->quality = "Ultra";
+    EXPECT_EQ(test::DataErrorOf([] { Scripts::options()->SetVisuals(); }), "Unknown quality setting!");
+    EXPECT_EQ(Scripts::options()->current.name, "Fantastic") << "the level in use stays";
 }
 
 TEST_F(SceneFlowTest, AStartUpDataErrorStopsTheRunNamingFileAndKey) {

@@ -9,6 +9,7 @@
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
+#include "core/Scripts.h"
 #include "core/TextLoader.h"
 #include "core/UserData.h"
 #include "platform/Storage.h"
@@ -43,9 +44,9 @@ TEST_F(StartUpTest, FirstStartCreatesGlobalsAndReportsTheVersion) {
     EXPECT_TRUE(std::filesystem::exists(folder / "Globals.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder / "korvex.log"));
     // The first start stored a fresh record, which the next start's check accepts.
-    Data::Initialize(Storage::ReadFile(folder / "Globals.txt").value(), "");
+    Scripts::data()->Initialize(Storage::ReadFile(folder / "Globals.txt").value(), "");
     const std::string record = KeyValueStore::Instance().GetString("Save");
-    EXPECT_EQ(record, TextLoader::SaveText(*Data::Globals));
+    EXPECT_EQ(record, TextLoader::SaveText(*Scripts::data()->Globals));
     UserData::Load();
     EXPECT_EQ(KeyValueStore::Instance().GetString("Save"), record);
 }
@@ -136,15 +137,18 @@ TEST_F(StartUpTest, WithoutHeadlessTheSoundDeviceIsTriedAndItsAbsenceIsOneWarnin
 
 TEST_F(StartUpTest, BuiltinSettingsNameOnlyExistingSavedKeys) {
     Storage::WriteFileAtomic(folder / "Globals.txt", BuiltinData::ReadText("Globals.txt"));
-    Data::Initialize(BuiltinData::ReadText("Globals.txt"), BuiltinData::ReadText("SharedData.txt"));
-    for (const std::string& name : Data::saveList) EXPECT_TRUE(Data::Globals->contains(name)) << name;
-    EXPECT_TRUE(Data::loadUserData);
-    EXPECT_EQ(GameData::missionProgress, "Dynamic");
-    EXPECT_EQ(GameData::WeaponProgress, "Dynamic");
+    Scripts::data()->Initialize(BuiltinData::ReadText("Globals.txt"),
+                                BuiltinData::ReadText("SharedData.txt"));
+    for (const std::string& name : Scripts::data()->saveList)
+        EXPECT_TRUE(Scripts::data()->Globals->contains(name)) << name;
+    EXPECT_TRUE(Scripts::data()->loadUserData);
+    EXPECT_EQ(Scripts::gameData()->missionProgress, "Dynamic");
+    EXPECT_EQ(Scripts::gameData()->WeaponProgress, "Dynamic");
     // Every medal counter has its threshold.
-    GameData::Start();
-    for (const auto& [medal, counter] : *GameData::medalProgression)
-        EXPECT_GT(Data::Shared->at("Medals").d().at(medal).d().at("Data").i(), counter.i()) << medal;
+    Scripts::gameData()->Start();
+    for (const auto& [medal, counter] : *Scripts::gameData()->medalProgression)
+        EXPECT_GT(Scripts::data()->Shared->at("Medals").d().at(medal).d().at("Data").i(), counter.i())
+            << medal;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/Scripts.h"
 #include "core/UserData.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,9 @@ class UserDataTest : public test::CoreFixture {
 protected:
     void StartWith(const std::string& globals) {
         Storage::WriteFileAtomic(folder / "Globals.txt", globals);
-        Data::Initialize(globals, "");
+        Scripts::data()->Initialize(globals, "");
     }
-    static std::string Fresh() { return TextLoader::SaveText(*Data::Globals); }
+    static std::string Fresh() { return TextLoader::SaveText(*Scripts::data()->Globals); }
 };
 
 TEST_F(UserDataTest, LoadReplacesARecordThatCannotStand) {
@@ -67,14 +68,14 @@ TEST_F(UserDataTest, RecordOfTheStoredVersionPassesAfterAnUpdate) {
     StartWith(GlobalsText().Override("VersionNumber", "v1").str());
     UserData::Save();
     const std::string record = KeyValueStore::Instance().GetString("Save");
-    GameData::cash = 5000;  // not saved: the record must stay as it was
+    Scripts::gameData()->cash = 5000;  // not saved: the record must stay as it was
     UserData::Load();
     EXPECT_EQ(KeyValueStore::Instance().GetString("Save"), record);
 }
 
 TEST_F(UserDataTest, SaveStoresTheSavedKeysAndRewritesGlobals) {
     StartWith("// kept\n" + GlobalsText().str());
-    GameData::cash = 25;
+    Scripts::gameData()->cash = 25;
     UserData::Save();
     const std::string record = KeyValueStore::Instance().GetString("Save");
     EXPECT_EQ(record,

@@ -324,9 +324,9 @@ TEST_F(CityGeneratorTest, ABadDescriptionNamesTheFileTheEntryAndTheKey) {
              Case{", #style: [Office]", "", "City/City.txt: Districts/Downtown: missing key \"style\""},
              Case{"#kind: Downtown", "#kind: Suburb",
                   "City/City.txt: Districts/Downtown: key \"kind\": \"Suburb\" is no district kind"},
-             Case{"#spawn: [22.0, 0.2, -22.0, 315.0]", "#spawn: [22.0, 0.2, -122.0, 315.0]",
+             Case{"#spawn: [22.0, 0.2, -22.0, 45.0]", "#spawn: [22.0, 0.2, -122.0, 315.0]",
                   "City/City.txt: MissionAreas/Mission3: key \"spawn\": lies more than two blocks"},
-             Case{"#spawn: [22.0, 0.2, -22.0, 315.0]", "#spawn: [22.0, 0.2, -22.0]",
+             Case{"#spawn: [22.0, 0.2, -22.0, 45.0]", "#spawn: [22.0, 0.2, -22.0]",
                   "City/City.txt: MissionAreas/Mission3: key \"spawn\": needs 4 floats"},
          }) {
         SCOPED_TRACE(c.to);

@@ -5,11 +5,12 @@
 
 #include "core/BuiltinData.h"
 #include "core/GameData.h"
+#include "core/Scripts.h"
 #include "missions/Mission.h"
 #include "missions/MissionManager.h"
 #include "platform/SceneData.h"
 #include "platform/Transform.h"
-#include "presentation/AmbientScript.h"
+#include "presentation/AmbientManager.h"
 #include "tests/missions/MissionFixture.h"
 
 namespace kx {
@@ -37,9 +38,9 @@ protected:
 TEST_F(GameSceneMissionTest, EveryMissionSetsUpInItsOwnArea) {
     for (int n = 0; n <= 20; ++n) {
         SCOPED_TRACE(n);
-        MissionManager::SetupMission(n);
+        Scripts::missions()->SetupMission(n);
         for (int k = 0; k <= 20; ++k) EXPECT_EQ(MissionObject(k)->activeSelf(), k == n) << k;
-        const auto& c = MissionManager::content;
+        const auto& c = Scripts::missions()->content;
         ASSERT_TRUE(c.spawnPoint);
         EXPECT_EQ(c.spawnPoint->name(), "KorvexSpawn");
         EXPECT_EQ(c.spawnPoint->transform()->parent()->gameObject(), MissionObject(n));
@@ -47,21 +48,22 @@ TEST_F(GameSceneMissionTest, EveryMissionSetsUpInItsOwnArea) {
         EXPECT_EQ(c.missionMisc->transform()->parent()->gameObject(), MissionObject(n));
         EXPECT_EQ(c.missionUnits->transform()->parent()->gameObject(), MissionObject(n));
         EXPECT_EQ(bool(c.missionTraffic), n == 4 || n == 7 || n == 11);
-        EXPECT_EQ(MissionManager::missionData->targetsLeft, MissionManager::missionData->targetAmount);
+        EXPECT_EQ(Scripts::missions()->missionData->targetsLeft,
+                  Scripts::missions()->missionData->targetAmount);
     }
     EXPECT_EQ(GameObject::Find("/Mission")->GetComponents<Mission>().size(), 1u);
 }
 
 // Each mission's light is its own: set-up switches the level's ambience to the mission's style.
 TEST_F(GameSceneMissionTest, EveryMissionSetsItsAmbientStyle) {
-    AmbientManager* ambient = AmbientScript::Find();
+    AmbientManager* ambient = Scripts::ambient();
     ASSERT_NE(ambient, nullptr);
     EXPECT_EQ(ambient->ambientStyleString, "Level1");  // the menu's, as the scene loads
     std::set<std::string> styles;
     for (int n = 0; n <= 20; ++n) {
         SCOPED_TRACE(n);
-        MissionManager::SetupMission(n);
-        EXPECT_EQ(ambient->ambientStyleString, MissionManager::missionData->ambientStyle);
+        Scripts::missions()->SetupMission(n);
+        EXPECT_EQ(ambient->ambientStyleString, Scripts::missions()->missionData->ambientStyle);
         styles.insert(ambient->ambientStyleString);
     }
     EXPECT_GE(styles.size(), 5u) << "day, dusk, overcast, night and morning all appear";
@@ -69,29 +71,29 @@ TEST_F(GameSceneMissionTest, EveryMissionSetsItsAmbientStyle) {
 
 TEST_F(GameSceneMissionTest, WithoutItsOwnSpawnPointAMissionStartsAtTheDefault) {
     World::DestroyImmediate(MissionObject(5)->transform()->Find("KorvexSpawn")->gameObject());
-    MissionManager::SetupMission(5);
-    EXPECT_EQ(MissionManager::content.spawnPoint.get(), GameObject::Find("/KorvexSpawnDefault"));
+    Scripts::missions()->SetupMission(5);
+    EXPECT_EQ(Scripts::missions()->content.spawnPoint.get(), GameObject::Find("/KorvexSpawnDefault"));
 }
 
 TEST_F(GameSceneMissionTest, AFoundHiddenPackageIsRemovedFromItsMissionOnly) {
-    MissionManager::LoadMissionProgress(
+    Scripts::missionProgress()->LoadMissionProgress(
         "{\"Mission3\":{\"completed\":true.\"totalTime\":70000.\"totalScore\":900.\"hiddenPackage\":true}}");
-    MissionManager::SetupMission(3);
+    Scripts::missions()->SetupMission(3);
     World::RunFrame();
     EXPECT_EQ(MissionObject(3)->transform()->Find("HiddenPackage"), nullptr);
     EXPECT_EQ(MissionObject(3)->transform()->Find("PickUpHiddenPackage_Prefab"), nullptr);
     EXPECT_NE(MissionObject(2)->transform()->Find("HiddenPackage"), nullptr);
-    EXPECT_TRUE(MissionManager::missionData->hiddenPackage);
+    EXPECT_TRUE(Scripts::missions()->missionData->hiddenPackage);
 }
 
 TEST_F(GameSceneMissionTest, AMissionPlaysToCompletionOnTheCity) {
-    MissionManager::SetupMission(3);  // six red barrels
-    MissionManager::StartMission();
+    Scripts::missions()->SetupMission(3);  // six red barrels
+    Scripts::missions()->StartMission();
     for (int i = 0; i < 60; ++i) World::RunFrame();
-    for (int i = 0; i < 6; ++i) MissionManager::ProcessTarget("RedBarrel", 50);
-    EXPECT_EQ(MissionManager::missionResult, MissionManager::Result::Completed);
+    for (int i = 0; i < 6; ++i) Scripts::missions()->ProcessTarget("RedBarrel", 50);
+    EXPECT_EQ(Scripts::missions()->missionResult, MissionManager::Result::Completed);
     EXPECT_EQ(
-        GameData::missionProgress,
+        Scripts::gameData()->missionProgress,
         "{\"Mission3\":{\"completed\":true.\"totalTime\":1000.\"totalScore\":300.\"hiddenPackage\":false}}");
 }
 

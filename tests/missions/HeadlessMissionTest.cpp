@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/GameData.h"
-#include "missions/HeadlessMission.h"
+#include "core/Scripts.h"
+#include "flow/HeadlessMission.h"
 #include "tests/missions/MissionFixture.h"
 
 namespace kx {
@@ -56,23 +57,26 @@ TEST_F(HeadlessMissionTest, ScriptedReportsCompleteTheMissionAtTheirFrame) {
     EXPECT_EQ(outcome.frames, 30);
     EXPECT_EQ(outcome.score, 507);
     EXPECT_EQ(outcome.timeMs, 500);  // 30 frames of 1/60 s
-    EXPECT_EQ(HeadlessMission::ResultLine(outcome),
-              R"({"mission":1,"result":"complete","score":507,"time_ms":500,"frames":30})");
-    EXPECT_TRUE(MissionManager::GetMissionByID(1)->completed);
-    EXPECT_EQ(GameData::mission, 2);
+    // The scene has no ground: the hero falls from his spawn point.
+    EXPECT_EQ(
+        HeadlessMission::ResultLine(outcome),
+        R"({"mission":1,"result":"complete","score":507,"time_ms":500,"frames":30,"hero":[0.0,-10.33,0.0]})");
+    EXPECT_TRUE(Scripts::missionProgress()->GetMissionByID(1)->completed);
+    EXPECT_EQ(Scripts::gameData()->mission, 2);
 }
 
 TEST_F(HeadlessMissionTest, RunningOutOfFramesEndsTheRunNotTheMission) {
-    const std::string before = GameData::missionProgress;
+    const std::string before = Scripts::gameData()->missionProgress;
     const auto outcome = HeadlessMission::Run(2, {{"EnemySuit", 1, 3, 50}, {"EnemySuit", 10, 200, 50}}, 120);
     EXPECT_EQ(outcome.result, MissionManager::Result::None);
     EXPECT_EQ(outcome.frames, 120);
     EXPECT_EQ(outcome.score, 50);
     EXPECT_EQ(outcome.timeMs, 2000);
-    EXPECT_EQ(HeadlessMission::ResultLine(outcome),
-              R"({"mission":2,"result":"running","score":50,"time_ms":2000,"frames":120})");
-    EXPECT_TRUE(MissionManager::missionProgress.empty());
-    EXPECT_EQ(GameData::missionProgress, before);
+    EXPECT_EQ(
+        HeadlessMission::ResultLine(outcome),
+        R"({"mission":2,"result":"running","score":50,"time_ms":2000,"frames":120,"hero":[0.0,-19.33,0.0]})");
+    EXPECT_TRUE(Scripts::missionProgress()->missionProgress.empty());
+    EXPECT_EQ(Scripts::gameData()->missionProgress, before);
 }
 
 TEST_F(HeadlessMissionTest, ResultNames) {

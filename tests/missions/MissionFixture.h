@@ -6,6 +6,7 @@
 #include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/PoolManager.h"
+#include "core/Scripts.h"
 #include "missions/MissionManager.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -21,17 +22,10 @@ class MissionFixture : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        World::Reset();
         Time::Reset();
-        MissionManager::Reset();
-        PoolManager::Reset();
-        Data::Initialize(BuiltinData::ReadOrCreateGlobals(), BuiltinData::ReadText(Data::kSharedFile));
-    }
-    void TearDown() override {
-        MissionManager::Reset();
-        PoolManager::Reset();
-        World::Reset();
-        CoreFixture::TearDown();
+        gameRun->data.Initialize(BuiltinData::ReadOrCreateGlobals(),
+                                 BuiltinData::ReadText(Data::kSharedFile));
+        NewLevel();
     }
 
     // The smallest scene set-up accepts: the city groups, and missions 1 to count each with "Misc"
@@ -54,9 +48,15 @@ protected:
     }
 
     // Set up and started, as the HUD would start it.
-    static void Start(int n) {
-        MissionManager::SetupMission(n);
-        MissionManager::StartMission();
+    void Start(int n) {
+        gameLevel->missions.SetupMission(n);
+        gameLevel->missions.StartMission();
+    }
+    MissionManager& missions() { return gameLevel->missions; }
+    // A new level and no stored progress, as the next start of the game would have.
+    void FreshMissions() {
+        gameRun->missionProgress = MissionProgress{};
+        NewLevel();
     }
 };
 

@@ -6,9 +6,11 @@
 
 #include "core/Data.h"
 #include "core/GameData.h"
+#include "core/Scripts.h"
 #include "core/TextLoader.h"
 #include "core/UserData.h"
 #include "missions/MissionManager.h"
+#include "platform/Log.h"
 #include "platform/Storage.h"
 #include "tests/missions/MissionFixture.h"
 
@@ -25,11 +27,11 @@ protected:
         BuildScene(3);
     }
     // Mission 1 running with this target.
-    static void StartWithTarget(const std::string& target, int32_t amount) {
+    void StartWithTarget(const std::string& target, int32_t amount) {
         Start(1);
-        MissionManager::missionData->target = target;
-        MissionManager::missionData->targetAmount = amount;
-        MissionManager::missionData->targetsLeft = amount;
+        Scripts::missions()->missionData->target = target;
+        Scripts::missions()->missionData->targetAmount = amount;
+        Scripts::missions()->missionData->targetsLeft = amount;
     }
 };
 
@@ -64,47 +66,48 @@ TEST_F(MissionTargetsTest, ReportsCountByGroupOrKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MissionManager::Reset();
+        FreshMissions();
         StartWithTarget(c.target, c.amount);
         int completedOn = 0;
         for (size_t i = 0; i < c.reports.size(); ++i) {
-            MissionManager::ProcessTarget(c.reports[i], 10);
-            if (!completedOn && MissionManager::missionResult == Result::Completed) completedOn = int(i) + 1;
+            Scripts::missions()->ProcessTarget(c.reports[i], 10);
+            if (!completedOn && Scripts::missions()->missionResult == Result::Completed)
+                completedOn = int(i) + 1;
         }
         EXPECT_EQ(completedOn, c.completesOn);
-        EXPECT_EQ(MissionManager::missionData->targetsLeft, c.targetsLeft);
+        EXPECT_EQ(Scripts::missions()->missionData->targetsLeft, c.targetsLeft);
         // Every report adds its score, counted or not, up to the end of the run.
         const int counted = c.completesOn ? c.completesOn : int(c.reports.size());
-        EXPECT_EQ(MissionManager::missionData->score, 10 * counted);
+        EXPECT_EQ(Scripts::missions()->missionData->score, 10 * counted);
     }
 }
 
 TEST_F(MissionTargetsTest, ReportsAfterTheEndAndBeforeTheStartChangeNothing) {
-    MissionManager::SetupMission(1);
-    MissionManager::ProcessTarget("EnemySuit", 50);  // set up, not started
-    EXPECT_EQ(MissionManager::missionData->score, 0);
-    EXPECT_TRUE(MissionManager::targetProgress.empty());
+    Scripts::missions()->SetupMission(1);
+    Scripts::missions()->ProcessTarget("EnemySuit", 50);  // set up, not started
+    EXPECT_EQ(Scripts::missions()->missionData->score, 0);
+    EXPECT_TRUE(Scripts::missions()->targetProgress.empty());
     StartWithTarget("Tank", 1);
-    MissionManager::ProcessTarget("Tank", 100);
-    ASSERT_EQ(MissionManager::missionResult, Result::Completed);
-    const std::string stored = GameData::missionProgress;
-    MissionManager::ProcessTarget("Tank", 100);
-    MissionManager::ProcessTarget("Tank", 100);
-    MissionManager::FailMission();
-    MissionManager::AbortMission();
-    EXPECT_EQ(MissionManager::missionData->score, 100);
-    EXPECT_EQ(MissionManager::targetProgress["Tank"], 1);
-    EXPECT_EQ(MissionManager::missionResult, Result::Completed);
-    EXPECT_EQ(GameData::missionProgress, stored);
+    Scripts::missions()->ProcessTarget("Tank", 100);
+    ASSERT_EQ(Scripts::missions()->missionResult, Result::Completed);
+    const std::string stored = Scripts::gameData()->missionProgress;
+    Scripts::missions()->ProcessTarget("Tank", 100);
+    Scripts::missions()->ProcessTarget("Tank", 100);
+    Scripts::missions()->FailMission();
+    Scripts::missions()->AbortMission();
+    EXPECT_EQ(Scripts::missions()->missionData->score, 100);
+    EXPECT_EQ(Scripts::missions()->targetProgress["Tank"], 1);
+    EXPECT_EQ(Scripts::missions()->missionResult, Result::Completed);
+    EXPECT_EQ(Scripts::gameData()->missionProgress, stored);
 }
 
 TEST_F(MissionTargetsTest, WithMissionEndsOffAMetTargetKeepsTheMissionRunning) {
-    GameData::missionEnds = false;
+    Scripts::gameData()->missionEnds = false;
     StartWithTarget("Tank", 1);
-    MissionManager::ProcessTarget("Tank", 5);
-    EXPECT_TRUE(MissionManager::missionInProgress);
-    MissionManager::FailMission();
-    EXPECT_TRUE(MissionManager::missionInProgress);
+    Scripts::missions()->ProcessTarget("Tank", 5);
+    EXPECT_TRUE(Scripts::missions()->missionInProgress);
+    Scripts::missions()->FailMission();
+    EXPECT_TRUE(Scripts::missions()->missionInProgress);
 }
 
 TEST_F(MissionTargetsTest, MedalsAdvancedByAReport) {
@@ -117,21 +120,21 @@ TEST_F(MissionTargetsTest, MedalsAdvancedByAReport) {
           Case{"RedBarrelSmall", {3}}, Case{"Building", {7}}, Case{"OfficeBuilding", {7}},
           Case{"TrafficTaxi", {}}, Case{"EnemyBuildingRedBarrel", {6, 7, 3}}}) {
         SCOPED_TRACE(c.kind);
-        EXPECT_EQ(MissionManager::MedalsForReport(c.kind), c.medals);
+        EXPECT_EQ(MissionProgress::MedalsForReport(c.kind), c.medals);
     }
 }
 
 TEST_F(MissionTargetsTest, CompletionStoresTheRecordAndTheStringReadsBackByteExact) {
     Start(2);
-    MissionManager::missionData->time = 95000;
-    for (int i = 0; i < MissionManager::missionData->targetAmount; ++i)
-        MissionManager::ProcessTarget("EnemySoldier", 25);
-    ASSERT_EQ(MissionManager::missionResult, Result::Completed);
+    Scripts::missions()->missionData->time = 95000;
+    for (int i = 0; i < Scripts::missions()->missionData->targetAmount; ++i)
+        Scripts::missions()->ProcessTarget("EnemySoldier", 25);
+    ASSERT_EQ(Scripts::missions()->missionResult, Result::Completed);
     const int32_t score = 25 * MissionManager::BindMission(2)->targetAmount;
     const std::string expected =
         "{\"Mission2\":{\"completed\":true.\"totalTime\":95000.\"totalScore\":" + std::to_string(score) +
         ".\"hiddenPackage\":false}}";
-    EXPECT_EQ(GameData::missionProgress, expected);
+    EXPECT_EQ(Scripts::gameData()->missionProgress, expected);
     // The save wrote it into the globals file and the "Save" record.
     const std::string globals = *Storage::ReadFile(Storage::DataFolder() / "Globals.txt");
     EXPECT_NE(globals.find("MissionProgress " + expected), std::string::npos);
@@ -140,45 +143,43 @@ TEST_F(MissionTargetsTest, CompletionStoresTheRecordAndTheStringReadsBackByteExa
     EXPECT_EQ(saved.at("MissionProgress").s(), expected);
 
     // The next start reads it back into the same record and writes the same text.
-    MissionManager::Reset();
-    MissionManager::LoadMissionProgress(expected);
-    ASSERT_EQ(MissionManager::missionProgress.size(), 1u);
-    const MissionData& back = *MissionManager::GetMissionByID(2);
+    FreshMissions();
+    Scripts::missionProgress()->LoadMissionProgress(expected);
+    ASSERT_EQ(Scripts::missionProgress()->missionProgress.size(), 1u);
+    const MissionData& back = *Scripts::missionProgress()->GetMissionByID(2);
     EXPECT_EQ(back.mission, 2);
     EXPECT_EQ(back.targetsLeft, 0);
     EXPECT_EQ(back.target, "Enemy");  // bound from its shared-data entry
     EXPECT_TRUE(back.completed);
     EXPECT_EQ(back.totalTime, 95000);
     EXPECT_EQ(back.totalScore, score);
-    EXPECT_EQ(MissionManager::MissionProgressText(), expected);
+    EXPECT_EQ(Scripts::missionProgress()->MissionProgressText(), expected);
 }
 
 TEST_F(MissionTargetsTest, LoadingProgress) {
-    MissionManager::LoadMissionProgress("Dynamic");
-    EXPECT_TRUE(MissionManager::missionProgress.empty());
-    MissionManager::LoadMissionProgress(
+    Scripts::missionProgress()->LoadMissionProgress("Dynamic");
+    EXPECT_TRUE(Scripts::missionProgress()->missionProgress.empty());
+    Scripts::missionProgress()->LoadMissionProgress(
         "{\"Mission3\":{\"completed\":false.\"totalTime\":0.\"totalScore\":0.\"hiddenPackage\":true}."
         "\"Mission10\":{\"completed\":true.\"totalTime\":70000.\"totalScore\":5000.\"hiddenPackage\":false}"
         "}");
-    ASSERT_EQ(MissionManager::missionProgress.size(), 2u);
-    EXPECT_EQ(MissionManager::GetMissionIndex(*MissionManager::GetMissionByID(10)), 1);
-    EXPECT_TRUE(MissionManager::GetMissionByID(3)->hiddenPackage);
-    EXPECT_EQ(MissionManager::GetMissionByID(10)->target, "Helicopter");
-    EXPECT_EQ(MissionManager::GetMissionByID(4), nullptr);
+    ASSERT_EQ(Scripts::missionProgress()->missionProgress.size(), 2u);
+    EXPECT_EQ(Scripts::missionProgress()->GetMissionIndex(*Scripts::missionProgress()->GetMissionByID(10)),
+              1);
+    EXPECT_TRUE(Scripts::missionProgress()->GetMissionByID(3)->hiddenPackage);
+    EXPECT_EQ(Scripts::missionProgress()->GetMissionByID(10)->target, "Helicopter");
+    EXPECT_EQ(Scripts::missionProgress()->GetMissionByID(4), nullptr);
     // Loading again keeps one record per mission.
-    MissionManager::LoadMissionProgress(
+    Scripts::missionProgress()->LoadMissionProgress(
         "{\"Mission3\":{\"completed\":true.\"totalTime\":5.\"totalScore\":6.\"hiddenPackage\":false}}");
-    EXPECT_EQ(MissionManager::missionProgress.size(), 2u);
-    EXPECT_EQ(MissionManager::GetMissionByID(3)->totalTime, 5);
+    EXPECT_EQ(Scripts::missionProgress()->missionProgress.size(), 2u);
+    EXPECT_EQ(Scripts::missionProgress()->GetMissionByID(3)->totalTime, 5);
 
     struct Bad {
         const char* text;
         const char* error;
     };
     for (const Bad& b : {
-             Bad{"{\"Mission99\":{\"completed\":true.\"totalTime\":1.\"totalScore\":1.\"hiddenPackage\":"
-                 "false}}",
-                 "SharedData.txt: Missions: missing key \"Mission99\""},
              Bad{"{\"Level3\":{\"completed\":true.\"totalTime\":1.\"totalScore\":1.\"hiddenPackage\":false}}",
                  "MissionProgress: member \"Level3\" is not Mission<number>"},
              Bad{"{\"Mission3x\":{\"completed\":true}}",
@@ -186,55 +187,79 @@ TEST_F(MissionTargetsTest, LoadingProgress) {
              Bad{"{\"Mission3\":{\"completed\":true}}", "MissionProgress: Mission3 has no \"totalTime\""},
          }) {
         SCOPED_TRACE(b.text);
-        EXPECT_EQ(test::DataErrorOf([&] { MissionManager::LoadMissionProgress(b.text); }), b.error);
+        EXPECT_EQ(test::DataErrorOf([&] { Scripts::missionProgress()->LoadMissionProgress(b.text); }),
+                  b.error);
     }
 }
 
 TEST_F(MissionTargetsTest, AFailedFirstRunStoresANotCompletedRecordWithoutScoreOrTime) {
     Start(1);
-    MissionManager::missionData->time = 40000;
-    MissionManager::ProcessTarget("EnemySuit", 300);
-    MissionManager::FailMission();
-    EXPECT_EQ(MissionManager::missionResult, Result::Failed);
-    EXPECT_FALSE(MissionManager::missionInProgress);
-    EXPECT_FALSE(Data::pausingAllowed);
+    Scripts::missions()->missionData->time = 40000;
+    Scripts::missions()->ProcessTarget("EnemySuit", 300);
+    Scripts::missions()->FailMission();
+    EXPECT_EQ(Scripts::missions()->missionResult, Result::Failed);
+    EXPECT_FALSE(Scripts::missions()->missionInProgress);
+    EXPECT_FALSE(Scripts::data()->pausingAllowed);
     EXPECT_EQ(
-        GameData::missionProgress,
+        Scripts::gameData()->missionProgress,
         "{\"Mission1\":{\"completed\":false.\"totalTime\":0.\"totalScore\":0.\"hiddenPackage\":false}}");
-    EXPECT_EQ(GameData::mission, 1);  // failing does not step on
+    EXPECT_EQ(Scripts::gameData()->mission, 1);  // failing does not step on
 }
 
 TEST_F(MissionTargetsTest, AbortStoresTheRunLikeAFailure) {
     Start(1);
-    MissionManager::ProcessTarget("EnemySuit", 300);
-    MissionManager::AbortMission();
-    EXPECT_EQ(MissionManager::missionResult, Result::Aborted);
+    Scripts::missions()->ProcessTarget("EnemySuit", 300);
+    Scripts::missions()->AbortMission();
+    EXPECT_EQ(Scripts::missions()->missionResult, Result::Aborted);
     EXPECT_EQ(
-        GameData::missionProgress,
+        Scripts::gameData()->missionProgress,
         "{\"Mission1\":{\"completed\":false.\"totalTime\":0.\"totalScore\":0.\"hiddenPackage\":false}}");
 }
 
 // Completing mission 1 in the given time and score, with the stored record of earlier runs.
 void CompleteRun(int32_t time, int32_t score) {
-    MissionManager::SetupMission(1);
-    MissionManager::StartMission();
-    MissionManager::missionData->time = time;
-    MissionManager::missionData->target = "Tank";
-    MissionManager::missionData->targetAmount = 1;
-    MissionManager::ProcessTarget("Tank", score);
-    ASSERT_EQ(MissionManager::missionResult, Result::Completed);
+    Scripts::missions()->SetupMission(1);
+    Scripts::missions()->StartMission();
+    Scripts::missions()->missionData->time = time;
+    Scripts::missions()->missionData->target = "Tank";
+    Scripts::missions()->missionData->targetAmount = 1;
+    Scripts::missions()->ProcessTarget("Tank", score);
+    ASSERT_EQ(Scripts::missions()->missionResult, Result::Completed);
+}
+
+// After a data update drops a mission, its stored record is still the player's: start-up goes on,
+// and every save writes it back as it was.
+TEST_F(MissionTargetsTest, ARecordOfAMissionTheDataNoLongerHasIsKeptThroughSaves) {
+    const std::string gone =
+        "\"Mission99\":{\"completed\":true.\"totalTime\":4321.\"totalScore\":77.\"hiddenPackage\":true}";
+    Log::StartCapture();
+    Scripts::missionProgress()->LoadMissionProgress(
+        "{" + gone +
+        ".\"Mission1\":{\"completed\":false.\"totalTime\":0.\"totalScore\":0.\"hiddenPackage\":false}}");
+    const std::vector<Log::Line> lines = Log::StopCapture();
+    ASSERT_EQ(Scripts::missionProgress()->missionProgress.size(), 2u);
+    size_t warnings = 0;
+    for (const Log::Line& line : lines)
+        if (line.level == LogLevel::Warning && line.message.find("Mission99") != std::string::npos)
+            ++warnings;
+    EXPECT_EQ(warnings, 1u);
+
+    CompleteRun(60000, 500);
+    const std::string saved = Scripts::gameData()->missionProgress;
+    EXPECT_NE(saved.find(gone), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"Mission1\":{\"completed\":true"), std::string::npos) << saved;
 }
 
 TEST_F(MissionTargetsTest, BestTimeAndScoreMerge) {
     CompleteRun(95000, 300);
-    EXPECT_EQ(MissionManager::GetMissionByID(1)->totalTime, 95000);
+    EXPECT_EQ(Scripts::missionProgress()->GetMissionByID(1)->totalTime, 95000);
     CompleteRun(90000, 200);
-    EXPECT_EQ(MissionManager::GetMissionByID(1)->totalTime, 90000);
-    EXPECT_EQ(MissionManager::GetMissionByID(1)->totalScore, 300);
+    EXPECT_EQ(Scripts::missionProgress()->GetMissionByID(1)->totalTime, 90000);
+    EXPECT_EQ(Scripts::missionProgress()->GetMissionByID(1)->totalScore, 300);
     CompleteRun(99000, 500);
-    EXPECT_EQ(MissionManager::GetMissionByID(1)->totalTime, 90000);
-    EXPECT_EQ(MissionManager::GetMissionByID(1)->totalScore, 500);
-    EXPECT_EQ(MissionManager::missionProgress.size(), 1u);
+    EXPECT_EQ(Scripts::missionProgress()->GetMissionByID(1)->totalTime, 90000);
+    EXPECT_EQ(Scripts::missionProgress()->GetMissionByID(1)->totalScore, 500);
+    EXPECT_EQ(Scripts::missionProgress()->missionProgress.size(), 1u);
 }
 
 // A failed or aborted first run stores time 0; a later completion must still record its own time,
@@ -242,30 +267,30 @@ TEST_F(MissionTargetsTest, BestTimeAndScoreMerge) {
 TEST_F(MissionTargetsTest, ACompletionAfterAFailedFirstRunKeepsItsTime) {
     for (bool abort : {false, true}) {
         SCOPED_TRACE(abort ? "aborted" : "failed");
-        MissionManager::Reset();
+        FreshMissions();
         Start(1);
-        abort ? MissionManager::AbortMission() : MissionManager::FailMission();
-        ASSERT_EQ(MissionManager::GetMissionByID(1)->totalTime, 0);
+        abort ? Scripts::missions()->AbortMission() : Scripts::missions()->FailMission();
+        ASSERT_EQ(Scripts::missionProgress()->GetMissionByID(1)->totalTime, 0);
         CompleteRun(80000, 100);
-        EXPECT_TRUE(MissionManager::GetMissionByID(1)->completed);
-        EXPECT_EQ(MissionManager::GetMissionByID(1)->totalTime, 80000);
+        EXPECT_TRUE(Scripts::missionProgress()->GetMissionByID(1)->completed);
+        EXPECT_EQ(Scripts::missionProgress()->GetMissionByID(1)->totalTime, 80000);
         CompleteRun(85000, 100);
-        EXPECT_EQ(MissionManager::GetMissionByID(1)->totalTime, 80000);
+        EXPECT_EQ(Scripts::missionProgress()->GetMissionByID(1)->totalTime, 80000);
         // A later failure leaves the best time alone.
         Start(1);
-        MissionManager::FailMission();
-        EXPECT_EQ(MissionManager::GetMissionByID(1)->totalTime, 80000);
-        EXPECT_TRUE(MissionManager::GetMissionByID(1)->completed);
+        Scripts::missions()->FailMission();
+        EXPECT_EQ(Scripts::missionProgress()->GetMissionByID(1)->totalTime, 80000);
+        EXPECT_TRUE(Scripts::missionProgress()->GetMissionByID(1)->completed);
     }
 }
 
 TEST_F(MissionTargetsTest, AFoundHiddenPackageIsKeptByLaterRuns) {
     Start(1);
-    MissionManager::missionData->hiddenPackage = true;
-    MissionManager::AbortMission();
+    Scripts::missions()->missionData->hiddenPackage = true;
+    Scripts::missions()->AbortMission();
     Start(1);
-    MissionManager::AbortMission();
-    EXPECT_TRUE(MissionManager::GetMissionByID(1)->hiddenPackage);
+    Scripts::missions()->AbortMission();
+    EXPECT_TRUE(Scripts::missionProgress()->GetMissionByID(1)->hiddenPackage);
 }
 
 TEST_F(MissionTargetsTest, NextMissionUnlocksAndLoops) {
@@ -285,21 +310,21 @@ TEST_F(MissionTargetsTest, NextMissionUnlocksAndLoops) {
         KeyValueStore& store = KeyValueStore::Instance();
         store.SetInt("TUT_PREF", c.tutPref);
         store.SetInt("MISSIONS_PREF", c.missionsPref);
-        GameData::RunningMission = c.runningMission;
-        GameData::mission = c.mission;
-        GameData::loopMissionsAt = c.loopAt;
-        MissionManager::NextMission();
+        Scripts::gameData()->RunningMission = c.runningMission;
+        Scripts::gameData()->mission = c.mission;
+        Scripts::gameData()->loopMissionsAt = c.loopAt;
+        Scripts::missions()->NextMission();
         EXPECT_EQ(store.GetInt("TUT_PREF"), c.expectTut);
         EXPECT_EQ(store.GetInt("MISSIONS_PREF"), c.expectMissionsPref);
-        EXPECT_EQ(GameData::mission, c.expectMission);
+        EXPECT_EQ(Scripts::gameData()->mission, c.expectMission);
     }
 }
 
 TEST_F(MissionTargetsTest, CompletingTheLoopMissionGoesBackToTheFirst) {
-    GameData::loopMissionsAt = 3;
-    GameData::mission = 3;
+    Scripts::gameData()->loopMissionsAt = 3;
+    Scripts::gameData()->mission = 3;
     CompleteRun(1000, 1);  // mission 1's record, but the step is from GameData.mission
-    EXPECT_EQ(GameData::mission, 1);
+    EXPECT_EQ(Scripts::gameData()->mission, 1);
 }
 
 }  // namespace

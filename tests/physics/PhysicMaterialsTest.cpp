@@ -202,6 +202,7 @@ protected:
                 {"type": "BoxCollider", "size": [20, 1, 20], "physicMaterial": ")" +
                 floorMaterial + R"("}]}]})",
             "Prefabs/Floor.json");
+        SceneData::ClearCache();  // the same names now stand for other templates
         Build(R"({"objects": [{"prefab": "Floor"}, {"prefab": "Ball", "position": [0, 2.25, 0]}]})");
         Rigidbody* ball = GameObject::Find("Ball")->GetComponent<Rigidbody>();
         bool bounced = false;

@@ -6,6 +6,7 @@
 
 #include "core/BuiltinData.h"
 #include "core/DataError.h"
+#include "core/Scripts.h"
 #include "core/TextLoader.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -47,7 +48,7 @@ protected:
         Materials::Reset();
         MissionFixture::TearDown();
     }
-    AmbientManager& ambient() { return script->ambient; }
+    static AmbientManager& ambient() { return *Scripts::ambient(); }
     int LitLamps() const {
         int lit = 0;
         for (GameObject* h : head)
@@ -55,10 +56,11 @@ protected:
         return lit;
     }
     // Adds (or replaces) a style of the shared data, written as a line of the data format.
-    static void AddStyle(const std::string& line) {
+    void AddStyle(const std::string& line) {
         Dictionary parsed;
         TextLoader::LoadText(line, parsed);
-        for (const auto& [name, entry] : parsed) Data::Shared->at("AmbientStyle").d().set(name, entry);
+        for (const auto& [name, entry] : parsed)
+            gameRun->data.Shared->at("AmbientStyle").d().set(name, entry);
     }
 
     Light* sun = nullptr;
@@ -123,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(AmbientManager, Styles,
                                                      Color(255, 249, 218, 255) / 255.0f,
                                                      1.0f,
                                                      0.6f,
-                                                     {46, 150},
+                                                     {44, 170},
                                                      Color(205, 220, 236, 255) / 255.0f,
                                                      700,
                                                      false,

@@ -71,10 +71,11 @@ TEST_F(AudioDataTest, EverySoundTheGameNamesHasARecipe) {
 }
 
 TEST_F(AudioDataTest, BuiltInSoundSetsCoverTheGameAndLoopWhereLoopsArePlayed) {
-    Data::Initialize(BuiltinData::ReadText("Globals.txt"), BuiltinData::ReadText("SharedData.txt"));
-    Scripts::Initialize();
-    AudioManager& audio = *Scripts::audioManager;
-    const Dictionary& sets = Data::Shared->at("SoundSet").d();
+    Scripts::data()->Initialize(BuiltinData::ReadText("Globals.txt"),
+                                BuiltinData::ReadText("SharedData.txt"));
+    gameRun->CreateServices();
+    AudioManager& audio = *Scripts::audio();
+    const Dictionary& sets = Scripts::data()->Shared->at("SoundSet").d();
     for (const std::string& set : kSets) {
         SCOPED_TRACE(set);
         EXPECT_TRUE(sets.contains(set));

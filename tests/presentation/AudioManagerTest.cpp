@@ -42,14 +42,14 @@ protected:
         World::SetFrameTime(kFrame);
         Audio::Reset();
         AudioClips::Reset();
-        Data::Initialize(GlobalsText().str(), kSoundSets);
-        Data::sfx = true;
-        Data::music = true;
-        Data::muteAllSound = false;
-        Data::sfxVolume = 1.0f;
-        Data::musicVolume = 1.0f;
-        Scripts::Initialize();
-        audio = Scripts::audioManager.get();
+        Scripts::data()->Initialize(GlobalsText().str(), kSoundSets);
+        Scripts::data()->sfx = true;
+        Scripts::data()->music = true;
+        Scripts::data()->muteAllSound = false;
+        Scripts::data()->sfxVolume = 1.0f;
+        Scripts::data()->musicVolume = 1.0f;
+        gameRun->CreateServices();
+        audio = Scripts::audio();
         // small clips of known lengths
         Recipe("Audio/SFX/Interface/Select.json", 1.5f);
         Recipe("Audio/SFX/Interface/LowHealth.json", 0.5f);
@@ -71,7 +71,7 @@ protected:
         std::ofstream(clips / name) << R"({"length": )" << seconds
                                     << R"(, "layers": [{"type": "sine", "freq": 440}]})";
     }
-    static GameObject* GameAudio() { return AudioManager::audioGameObject.get(); }
+    static GameObject* GameAudio() { return Scripts::audio()->audioGameObject.get(); }
     static SilentDevice& Silent() { return *Audio::Silent(); }
 
     TempFolder clips;
@@ -83,14 +83,14 @@ TEST_F(AudioManagerTest, InitializeMakesOneManagerWithTheListenerOnGameAudio) {
     ASSERT_NE(GameAudio(), nullptr);
     EXPECT_EQ(GameAudio()->name(), "GameAudio");
     EXPECT_EQ(Audio::Listener(), GameAudio()->GetComponent<AudioListener>());
-    Scripts::Initialize();
-    EXPECT_EQ(Scripts::audioManager.get(), audio) << "made once";
+    gameRun->CreateServices();
+    EXPECT_EQ(Scripts::audio(), audio) << "made once";
     World::ClearScene();
     EXPECT_NE(GameAudio(), nullptr) << "survives scene loads";
 }
 
 TEST_F(AudioManagerTest, UnplacedEffectsGetAFreshSourceEachOnGameAudio) {
-    Data::sfxVolume = 0.5f;
+    Scripts::data()->sfxVolume = 0.5f;
     audio->PlaySFX("Interface/Select");
     audio->PlaySFX("Interface/Select", 0.4f);
     ASSERT_EQ(audio->effectsAudioSources.size(), 2u);
@@ -146,7 +146,7 @@ TEST_F(AudioManagerTest, StopFindAndRelevelTheNewestSourceOfAClip) {
     EXPECT_EQ(audio->GetSFX("Interface/Select"), nullptr) << "the group is not part of a clip's name";
     EXPECT_EQ(audio->GetSFX("Nothing"), nullptr);
 
-    Data::sfxVolume = 0.5f;
+    Scripts::data()->sfxVolume = 0.5f;
     audio->SetSFXVolume("Select", 0.5f);
     EXPECT_FLOAT_EQ(newer->volume, 0.25f);
     EXPECT_FLOAT_EQ(older->volume, 1.0f);
@@ -172,20 +172,20 @@ TEST_F(AudioManagerTest, StopFindAndRelevelTheNewestSourceOfAClip) {
 }
 
 TEST_F(AudioManagerTest, MuteFollowsTheSettingsAndTheMuteKeyTurnsEverythingOnOrOff) {
-    Data::sfx = false;
+    Scripts::data()->sfx = false;
     audio->PlaySFX("Interface/Select", 1.0f, -1);
     audio->PlayMusic("GameMusic", 1.0f, -1);
     audio->PlaySFX3D("Weapons/M4Fire", GameObject::Create("Gun"), "Full");
     EXPECT_TRUE(audio->effectsAudioSources[0]->mute) << "effects off";
     EXPECT_TRUE(audio->effectsAudioSources[1]->mute) << "placed ones too";
     EXPECT_FALSE(audio->musicAudioSources[0]->mute);
-    Data::muteAllSound = true;
+    Scripts::data()->muteAllSound = true;
     audio->PlayMusic("Results", 1.0f, -1);
     EXPECT_TRUE(audio->musicAudioSources[1]->mute) << "everything muted";
-    Data::muteAllSound = false;
+    Scripts::data()->muteAllSound = false;
 
     int panelRefreshes = 0;
-    AudioManager::settingsPanelRefresh = [&] { ++panelRefreshes; };
+    Scripts::audio()->settingsPanelRefresh = [&] { ++panelRefreshes; };
     Input::Reset();
     auto frame = [] { Input::Latch(kFrame); };
     auto releaseM = [&] {
@@ -197,23 +197,23 @@ TEST_F(AudioManagerTest, MuteFollowsTheSettingsAndTheMuteKeyTurnsEverythingOnOrO
     Input::Devices().OnKey(KeyCode::M, true);
     frame();
     audio->Update();
-    EXPECT_FALSE(Data::muteAllSound) << "held, not released: no change";
+    EXPECT_FALSE(Scripts::data()->muteAllSound) << "held, not released: no change";
     Input::Devices().OnKey(KeyCode::M, false);
     frame();
     audio->Update();
-    EXPECT_TRUE(Data::muteAllSound);
-    EXPECT_FALSE(Data::sfx);
-    EXPECT_FALSE(Data::music);
+    EXPECT_TRUE(Scripts::data()->muteAllSound);
+    EXPECT_FALSE(Scripts::data()->sfx);
+    EXPECT_FALSE(Scripts::data()->music);
     for (const auto& s : audio->effectsAudioSources) EXPECT_TRUE(s->mute);
     for (const auto& s : audio->musicAudioSources) EXPECT_TRUE(s->mute);
     frame();
     audio->Update();
-    EXPECT_TRUE(Data::muteAllSound) << "a release counts in its own frame only";
+    EXPECT_TRUE(Scripts::data()->muteAllSound) << "a release counts in its own frame only";
     releaseM();
     audio->Update();
-    EXPECT_FALSE(Data::muteAllSound);
-    EXPECT_TRUE(Data::sfx) << "on, whatever it was before";
-    EXPECT_TRUE(Data::music);
+    EXPECT_FALSE(Scripts::data()->muteAllSound);
+    EXPECT_TRUE(Scripts::data()->sfx) << "on, whatever it was before";
+    EXPECT_TRUE(Scripts::data()->music);
     for (const auto& s : audio->effectsAudioSources) EXPECT_FALSE(s->mute);
     for (const auto& s : audio->musicAudioSources) EXPECT_FALSE(s->mute);
     EXPECT_EQ(panelRefreshes, 2);
@@ -222,7 +222,7 @@ TEST_F(AudioManagerTest, MuteFollowsTheSettingsAndTheMuteKeyTurnsEverythingOnOrO
 }
 
 TEST_F(AudioManagerTest, WholeListVolumeDropsThePlayFactorAndKeepsDeadEntries) {
-    Data::musicVolume = 0.5f;
+    Scripts::data()->musicVolume = 0.5f;
     audio->PlayMusic("GameMusic", 0.2f, -1);
     audio->PlayMusic("Results", 1.0f, -1, GameObject::Create("Radio"));
     EXPECT_FLOAT_EQ(audio->musicAudioSources[0]->volume, 0.1f);
@@ -256,7 +256,7 @@ TEST_F(AudioManagerTest, FinishedSourcesLeaveTheListsOnTheSixtiethUpdate) {
 }
 
 TEST_F(AudioManagerTest, PlacedEffectsTakeTheDefaultsThenTheirSet) {
-    Data::sfxVolume = 0.5f;
+    Scripts::data()->sfxVolume = 0.5f;
     struct Case {
         const char* set;
         float volume, pitch, blend, minDistance, maxDistance;
@@ -352,7 +352,7 @@ TEST_F(AudioManagerTest, FailuresAreLoggedWithTheirOwnWordsAndPlayNothing) {
           "SFX sound not found: Audio/SFX/Weapons/Nope_SFX"}},
     };
     for (const Case& c : cases) {
-        GameData::soundDebug = c.debug;
+        Scripts::gameData()->soundDebug = c.debug;
         Log::StartCapture();
         c.play();
         std::vector<std::string> lines;
@@ -380,8 +380,9 @@ TEST_F(AudioManagerTest, SetValueOfTheWrongKindNamesFileSetAndKey) {
 }
 
 TEST_F(AudioManagerTest, SectionWithoutDefaultPlaysWithTheBuiltInSettingsAndSaysSoOnce) {
-    Data::Initialize(GlobalsText().str(), "SoundSet_Begin\nFireGun [#Volume: 1.0]\nSoundSet_End\n");
-    Data::sfxVolume = 1.0f;
+    Scripts::data()->Initialize(GlobalsText().str(),
+                                "SoundSet_Begin\nFireGun [#Volume: 1.0]\nSoundSet_End\n");
+    Scripts::data()->sfxVolume = 1.0f;
     GameObject* thing = GameObject::Create("Thing");
     Log::StartCapture();
     audio->PlaySFX3D("Weapons/M4Fire", thing, "Aiming");

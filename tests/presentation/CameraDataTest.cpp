@@ -4,6 +4,7 @@
 
 #include "core/BuiltinData.h"
 #include "core/GenericFunctionsScript.h"
+#include "core/Scripts.h"
 #include "presentation/CameraData.h"
 #include "tests/presentation/CameraFixture.h"
 
@@ -58,7 +59,7 @@ TEST_F(CameraSharedData, EverySetTheGameUsesExistsAndBinds) {
 TEST_F(CameraSharedData, TheHeroOnFootIsFollowedByHisObjectsName) {
     GameObject* hero = GameObject::Create("Korvex_Prefab");
     MakeCamera();
-    CameraManager::UpdateSettings("Korvex");
+    Scripts::cameras()->UpdateSettings("Korvex");
     EXPECT_EQ(Script().follow.target.get(), hero);
     EXPECT_TRUE(Script().mouseSettings.mouseLookY);
 }

@@ -7,6 +7,7 @@
 #include "core/Data.h"
 #include "core/DicEntry.h"
 #include "core/GameData.h"
+#include "core/Scripts.h"
 #include "core/TextLoader.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -49,35 +50,31 @@ class CameraFixture : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        World::Reset();
         Time::Reset();
         Physics::Reset();
         Random::Reset();
-        CameraManager::Reset();
         Input::Reset();
-        AudioManager::Reset();
         UseSharedText(kCameraTestData);
+        NewLevel();
     }
     void TearDown() override {
-        CameraManager::Reset();
-        Input::Reset();
-        AudioManager::Reset();
-        World::Reset();
-        Physics::Reset();
         CoreFixture::TearDown();
+        Input::Reset();
+        Physics::Reset();
     }
-    static void UseSharedText(std::string_view text) {
-        Data::Shared = std::make_shared<Dictionary>();
-        TextLoader::LoadText(text, *Data::Shared);
+    void UseSharedText(std::string_view text) {
+        gameRun->data.Shared = std::make_shared<Dictionary>();
+        TextLoader::LoadText(text, *gameRun->data.Shared);
     }
+    CameraManager& cameras() { return gameLevel->cameras; }
     // Initialised registry with one camera, the active one.
-    static GameObject* MakeCamera() {
-        CameraManager::Initialize();
-        return CameraManager::AddCamera();
+    GameObject* MakeCamera() {
+        cameras().Initialize();
+        return cameras().AddCamera();
     }
-    static CameraScript& Script() { return *CameraManager::activeCameraScript; }
-    static Camera& Lens() { return *Script().cameraObject; }
-    static Transform& CameraTransform() { return *CameraManager::activeCamera->transform(); }
+    CameraScript& Script() { return *cameras().activeCameraScript; }
+    Camera& Lens() { return *Script().cameraObject; }
+    Transform& CameraTransform() { return *cameras().activeCamera->transform(); }
     static GameObject* Hero(const Vec3& at = {0, 0, 0}) {
         GameObject* hero = GameObject::Create("Hero");
         hero->transform()->SetPosition(at);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Scripts.h"
 #include "platform/Collider.h"
 #include "presentation/SkyboxCameraScript.h"
 #include "tests/presentation/CameraFixture.h"
@@ -15,9 +16,9 @@ using test::ExpectNear;
 
 class CameraFollowTest : public CameraFixture {
 protected:
-    static Vec3 Forward() { return CameraTransform().forward(); }
-    static Vec3 LookAtPivot() { return Script().follow.cameraLookAt->transform()->position(); }
-    static void ExpectLooksAt(const Vec3& point) {
+    Vec3 Forward() { return CameraTransform().forward(); }
+    Vec3 LookAtPivot() { return Script().follow.cameraLookAt->transform()->position(); }
+    void ExpectLooksAt(const Vec3& point) {
         ExpectNear(Forward(), Math::SafeNormalize(point - CameraTransform().position()), 1e-3f);
     }
     static void AxisReturns(float mouseX, float mouseY) {
@@ -29,7 +30,7 @@ protected:
 TEST_F(CameraFollowTest, CameraSitsAtThePositionPivotAndLooksAtTheLookAtPivot) {
     Hero({3, 0, 4});
     MakeCamera();
-    CameraManager::UpdateSettings("Chase");
+    Scripts::cameras()->UpdateSettings("Chase");
     World::RunFrames(1);
     // Pivot at the hero + (0, 1, 0); offsets in the pivot's (world-aligned) axes.
     ExpectNear(CameraTransform().position(), {3, 3, -1});
@@ -41,7 +42,7 @@ TEST_F(CameraFollowTest, AnAttachedPivotTurnsWithTheTarget) {
     GameObject* hero = Hero({10, 0, 0});
     hero->transform()->SetEulerAngles({0, 90, 0});  // facing +x
     MakeCamera();
-    CameraManager::UpdateSettings("Attached");
+    Scripts::cameras()->UpdateSettings("Attached");
     World::RunFrames(1);
     EXPECT_EQ(Script().follow.cameraTarget->transform()->parent(), hero->transform());
     ExpectNear(CameraTransform().position(), {5, 3, 0});
@@ -54,7 +55,7 @@ TEST_F(CameraFollowTest, AnAttachedPivotTurnsWithTheTarget) {
 
 TEST_F(CameraFollowTest, TheCameraStaysStillWithoutATarget) {
     MakeCamera();
-    CameraManager::UpdateSettings("Nowhere");  // names no scene object
+    Scripts::cameras()->UpdateSettings("Nowhere");  // names no scene object
     EXPECT_FALSE(Script().follow.target);
     World::RunFrames(1);
     const Vec3 at = CameraTransform().position();
@@ -66,7 +67,7 @@ TEST_F(CameraFollowTest, TheCameraStaysStillWithoutATarget) {
 TEST_F(CameraFollowTest, PivotsLostWithTheirTargetAreBuiltAgain) {
     GameObject* hero = Hero();
     MakeCamera();
-    CameraManager::UpdateSettings("Attached");
+    Scripts::cameras()->UpdateSettings("Attached");
     World::RunFrames(1);
     Destroy(hero);  // the attached pivots go with it
     World::RunFrames(1);
@@ -81,7 +82,7 @@ TEST_F(CameraFollowTest, PivotsLostWithTheirTargetAreBuiltAgain) {
 TEST_F(CameraFollowTest, SmoothingConvergesWithoutOvershoot) {
     Hero();
     MakeCamera();
-    CameraManager::UpdateSettings("Smooth");
+    Scripts::cameras()->UpdateSettings("Smooth");
     const Vec3 wanted{0, 2, -5};
     // At 60 frames a second each frame closes part of the gap and never passes the wanted point.
     float gap = Math::Length(wanted - CameraTransform().position());
@@ -100,7 +101,7 @@ TEST_F(CameraFollowTest, SmoothingConvergesWithoutOvershoot) {
 TEST_F(CameraFollowTest, ALongFrameLandsOnTheWantedPointInsteadOfPassingIt) {
     GameObject* hero = Hero();
     MakeCamera();
-    CameraManager::UpdateSettings("Smooth");
+    Scripts::cameras()->UpdateSettings("Smooth");
     World::RunFrame(1.0f / 60.0f);
     hero->transform()->SetPosition({0, 0, 30});
     // (deltaTime + smoothed + real) / 3 x 15 is well above 1 for a half-second frame.
@@ -126,7 +127,7 @@ TEST_F(CameraFollowTest, ObstaclesPullTheCameraInFrontOfThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CameraManager::Reset();
+        Scripts::cameras()->Reset();
         World::Reset();
         Physics::Reset();
         Hero();
@@ -135,7 +136,7 @@ TEST_F(CameraFollowTest, ObstaclesPullTheCameraInFrontOfThem) {
         wall->transform()->SetPosition({0, 0, c.wallZ});
         wall->AddComponent<BoxCollider>()->SetSize({6, 6, 1});
         MakeCamera();
-        CameraManager::UpdateSettings("Blocked");
+        Scripts::cameras()->UpdateSettings("Blocked");
         World::RunFrames(1);
         ExpectNear(CameraTransform().position(), {0, 0, c.cameraZ}, 1e-3f);
         EXPECT_NEAR(Lens().nearClipPlane, c.nearPlane, 1e-4f);
@@ -152,15 +153,15 @@ TEST_F(CameraFollowTest, ObstaclesPullTheCameraInFrontOfThem) {
 TEST_F(CameraFollowTest, ShakeDiesOutInOneSecondOfTheCamerasClock) {
     Hero();
     MakeCamera();
-    CameraManager::UpdateSettings("Chase");
+    Scripts::cameras()->UpdateSettings("Chase");
     World::RunFrames(1);
     const Vec3 calm = Forward();
-    CameraManager::activeCameraData->shakeIntensity = 13.33f;
+    Scripts::cameras()->activeCameraData->shakeIntensity = 13.33f;
     World::RunFrames(30);
-    EXPECT_NEAR(CameraManager::activeCameraData->shakeIntensity, 6.665f, 0.01f);
+    EXPECT_NEAR(Scripts::cameras()->activeCameraData->shakeIntensity, 6.665f, 0.01f);
     EXPECT_GT(Math::Angle(calm, Forward()), 0.1f);  // it shook
     World::RunFrames(31);
-    EXPECT_FLOAT_EQ(CameraManager::activeCameraData->shakeIntensity, 0.0f);
+    EXPECT_FLOAT_EQ(Scripts::cameras()->activeCameraData->shakeIntensity, 0.0f);
 }
 
 TEST_F(CameraFollowTest, InPauseOnlyACameraOnTheRealClockLosesItsShake) {
@@ -170,16 +171,16 @@ TEST_F(CameraFollowTest, InPauseOnlyACameraOnTheRealClockLosesItsShake) {
     };
     for (const Case& c : {Case{"Chase", 5.0f}, Case{"Unscaled", 0.0f}}) {
         SCOPED_TRACE(c.set);
-        CameraManager::Reset();
+        Scripts::cameras()->Reset();
         World::Reset();
         Time::Reset();
         Hero();
         MakeCamera();
-        CameraManager::UpdateSettings(c.set);
+        Scripts::cameras()->UpdateSettings(c.set);
         Time::SetTimeScale(0);
-        CameraManager::activeCameraData->shakeIntensity = 5;
+        Scripts::cameras()->activeCameraData->shakeIntensity = 5;
         World::RunFrames(60);
-        EXPECT_FLOAT_EQ(CameraManager::activeCameraData->shakeIntensity, c.after);
+        EXPECT_FLOAT_EQ(Scripts::cameras()->activeCameraData->shakeIntensity, c.after);
     }
 }
 
@@ -200,14 +201,14 @@ TEST_F(CameraFollowTest, PitchInputIsScaledClampedAndCanBeInverted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CameraManager::Reset();
+        Scripts::cameras()->Reset();
         World::Reset();
         Hero();
-        GameData::mouseSensitivity = 1.5f;
-        GameData::invertMouse = c.invert;
+        Scripts::gameData()->mouseSensitivity = 1.5f;
+        Scripts::gameData()->invertMouse = c.invert;
         MakeCamera();
-        CameraManager::UpdateSettings("Look");
-        CameraManager::AllowInput(true);
+        Scripts::cameras()->UpdateSettings("Look");
+        Scripts::cameras()->AllowInput(true);
         AxisReturns(0, c.axis);
         World::RunFrames(c.frames);
         EXPECT_NEAR(Script().mouseSettings.y, c.pitch, 1e-4f);
@@ -220,8 +221,8 @@ TEST_F(CameraFollowTest, PitchInputIsScaledClampedAndCanBeInverted) {
 TEST_F(CameraFollowTest, YawInputTurnsThePivot) {
     Hero();
     MakeCamera();
-    CameraManager::UpdateSettings("Orbit");
-    CameraManager::AllowInput(true);
+    Scripts::cameras()->UpdateSettings("Orbit");
+    Scripts::cameras()->AllowInput(true);
     AxisReturns(2, 0);  // 2 x 3 = 6 degrees a frame
     World::RunFrames(15);
     EXPECT_FLOAT_EQ(Script().mouseSettings.x, 6.0f);
@@ -232,7 +233,7 @@ TEST_F(CameraFollowTest, YawInputTurnsThePivot) {
 TEST_F(CameraFollowTest, LookInputIsIgnoredUntilAllowed) {
     Hero();
     MakeCamera();
-    CameraManager::UpdateSettings("Look");
+    Scripts::cameras()->UpdateSettings("Look");
     AxisReturns(5, 5);
     World::RunFrames(5);
     EXPECT_FLOAT_EQ(Script().mouseSettings.y, 0.0f);
@@ -241,10 +242,10 @@ TEST_F(CameraFollowTest, LookInputIsIgnoredUntilAllowed) {
 
 TEST_F(CameraFollowTest, TouchStickPitchesFromWhereItWasReleased) {
     Hero();
-    GameData::mobile = true;
+    Scripts::gameData()->mobile = true;
     MakeCamera();
-    CameraManager::UpdateSettings("Look");
-    CameraManager::AllowInput(true);
+    Scripts::cameras()->UpdateSettings("Look");
+    Scripts::cameras()->AllowInput(true);
     auto stickAt = [](float v) { Input::SetVirtualAxis("Mouse Y", v); };
     stickAt(0);
     World::RunFrames(1);  // idle: the pitch 0 is stored
@@ -267,11 +268,12 @@ TEST_F(CameraFollowTest, TouchStickPitchesFromWhereItWasReleased) {
 }
 
 TEST_F(CameraFollowTest, TheListenerTravelsWithTheCamera) {
-    GameObject* listener = GameObject::Create("GameAudio");
-    AudioManager::audioGameObject = listener;
+    gameRun->CreateServices();
+    GameObject* listener = Scripts::audio()->audioGameObject.get();
+    ASSERT_NE(listener, nullptr);
     Hero({0, 0, 10});
     MakeCamera();
-    CameraManager::UpdateSettings("Chase");
+    Scripts::cameras()->UpdateSettings("Chase");
     World::RunFrames(1);
     EXPECT_EQ(Script().audioObject.get(), listener);
     ExpectNear(listener->transform()->position(), CameraTransform().position());
@@ -282,7 +284,7 @@ TEST_F(CameraFollowTest, SkyboxCameraCopiesTheMainCamerasTurnAndLensButStaysAtTh
     Hero({50, 0, 50});
     MakeCamera();
     Lens().rect = {0.1f, 0, 0.8f, 1};
-    CameraManager::UpdateSettings("Chase");
+    Scripts::cameras()->UpdateSettings("Chase");
     GameObject* sky = GameObject::Create("SkyboxCamera");
     auto* skyLens = sky->AddComponent<Camera>();
     sky->AddComponent<SkyboxCameraScript>()->verticalOffset = 5;
@@ -293,10 +295,10 @@ TEST_F(CameraFollowTest, SkyboxCameraCopiesTheMainCamerasTurnAndLensButStaysAtTh
     EXPECT_LT(Math::Angle(sky->transform()->rotation(), CameraTransform().rotation()), 0.01f);
 
     // A new scene camera: the sky takes its lens again.
-    CameraManager::Reset();
+    Scripts::cameras()->Reset();
     World::RunFrames(1);
     MakeCamera();
-    CameraManager::UpdateSettings("Attached");
+    Scripts::cameras()->UpdateSettings("Attached");
     World::RunFrames(2);
     EXPECT_EQ(sky->GetComponent<SkyboxCameraScript>()->parentCamera.get(), &Lens());
     EXPECT_LT(Math::Angle(sky->transform()->rotation(), CameraTransform().rotation()), 0.01f);
@@ -304,14 +306,14 @@ TEST_F(CameraFollowTest, SkyboxCameraCopiesTheMainCamerasTurnAndLensButStaysAtTh
 
 TEST_F(CameraFollowTest, RunsRepeatWithTheSameSeed) {
     auto run = [this] {
-        CameraManager::Reset();
+        Scripts::cameras()->Reset();
         World::Reset();
         Time::Reset();
         Random::Reset();
         Hero();
         MakeCamera();
-        CameraManager::UpdateSettings("Smooth");
-        CameraManager::activeCameraData->shakeIntensity = 10;
+        Scripts::cameras()->UpdateSettings("Smooth");
+        Scripts::cameras()->activeCameraData->shakeIntensity = 10;
         World::RunFrames(20);
         return std::vector<float>{CameraTransform().position().x, CameraTransform().forward().x,
                                   CameraTransform().forward().y};

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/AdConsent.h"
-#include "core/StartUpRunner.h"
+#include "core/Scripts.h"
+#include "flow/StartUpRunner.h"
 #include "missions/MissionManager.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -22,31 +23,25 @@ protected:
     void SetUp() override {
         CoreFixture::SetUp();
         Time::Reset();
-        MissionManager::Reset();
-        CameraManager::Reset();
-        AdConsent::scriptedAnswer = false;
-    }
-    void TearDown() override {
-        CameraManager::Reset();
-        MissionManager::Reset();
-        CoreFixture::TearDown();
+        Scripts::runState()->scriptedConsent = false;
     }
 };
 
 TEST_F(CameraGameSceneTest, TheGameSceneStartsWithOneCameraThatIsTheMainViewAndCarriesTheListener) {
     StartUpRunner::RunToGame();
-    ASSERT_TRUE(CameraManager::initialized);
-    ASSERT_EQ(CameraManager::cameraList.size(), 1u);
-    GameObject* camera = CameraManager::activeCamera.get();
+    ASSERT_TRUE(Scripts::cameras()->initialized);
+    ASSERT_EQ(Scripts::cameras()->cameraList.size(), 1u);
+    GameObject* camera = Scripts::cameras()->activeCamera.get();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->name(), "Camera1");
     EXPECT_EQ(Camera::main(), camera->GetComponent<Camera>());
-    EXPECT_EQ(CameraManager::activeCameraData->settings, "Default");
+    EXPECT_EQ(Scripts::cameras()->activeCameraData->settings, "Default");
     World::RunFrames(2);
     // "Default" stands over the city until the menu aims the camera.
     test::ExpectNear(camera->transform()->position(), {-150, 60, -170});
-    ASSERT_TRUE(AudioManager::audioGameObject);
-    test::ExpectNear(AudioManager::audioGameObject->transform()->position(), camera->transform()->position());
+    ASSERT_TRUE(Scripts::audio()->audioGameObject);
+    test::ExpectNear(Scripts::audio()->audioGameObject->transform()->position(),
+                     camera->transform()->position());
 }
 
 }  // namespace

@@ -3,12 +3,13 @@
 #include <stdexcept>
 
 #include "core/DataError.h"
-#include "core/Options.h"
+#include "core/Scripts.h"
 #include "missions/MissionManager.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
 #include "presentation/CameraData.h"
 #include "presentation/ImageEffect.h"
+#include "presentation/Options.h"
 #include "tests/presentation/CameraFixture.h"
 
 namespace kx {
@@ -20,16 +21,16 @@ class CameraManagerTest : public CameraFixture {};
 
 TEST_F(CameraManagerTest, FirstCameraIsActiveAndLaterOnesStartInactive) {
     GameObject* first = MakeCamera();
-    GameObject* second = CameraManager::AddCamera();
+    GameObject* second = Scripts::cameras()->AddCamera();
     EXPECT_EQ(first->name(), "Camera1");
     EXPECT_EQ(second->name(), "Camera2");
     EXPECT_TRUE(first->activeSelf());
     EXPECT_FALSE(second->activeSelf());
-    EXPECT_EQ(CameraManager::activeCamera.get(), first);
-    EXPECT_EQ(CameraManager::activeCameraData->id, 1);
+    EXPECT_EQ(Scripts::cameras()->activeCamera.get(), first);
+    EXPECT_EQ(Scripts::cameras()->activeCameraData->id, 1);
     EXPECT_EQ(second->GetComponent<CameraScript>()->cameraData->id, 2);
-    EXPECT_EQ(CameraManager::activeCameraData->settings, "Default");
-    ASSERT_EQ(CameraManager::cameraList.size(), 2u);
+    EXPECT_EQ(Scripts::cameras()->activeCameraData->settings, "Default");
+    ASSERT_EQ(Scripts::cameras()->cameraList.size(), 2u);
     // Each camera has its own pivots, named after its number.
     EXPECT_NE(GameObject::Find("Camera1Target"), nullptr);
     EXPECT_NE(GameObject::Find("Camera1LookAt"), nullptr);
@@ -45,9 +46,9 @@ TEST_F(CameraManagerTest, TouchDevicesGetTheTemplateWithoutImageEffects) {
     };
     for (const Case& c : {Case{false, 2, 1500}, Case{true, 0, 900}}) {
         SCOPED_TRACE(c.mobile ? "touch" : "desktop");
-        CameraManager::Reset();
+        Scripts::cameras()->Reset();
         World::Reset();
-        GameData::mobile = c.mobile;
+        Scripts::gameData()->mobile = c.mobile;
         GameObject* camera = MakeCamera();
         EXPECT_EQ(camera->GetComponents<ImageEffect>().size(), c.effects);
         ASSERT_NE(camera->GetComponent<Camera>(), nullptr);
@@ -59,9 +60,9 @@ TEST_F(CameraManagerTest, TouchDevicesGetTheTemplateWithoutImageEffects) {
 
 TEST_F(CameraManagerTest, MissingDefaultSetIsADataErrorNamingIt) {
     UseSharedText("Cameras_Begin\nOther [#state: Follow]\nCameras_End\n");
-    CameraManager::Initialize();
+    Scripts::cameras()->Initialize();
     try {
-        CameraManager::AddCamera();
+        Scripts::cameras()->AddCamera();
         FAIL() << "no error";
     } catch (const DataError& e) {
         const std::string what = e.what();
@@ -69,15 +70,15 @@ TEST_F(CameraManagerTest, MissingDefaultSetIsADataErrorNamingIt) {
         EXPECT_NE(what.find("Cameras"), std::string::npos) << what;
         EXPECT_NE(what.find("Default"), std::string::npos) << what;
     }
-    EXPECT_TRUE(CameraManager::cameraList.empty());
+    EXPECT_TRUE(Scripts::cameras()->cameraList.empty());
 }
 
 TEST_F(CameraManagerTest, ApplyingASetBindsItAndFollowsItsNamedTarget) {
     GameObject* hero = Hero({3, 0, 4});
     MakeCamera();
-    CameraManager::UpdateSettings("Chase");
+    Scripts::cameras()->UpdateSettings("Chase");
     const CameraSettingsFollow& f = Script().follow;
-    EXPECT_EQ(CameraManager::activeCameraData->settings, "Chase");
+    EXPECT_EQ(Scripts::cameras()->activeCameraData->settings, "Chase");
     EXPECT_EQ(f.targetName, "Hero");
     EXPECT_EQ(f.target.get(), hero);
     test::ExpectNear(f.positionOffset, {0, 2, -5});
@@ -92,27 +93,27 @@ TEST_F(CameraManagerTest, ApplyingASetBindsItAndFollowsItsNamedTarget) {
 TEST_F(CameraManagerTest, EverySetStartsFromFreshFollowSettingsButTheCameraRecordOnlyChangesItsKeys) {
     Hero();
     MakeCamera();
-    CameraManager::UpdateSettings("Smooth");
+    Scripts::cameras()->UpdateSettings("Smooth");
     ASSERT_TRUE(Script().follow.lerp);
-    CameraManager::UpdateSetting("shakeIntensity", 4.0f);
-    CameraManager::UpdateSettings("Unscaled");  // gives neither lerp nor offsets
+    Scripts::cameras()->UpdateSetting("shakeIntensity", 4.0f);
+    Scripts::cameras()->UpdateSettings("Unscaled");  // gives neither lerp nor offsets
     const CameraSettingsFollow fresh;
     EXPECT_FALSE(Script().follow.lerp);
     test::ExpectNear(Script().follow.positionOffset, fresh.positionOffset);
     test::ExpectNear(Script().follow.lookAtOffset, fresh.lookAtOffset);
     EXPECT_FLOAT_EQ(Script().follow.fov, fresh.fov);
-    EXPECT_TRUE(CameraManager::activeCameraData->useUnscaledDeltaTime);
+    EXPECT_TRUE(Scripts::cameras()->activeCameraData->useUnscaledDeltaTime);
     // A key the set leaves out keeps the record's value.
-    EXPECT_FLOAT_EQ(CameraManager::activeCameraData->shakeIntensity, 4.0f);
-    CameraManager::UpdateSettings("Chase");
-    EXPECT_FALSE(CameraManager::activeCameraData->useUnscaledDeltaTime);
+    EXPECT_FLOAT_EQ(Scripts::cameras()->activeCameraData->shakeIntensity, 4.0f);
+    Scripts::cameras()->UpdateSettings("Chase");
+    EXPECT_FALSE(Scripts::cameras()->activeCameraData->useUnscaledDeltaTime);
 }
 
 TEST_F(CameraManagerTest, AGivenTargetWinsOverTheSetsName) {
     Hero();
     GameObject* anchor = GameObject::Create("MenuCamera_Dummy");
     MakeCamera();
-    CameraManager::UpdateSettings("Chase", anchor->transform());
+    Scripts::cameras()->UpdateSettings("Chase", anchor->transform());
     EXPECT_EQ(Script().follow.target.get(), anchor);
     EXPECT_EQ(Script().follow.targetName, "MenuCamera_Dummy");
 }
@@ -120,14 +121,14 @@ TEST_F(CameraManagerTest, AGivenTargetWinsOverTheSetsName) {
 TEST_F(CameraManagerTest, MissingSetWarnsAndChangesNothing) {
     GameObject* hero = Hero();
     MakeCamera();
-    CameraManager::UpdateSettings("Chase");
+    Scripts::cameras()->UpdateSettings("Chase");
     Log::StartCapture();
-    CameraManager::UpdateSettings("NoSuchSet");
+    Scripts::cameras()->UpdateSettings("NoSuchSet");
     const auto lines = Log::StopCapture();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, LogLevel::Warning);
     EXPECT_EQ(lines[0].message, "[CameraManager] Set does not exist. Please check SharedData.txt");
-    EXPECT_EQ(CameraManager::activeCameraData->settings, "Chase");
+    EXPECT_EQ(Scripts::cameras()->activeCameraData->settings, "Chase");
     EXPECT_EQ(Script().follow.target.get(), hero);
     test::ExpectNear(Script().follow.positionOffset, {0, 2, -5});
 }
@@ -136,14 +137,14 @@ TEST_F(CameraManagerTest, AMissingLookInputSetIsNamedAndLeavesLookInputOff) {
     Hero();
     MakeCamera();
     Log::StartCapture();
-    CameraManager::UpdateSettings("NoLook");
+    Scripts::cameras()->UpdateSettings("NoLook");
     const auto lines = Log::StopCapture();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, LogLevel::Warning);
     EXPECT_EQ(lines[0].message,
               "[CameraScript] Look-input set \"Missing\" does not exist (SharedData.txt: Cameras/NoLook, key "
               "mouseSettings). Please check SharedData.txt");
-    EXPECT_EQ(CameraManager::activeCameraData->settings, "NoLook");
+    EXPECT_EQ(Scripts::cameras()->activeCameraData->settings, "NoLook");
     EXPECT_FALSE(Script().mouseSettings.mouseLookX);
     EXPECT_FALSE(Script().mouseSettings.mouseLookY);
 }
@@ -151,51 +152,52 @@ TEST_F(CameraManagerTest, AMissingLookInputSetIsNamedAndLeavesLookInputOff) {
 TEST_F(CameraManagerTest, SettingsByNameReachTheRecordThenTheFollowSettings) {
     GameObject* hero = Hero();
     MakeCamera();
-    CameraManager::UpdateSettings("Chase");
-    CameraManager::UpdateSetting("lerp", true);
+    Scripts::cameras()->UpdateSettings("Chase");
+    Scripts::cameras()->UpdateSetting("lerp", true);
     EXPECT_TRUE(Script().follow.lerp);
-    CameraManager::UpdateSetting("shakeIntensity", 2.5f);
-    EXPECT_FLOAT_EQ(CameraManager::activeCameraData->shakeIntensity, 2.5f);
-    CameraManager::UpdateSetting("noSuchSetting", 1.0f);  // ignored
+    Scripts::cameras()->UpdateSetting("shakeIntensity", 2.5f);
+    EXPECT_FLOAT_EQ(Scripts::cameras()->activeCameraData->shakeIntensity, 2.5f);
+    Scripts::cameras()->UpdateSetting("noSuchSetting", 1.0f);  // ignored
 
-    EXPECT_EQ(std::get<bool>(std::get<FieldValue>(CameraManager::GetSetting("lerp"))), true);
-    EXPECT_EQ(std::get<std::string>(std::get<FieldValue>(CameraManager::GetSetting("settings"))), "Chase");
-    EXPECT_EQ(std::get<Transform*>(CameraManager::GetSetting("target")), hero->transform());
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(CameraManager::GetSetting("noSuchSetting")));
+    EXPECT_EQ(std::get<bool>(std::get<FieldValue>(Scripts::cameras()->GetSetting("lerp"))), true);
+    EXPECT_EQ(std::get<std::string>(std::get<FieldValue>(Scripts::cameras()->GetSetting("settings"))),
+              "Chase");
+    EXPECT_EQ(std::get<Transform*>(Scripts::cameras()->GetSetting("target")), hero->transform());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(Scripts::cameras()->GetSetting("noSuchSetting")));
 
     GameObject* other = GameObject::Create("Other");
-    CameraManager::UpdateSetting("target", other->transform());
+    Scripts::cameras()->UpdateSetting("target", other->transform());
     EXPECT_EQ(Script().follow.target.get(), other);
-    CameraManager::UpdateSetting("target", static_cast<Transform*>(nullptr));
-    EXPECT_EQ(std::get<Transform*>(CameraManager::GetSetting("target")), nullptr);
+    Scripts::cameras()->UpdateSetting("target", static_cast<Transform*>(nullptr));
+    EXPECT_EQ(std::get<Transform*>(Scripts::cameras()->GetSetting("target")), nullptr);
 
     // A value of another kind than the field's is refused, naming the field.
-    EXPECT_THROW(CameraManager::UpdateSetting("lerp", 1.0f), std::invalid_argument);
-    EXPECT_THROW(CameraManager::UpdateSetting("lerp", hero->transform()), std::invalid_argument);
-    EXPECT_THROW(CameraManager::UpdateSetting("target", true), std::invalid_argument);
+    EXPECT_THROW(Scripts::cameras()->UpdateSetting("lerp", 1.0f), std::invalid_argument);
+    EXPECT_THROW(Scripts::cameras()->UpdateSetting("lerp", hero->transform()), std::invalid_argument);
+    EXPECT_THROW(Scripts::cameras()->UpdateSetting("target", true), std::invalid_argument);
 }
 
 TEST_F(CameraManagerTest, OutsideFollowOnlyTheCameraRecordIsReachedByName) {
     MakeCamera();
-    CameraManager::UpdateSettings("Still");
-    EXPECT_EQ(CameraManager::activeCameraData->state, CameraStates::None);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(CameraManager::GetSetting("lerp")));
-    CameraManager::UpdateSetting("lerp", true);
+    Scripts::cameras()->UpdateSettings("Still");
+    EXPECT_EQ(Scripts::cameras()->activeCameraData->state, CameraStates::None);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(Scripts::cameras()->GetSetting("lerp")));
+    Scripts::cameras()->UpdateSetting("lerp", true);
     EXPECT_FALSE(Script().follow.lerp);
-    EXPECT_TRUE(std::holds_alternative<FieldValue>(CameraManager::GetSetting("shake")));
+    EXPECT_TRUE(std::holds_alternative<FieldValue>(Scripts::cameras()->GetSetting("shake")));
 }
 
 TEST_F(CameraManagerTest, AllowInputSwitchesLookInputAndResetsThePitch) {
     Hero();
     MakeCamera();
-    CameraManager::UpdateSettings("Look");
-    CameraManager::AllowInput(true);
-    EXPECT_TRUE(CameraManager::activeCameraData->allowInput);
+    Scripts::cameras()->UpdateSettings("Look");
+    Scripts::cameras()->AllowInput(true);
+    EXPECT_TRUE(Scripts::cameras()->activeCameraData->allowInput);
     Input::SetVirtualAxis("Mouse Y", 5.0f);
     World::RunFrames(2);
     EXPECT_GT(Script().mouseSettings.y, 0.0f);
-    CameraManager::AllowInput(false);
-    EXPECT_FALSE(CameraManager::activeCameraData->allowInput);
+    Scripts::cameras()->AllowInput(false);
+    EXPECT_FALSE(Scripts::cameras()->activeCameraData->allowInput);
     EXPECT_FLOAT_EQ(Script().mouseSettings.y, 0.0f);
     World::RunFrames(2);
     EXPECT_FLOAT_EQ(Script().mouseSettings.y, 0.0f);  // input off: the axis is no longer read
@@ -203,10 +205,10 @@ TEST_F(CameraManagerTest, AllowInputSwitchesLookInputAndResetsThePitch) {
 
 TEST_F(CameraManagerTest, TheMissionsInputSwitchReachesTheCamera) {
     MakeCamera();
-    MissionManager::MissionInput(true);
-    EXPECT_TRUE(CameraManager::activeCameraData->allowInput);
-    MissionManager::MissionInput(false);
-    EXPECT_FALSE(CameraManager::activeCameraData->allowInput);
+    Scripts::missions()->MissionInput(true);
+    EXPECT_TRUE(Scripts::cameras()->activeCameraData->allowInput);
+    Scripts::missions()->MissionInput(false);
+    EXPECT_FALSE(Scripts::cameras()->activeCameraData->allowInput);
 }
 
 TEST_F(CameraManagerTest, CullDistancesFollowTheQualityTable) {
@@ -223,10 +225,10 @@ TEST_F(CameraManagerTest, CullDistancesFollowTheQualityTable) {
     MakeCamera();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.quality) + (c.mobile ? " on touch" : ""));
-        GameData::mobile = c.mobile;
+        Scripts::gameData()->mobile = c.mobile;
         Lens().layerCullSpherical = false;
         Lens().layerCullDistances.fill(-1);
-        CameraManager::SetCullingDistances(c.quality);
+        Scripts::cameras()->SetCullingDistances(c.quality);
         EXPECT_TRUE(Lens().layerCullSpherical);
         for (int layer = 0; layer < 32; ++layer) {
             const float want =
@@ -238,60 +240,60 @@ TEST_F(CameraManagerTest, CullDistancesFollowTheQualityTable) {
 }
 
 TEST_F(CameraManagerTest, CreationAppliesTheQualityOfTheGameSettings) {
-    Data::quality = "Fastest";
+    Scripts::data()->quality = "Fastest";
     MakeCamera();
     EXPECT_FLOAT_EQ(Lens().layerCullDistances[11], 150.0f);
-    for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
+    for (ImageEffect* effect : Scripts::cameras()->activeCamera->GetComponents<ImageEffect>())
         EXPECT_FALSE(effect->enabled());
-    CameraManager::Reset();
+    Scripts::cameras()->Reset();
     World::Reset();
-    Data::quality = "Fantastic";
+    Scripts::data()->quality = "Fantastic";
     MakeCamera();
-    ASSERT_FALSE(CameraManager::activeCamera->GetComponents<ImageEffect>().empty());
-    for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
+    ASSERT_FALSE(Scripts::cameras()->activeCamera->GetComponents<ImageEffect>().empty());
+    for (ImageEffect* effect : Scripts::cameras()->activeCamera->GetComponents<ImageEffect>())
         EXPECT_TRUE(effect->enabled());
-    CameraManager::SetPostProcessingEffects(false);
-    for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
+    Scripts::cameras()->SetPostProcessingEffects(false);
+    for (ImageEffect* effect : Scripts::cameras()->activeCamera->GetComponents<ImageEffect>())
         EXPECT_FALSE(effect->enabled());
 }
 
 TEST_F(CameraManagerTest, ChangingTheVisualQualityReachesTheActiveCamera) {
-    Data::quality = "Fantastic";
+    Scripts::data()->quality = "Fantastic";
     MakeCamera();
-    Data::quality = "Simple";
-    Options::SetVisuals();
+    Scripts::data()->quality = "Simple";
+    Scripts::options()->SetVisuals();
     EXPECT_FLOAT_EQ(Lens().layerCullDistances[12], 750.0f);
-    for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
+    for (ImageEffect* effect : Scripts::cameras()->activeCamera->GetComponents<ImageEffect>())
         EXPECT_FALSE(effect->enabled());
-    Data::quality = "Fantastic";
-    Options::SetVisuals();
+    Scripts::data()->quality = "Fantastic";
+    Scripts::options()->SetVisuals();
     EXPECT_FLOAT_EQ(Lens().layerCullDistances[12], 0.0f);
-    for (ImageEffect* effect : CameraManager::activeCamera->GetComponents<ImageEffect>())
+    for (ImageEffect* effect : Scripts::cameras()->activeCamera->GetComponents<ImageEffect>())
         EXPECT_TRUE(effect->enabled());
 }
 
 TEST_F(CameraManagerTest, EffectsAndCullingWaitForInitializeAndACamera) {
-    CameraManager::SetCullingDistances("Fastest");  // nothing to act on: no failure
-    CameraManager::SetPostProcessingEffects(true);
+    Scripts::cameras()->SetCullingDistances("Fastest");  // nothing to act on: no failure
+    Scripts::cameras()->SetPostProcessingEffects(true);
     MakeCamera();
-    CameraManager::initialized = false;
+    Scripts::cameras()->initialized = false;
     Lens().layerCullDistances.fill(7);
-    CameraManager::SetCullingDistances("Fastest");
+    Scripts::cameras()->SetCullingDistances("Fastest");
     EXPECT_FLOAT_EQ(Lens().layerCullDistances[11], 7.0f);
 }
 
 TEST_F(CameraManagerTest, ResetDestroysEveryCamera) {
     GameObject* first = MakeCamera();
-    GameObject* second = CameraManager::AddCamera();
+    GameObject* second = Scripts::cameras()->AddCamera();
     Ref<GameObject> a(first), b(second);
-    CameraManager::Reset();
+    Scripts::cameras()->Reset();
     World::RunFrames(1);
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
-    EXPECT_TRUE(CameraManager::cameraList.empty());
-    EXPECT_FALSE(CameraManager::activeCamera);
-    EXPECT_EQ(CameraManager::activeCameraData, nullptr);
-    CameraManager::UpdateSettings("Chase");  // no camera: nothing happens
+    EXPECT_TRUE(Scripts::cameras()->cameraList.empty());
+    EXPECT_FALSE(Scripts::cameras()->activeCamera);
+    EXPECT_EQ(Scripts::cameras()->activeCameraData, nullptr);
+    Scripts::cameras()->UpdateSettings("Chase");  // no camera: nothing happens
 }
 
 }  // namespace

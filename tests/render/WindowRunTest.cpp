@@ -55,6 +55,31 @@ TEST(WindowRunTest, MissionRunLooksFromTheSpawnPoint) {
     EXPECT_NE(overview.pixels, mission.pixels);
 }
 
+TEST(WindowRunTest, ARecordedFreeCameraFlightReplaysToTheSamePicture) {
+    test::TempFolder folder;
+    // F1 at the first frame, then forward and a turn: what a player would do by hand. (Not F3: its
+    // overlay shows wall-clock times.)
+    const auto script = folder.path() / "script.txt";
+    std::ofstream(script) << "korvex-input 1\nframe 0\ndt 0.0166667\nscreen 1280 720\nkey F1 tap\n"
+                             "frame 1\nkey W down\nframe 12\nmousedelta 150 -40\nframe 24\n";
+    auto shoot = [&](const std::string& extra, const char* name) {
+        const auto shot = folder.path() / name;
+        const std::string args = "--data-dir '" + (folder.path() / "data").string() + "' --screenshot '" +
+                                 shot.string() + "' --frames 24 " + extra + " 2>>'" +
+                                 (folder.path() / "err").string() + "'";
+        EXPECT_EQ(RunKorvex(args), 0) << ReadText(folder.path() / "err");
+        return ReadPng(shot);
+    };
+    const auto recorded = folder.path() / "recorded.txt";
+    const Image untouched = shoot("", "untouched.png");
+    const Image flown =
+        shoot("--input '" + script.string() + "' --record '" + recorded.string() + "'", "flown.png");
+    const Image replayed = shoot("--input '" + recorded.string() + "'", "replayed.png");
+    ASSERT_EQ(flown.width, 1280);
+    EXPECT_NE(flown.pixels, untouched.pixels);  // the flight moved the view
+    EXPECT_EQ(replayed.pixels, flown.pixels);
+}
+
 TEST(WindowRunTest, UnwritableScreenshotIsAnErrorNamingTheFile) {
     test::TempFolder folder;
     const std::string args = "--data-dir '" + (folder.path() / "data").string() +
@@ -63,6 +88,42 @@ TEST(WindowRunTest, UnwritableScreenshotIsAnErrorNamingTheFile) {
     EXPECT_EQ(RunKorvex(args), 1);
     const std::string text = ReadText(folder.path() / "err");
     EXPECT_NE(text.find("/nonexistent-folder/shot.png"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// The hero in a window: the camera set follows him, so his blue suit fills the middle of the lower
+// half, standing and after keys walked and turned him (the keys go through the device layer, as a
+// keyboard's do).
+TEST(WindowRunTest, TheCameraFollowsTheHeroAsKeysWalkHim) {
+    test::TempFolder folder;
+    const auto timeline = folder.path() / "walk.txt";
+    {
+        std::ofstream out(timeline);
+        out << "korvex-input 1\nframe 0\nkey W down\nframe 40\naxis \"Mouse X\" 3\nframe 55\naxis \"Mouse "
+               "X\" 0\n";
+    }
+    auto shoot = [&](const std::string& extra, const char* name) {
+        const auto shot = folder.path() / name;
+        const std::string args = "--data-dir '" + (folder.path() / "data").string() +
+                                 "' --mission 1 --screenshot '" + shot.string() + "' --frames 70 " + extra +
+                                 " 2>>'" + (folder.path() / "err").string() + "'";
+        EXPECT_EQ(RunKorvex(args), 0) << ReadText(folder.path() / "err");
+        return ReadPng(shot);
+    };
+    const Image standing = shoot("", "standing.png");
+    const Image walked = shoot("--input '" + timeline.string() + "'", "walked.png");
+    for (const Image* img : {&standing, &walked}) {
+        ASSERT_EQ(img->width, 1280);
+        const Rgb torso = Mean(*img, 470, 460, 520, 520);
+        EXPECT_GT(torso.b, torso.r + 25.0) << torso.r << " " << torso.g << " " << torso.b;
+        EXPECT_GT(torso.b, 70.0);
+    }
+    EXPECT_NE(standing.pixels, walked.pixels);  // the street around him changed
 }
 
 }  // namespace
