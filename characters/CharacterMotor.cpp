@@ -8,6 +8,9 @@
 namespace kx {
 namespace {
 
+// A carry shorter than this (metres per step) is rounding, not a moving platform.
+constexpr float kNegligibleCarry = 1e-4f;
+
 bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -57,6 +60,10 @@ void CharacterMotor::TrackPlatform(float dt) {
 bool CharacterMotor::TooSteep() const {
     const float limit = controller ? controller->slopeLimit : 90.0f;
     return groundNormal.y <= std::cos(glm::radians(limit));
+}
+
+bool CharacterMotor::OnSteepFace() const {
+    return grounded && TooSteep() && Math::SqrLength(Horizontal(groundNormal)) > 1e-12f;
 }
 
 void CharacterMotor::SetVelocity(const Vec3& v) {
@@ -117,7 +124,7 @@ Vec3 CharacterMotor::ApplyInputVelocityChange(Vec3 velocity) {
     Vec3 desired;
     const Vec3 slideDir = Math::SafeNormalize(Horizontal(groundNormal));
     // Sliding needs a direction down the slope; a zero or flat normal gives none.
-    if (grounded && TooSteep() && slideDir != Vec3(0.0f)) {
+    if (OnSteepFace()) {
         const Vec3 projected = ProjectOn(inputMoveDirection, slideDir);
         desired = slideDir + projected * sliding.speedControl +
                   (inputMoveDirection - projected) * sliding.sidewaysControl;
@@ -206,10 +213,15 @@ void CharacterMotor::UpdateFunction(float dt) {
     velocity = ApplyGravityAndJumping(velocity);
     if (!Finite(velocity)) velocity = Vec3(0.0f);
 
-    if (MoveWithPlatform()) {
+    // Carried by the ground only when it moved since the anchor: on still ground the anchor's round
+    // trip through the ground's frame gives a displacement of float rounding alone, and any move
+    // that does not end on the ground clears the controller's grounded state, which would cost
+    // the walking move below its step lift.
+    if (MoveWithPlatform() && mp.activePlatform->transform()->localToWorldMatrix() != mp.anchorMatrix) {
         const Transform* platform = mp.activePlatform->transform();
         const Vec3 moveDistance = platform->TransformPoint(mp.activeLocalPoint) - mp.activeGlobalPoint;
-        if (moveDistance != Vec3(0.0f) && Finite(moveDistance)) controller->Move(moveDistance);
+        if (Math::SqrLength(moveDistance) > kNegligibleCarry * kNegligibleCarry && Finite(moveDistance))
+            controller->Move(moveDistance);
         // Rotations are set once the character has been anchored; before that they are all zero.
         if (Math::Dot(mp.activeGlobalRotation, mp.activeGlobalRotation) > 1e-12f &&
             Math::Dot(mp.activeLocalRotation, mp.activeLocalRotation) > 1e-12f && mp.activePlatform) {
@@ -222,7 +234,11 @@ void CharacterMotor::UpdateFunction(float dt) {
 
     const Vec3 lastPosition = tr->position();
     Vec3 offset = velocity * dt;
-    const float pushDown = std::max(controller->stepOffset, Math::Length(Horizontal(offset)));
+    // The push-down keeps the character on walkable ground going down slopes and steps. On a face
+    // too steep the velocity already runs along the face (and gravity keeps it pressed on), while
+    // the controller would slide a push-down along the face and add it to the slide.
+    const float pushDown =
+        OnSteepFace() ? 0.0f : std::max(controller->stepOffset, Math::Length(Horizontal(offset)));
     if (grounded) offset -= pushDown * Math::Up;
 
     mp.hitPlatform.Reset();
@@ -276,6 +292,7 @@ void CharacterMotor::UpdateFunction(float dt) {
         mp.activeLocalPoint = platform->InverseTransformPoint(mp.activeGlobalPoint);
         mp.activeGlobalRotation = tr->rotation();
         mp.activeLocalRotation = Math::Inverse(platform->rotation()) * mp.activeGlobalRotation;
+        mp.anchorMatrix = platform->localToWorldMatrix();
     }
 }
 

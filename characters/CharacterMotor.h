@@ -45,8 +45,13 @@ struct CharacterMotorJumping {
     Vec3 jumpDir{0.0f, 1.0f, 0.0f};
 };
 
+KX_FIELDS(CharacterMotorMovement, maxForwardSpeed, maxSidewaysSpeed, maxBackwardsSpeed, slopeSpeedMultiplier,
+          maxGroundAcceleration, maxAirAcceleration, gravity, maxFallSpeed);
+
 enum class MovementTransferOnJump { None = 0, InitTransfer = 1, PermaTransfer = 2, PermaLocked = 3 };
 KX_ENUM_NAMES(MovementTransferOnJump, None, InitTransfer, PermaTransfer, PermaLocked);
+
+KX_FIELDS(CharacterMotorJumping, enabled, baseHeight, extraHeight, perpAmount, steepPerpAmount);
 
 struct CharacterMotorMovingPlatform {
     bool enabled = true;
@@ -58,9 +63,12 @@ struct CharacterMotorMovingPlatform {
     Quat activeLocalRotation{0.0f, 0.0f, 0.0f, 0.0f};
     Quat activeGlobalRotation{0.0f, 0.0f, 0.0f, 0.0f};
     Mat4 lastMatrix{0.0f};
+    Mat4 anchorMatrix{0.0f};  // the platform's pose when the character was last anchored to it
     Vec3 platformVelocity{0.0f};
     bool newPlatform = false;
 };
+
+KX_FIELDS(CharacterMotorMovingPlatform, enabled, movementTransfer);
 
 struct CharacterMotorSliding {
     bool enabled = true;           // reported by IsSliding
@@ -68,6 +76,8 @@ struct CharacterMotorSliding {
     float sidewaysControl = 1.0f;  // share of sideways input kept while sliding
     float speedControl = 0.4f;     // share of input along the slide kept while sliding
 };
+
+KX_FIELDS(CharacterMotorSliding, enabled, slidingSpeed, sidewaysControl, speedControl);
 
 class CharacterMotor : public Behaviour {
 public:
@@ -96,6 +106,8 @@ public:
     bool IsGrounded() const { return grounded; }
     bool IsGroundedTest() const { return groundNormal.y > 0.01f; }
     bool TooSteep() const;
+    // Grounded on a face too steep to stand on, with a direction down it.
+    bool OnSteepFace() const;
     Vec3 GetDirection() const { return inputMoveDirection; }
     void SetControllable(bool controllable) { canControl = controllable; }
     void SetVelocity(const Vec3& v);
@@ -124,6 +136,7 @@ private:
     float dt_ = 0.0f;  // of the update in progress
 };
 
-KX_FIELDS(CharacterMotor, canControl, useFixedUpdate);
+// The tunables; the rest of the motor is state of the movement in progress.
+KX_FIELDS(CharacterMotor, canControl, useFixedUpdate, movement, jumping, movingPlatform, sliding);
 
 }  // namespace kx

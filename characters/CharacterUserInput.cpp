@@ -6,6 +6,7 @@
 #include "core/Data.h"
 #include "core/GameData.h"
 #include "core/Scripts.h"
+#include "missions/ShopItemManager.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
@@ -60,11 +61,7 @@ void CharacterUserInput::Update() {
 }
 
 void CharacterUserInput::ReadVehicleKeys() {
-    // The vehicle-building shop item; its registry answers this once it exists (docs/seams.md).
-    const GameData* game = Scripts::gameData();
-    if (!game || std::find(game->boughtShopItems.begin(), game->boughtShopItems.end(), "ShopItem5") ==
-                     game->boughtShopItems.end())
-        return;
+    if (!ShopItemManager::IsBought("ShopItem5")) return;
     buildVehicle = false;
     selectedVehicle = -1;
     for (int k = 1; k <= 9; ++k)

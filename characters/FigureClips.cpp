@@ -371,8 +371,9 @@ std::vector<ClipSpec> Specs() {
     for (int n = 1; n <= 4; ++n) {
         ClipSpec s{"Hit" + std::to_string(n), 0.5f, false, 10,
                    Keyed({{0.0f, Hit(n, 0.0f)}, {0.08f, Hit(n, 1.0f)}, {0.5f, Hit(n, 0.0f)}})};
-        // The flag that started the reaction goes down as it ends (Character.ResetAnimation).
-        s.events = {{0.5f, "ResetAnimation", "Hit" + std::to_string(n)}};
+        // The flag that started the reaction goes down (Character.ResetAnimation) before the exit
+        // at 0.9 lets the any-state transition see it again.
+        s.events = {{0.3f, "ResetAnimation", "Hit" + std::to_string(n)}};
         specs.push_back(std::move(s));
     }
     const PoseGoal deaths[4] = {
@@ -532,9 +533,9 @@ std::string ControllerJson(float topSpeed) {
                                      Cond("Vertical", ">", -kDead)})},
     };
     for (const auto& [from, unused] : moves) {
+        tr(from, "Jump", 0.1f, Json::array({Cond("Jump", "true")}));  // before any change of gait
         for (const auto& [to, conds] : moves)
             if (from != to) tr(from, to, to == "Idle" || from == "Idle" ? 0.2f : 0.25f, conds);
-        tr(from, "Jump", 0.1f, Json::array({Cond("Jump", "true")}));
     }
     tr("Jump", "Land", 0.05f, Json::array({Cond("Jump", "false")}));
     tr("Jump", "Fall", 0.2f, Json::array({Cond("Jump", "true")}), 1.0f);
@@ -557,10 +558,11 @@ std::string ControllerJson(float topSpeed) {
     for (const std::string& k : WeaponKinds()) {
         upperStates.push_back({{"name", k}, {"clip", "Figure/Aim" + k}});
         upperStates.push_back({{"name", k + "Fire"}, {"clip", "Figure/Fire" + k}});
-        upperTransitions.push_back({{"from", "Any"},
-                                    {"to", k + "Fire"},
-                                    {"duration", 0.05},
-                                    {"conditions", Json::array({Cond(k, "true"), Cond("Fire1", "true")})}});
+        upperTransitions.push_back(
+            {{"from", "Any"},
+             {"to", k + "Fire"},
+             {"duration", 0},  // a cut: each shot restarts the recoil (Play on layer 1)
+             {"conditions", Json::array({Cond(k, "true"), Cond("Fire1", "true")})}});
         upperTransitions.push_back({{"from", "Any"},
                                     {"to", k},
                                     {"duration", 0.15},

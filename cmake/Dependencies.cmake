@@ -8,6 +8,10 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # libepoxy: the OpenGL entry points of the renderer.
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# Interface text: glyph rasterising, shaping (Arabic joining, kerning) and bidirectional order.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 # Sound output.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 find_package(glm REQUIRED)

@@ -24,7 +24,8 @@ void AreaDamageManager::Initialize() {
     areaDamageHolder = EffectsHolder();
 }
 
-::kx::AreaDamage* AreaDamageManager::AddAreaDamage(std::string_view aSet, const Vec3& aPosition, GameObject* aSender) {
+::kx::AreaDamage* AreaDamageManager::AddAreaDamage(std::string_view aSet, const Vec3& aPosition,
+                                                   GameObject* aSender) {
     areaDamageCounter += 1;
     GameObject* object = GameObject::Create("AreaDamage" + std::to_string(areaDamageCounter));
     AreaDamageData data;
@@ -44,7 +45,8 @@ void AreaDamageManager::Initialize() {
         mesh->material = "Effects/AreaDamageDebug_Material";
         area->sphere = sphere;
     }
-    if (GameObject* holder = areaDamageHolder.get()) object->transform()->SetParent(holder->transform(), true);
+    if (GameObject* holder = areaDamageHolder.get())
+        object->transform()->SetParent(holder->transform(), true);
     return area;
 }
 
@@ -54,8 +56,8 @@ void AreaDamage::Initialize(const AreaDamageData& aData, GameObject* aSender) {
     hitData = HitData{};
     projectileData = ProjectileData{};
     if (DictionaryPtr entry = combat::FindEntry(ProjectileManager::kSection, "AreaDamage"))
-        GenericFunctionsScript::ParseDictionaryToClass(*entry, projectileData,
-                                                       combat::Context(ProjectileManager::kSection, "AreaDamage"));
+        GenericFunctionsScript::ParseDictionaryToClass(
+            *entry, projectileData, combat::Context(ProjectileManager::kSection, "AreaDamage"));
     projectileData.startPosition = aData.position;
     projectileData.direction = Math::Up;
     projectileData.sender = aSender;
@@ -66,7 +68,8 @@ void AreaDamage::Initialize(const AreaDamageData& aData, GameObject* aSender) {
 }
 
 bool AreaDamage::Damaged(const GameObject* anObject) const {
-    return std::any_of(damagedList.begin(), damagedList.end(), [&](const Ref<GameObject>& g) { return g.get() == anObject; });
+    return std::any_of(damagedList.begin(), damagedList.end(),
+                       [&](const Ref<GameObject>& g) { return g.get() == anObject; });
 }
 
 void AreaDamage::Update() {
@@ -104,7 +107,8 @@ void AreaDamage::Step(float aDeltaTime) {
             s->transform()->SetPosition(a.position);
             s->transform()->SetLocalScale(Vec3(a.radius));
             if (auto* mesh = s->GetComponent<MeshShape>())
-                mesh->color = Color(a.lifePercentage, a.lifePercentage * 190.0f / 255.0f, 0.0f, a.lifePercentage);
+                mesh->color =
+                    Color(a.lifePercentage, a.lifePercentage * 190.0f / 255.0f, 0.0f, a.lifePercentage);
         }
     }
     a.lifeTime -= aDeltaTime;
@@ -120,7 +124,8 @@ void AreaDamageManager::AreaDamage(ProjectileData& aData, const HitData& aHitDat
     if (layer == GameLayers::Korvex || layer == GameLayers::Enemies) {
         if (Character* character = hit->GetComponent<Character>()) character->Damage(aData, aHitData);
     } else if (layer == GameLayers::Buildings || layer == GameLayers::Destructibles) {
-        if (Destructible* destructible = hit->GetComponent<Destructible>()) destructible->Damage(aData, aHitData);
+        if (Destructible* destructible = hit->GetComponent<Destructible>())
+            destructible->Damage(aData, aHitData);
     } else if (layer == GameLayers::Vehicles) {
         // The climb to the vehicle, sparing the sender, arrives with the vehicle registry
         // (docs/seams.md).

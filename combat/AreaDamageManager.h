@@ -58,7 +58,8 @@ public:
     bool areaDamageDebug = false;
 
     void Initialize();
-    ::kx::AreaDamage* AddAreaDamage(std::string_view aSet, const Vec3& aPosition, GameObject* aSender = nullptr);
+    ::kx::AreaDamage* AddAreaDamage(std::string_view aSet, const Vec3& aPosition,
+                                    GameObject* aSender = nullptr);
     // The area router.
     static void AreaDamage(ProjectileData& aData, const HitData& aHitData);
 };

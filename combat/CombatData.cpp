@@ -7,6 +7,7 @@
 #include "core/GameData.h"
 #include "core/KeyReader.h"
 #include "core/Scripts.h"
+#include "missions/ShopItemManager.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/render/ParticleSystem.h"
@@ -18,7 +19,9 @@ namespace kx::combat {
 
 DictionaryPtr Section(std::string_view aSection) {
     const Data* data = Scripts::data();
-    if (!data) throw DataError(std::string(Data::kSharedFile) + ": no shared data for \"" + std::string(aSection) + "\"");
+    if (!data)
+        throw DataError(std::string(Data::kSharedFile) + ": no shared data for \"" + std::string(aSection) +
+                        "\"");
     return ReadDict(*data->Shared, aSection, Data::kSharedFile);
 }
 
@@ -39,9 +42,7 @@ std::string Context(std::string_view aSection, std::string_view anEntry) {
 }
 
 bool IsBought(std::string_view aShopItem) {
-    const GameData* game = Scripts::gameData();
-    return game && std::find(game->boughtShopItems.begin(), game->boughtShopItems.end(), aShopItem) !=
-                       game->boughtShopItems.end();
+    return Scripts::gameData() && ShopItemManager::IsBought(aShopItem);
 }
 
 Vec3 Normalized(const Vec3& v, const Vec3& fallback) {
@@ -64,7 +65,8 @@ std::string SoundVariant(std::string_view aSound) {
     return base + std::to_string(n);
 }
 
-void PlaySound(std::string_view aFolder, std::string_view aSound, GameObject* anObject, std::string_view aSet) {
+void PlaySound(std::string_view aFolder, std::string_view aSound, GameObject* anObject,
+               std::string_view aSet) {
     if (aSound.empty() || aSound == "None") return;
     AudioManager* audio = Scripts::audio();
     if (!audio) return;

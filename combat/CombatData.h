@@ -22,7 +22,7 @@ DictionaryPtr FindEntry(std::string_view aSection, std::string_view anEntry);
 DictionaryPtr RequireEntry(std::string_view aSection, std::string_view anEntry);
 // "SharedData.txt: <section>/<entry>", the context of key errors.
 std::string Context(std::string_view aSection, std::string_view anEntry);
-// Shop item bought (by the saved list of the game state).
+// Shop item bought (false without a run).
 bool IsBought(std::string_view aShopItem);
 // The unit vector of v; fallback when v is (nearly) zero.
 Vec3 Normalized(const Vec3& v, const Vec3& fallback = Vec3(0.0f, 0.0f, 1.0f));
@@ -30,7 +30,8 @@ Vec3 Normalized(const Vec3& v, const Vec3& fallback = Vec3(0.0f, 0.0f, 1.0f));
 // "Base1"); a name without "_" is itself.
 std::string SoundVariant(std::string_view aSound);
 // Plays "<folder>/<sound>" placed on the object in the set; nothing for "None" or without audio.
-void PlaySound(std::string_view aFolder, std::string_view aSound, GameObject* anObject, std::string_view aSet);
+void PlaySound(std::string_view aFolder, std::string_view aSound, GameObject* anObject,
+               std::string_view aSet);
 // Every particle system of the object and below it.
 void PlayParticles(GameObject* anObject);
 void SetEmission(GameObject* anObject, bool anOn);

@@ -26,7 +26,8 @@ GameObject* Destructible::ParentBelow(GameObject* anObject) {
     // Every hit along the ray, nearest first: the object's own colliders (and its children's) are
     // passed over.
     std::vector<RaycastHit> hits = Physics::RaycastAll(origin, Math::Down, 100.0f);
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     for (const RaycastHit& hit : hits) {
         GameObject* below = hit.gameObject();
         if (!below) continue;
@@ -48,7 +49,8 @@ void Destructible::Initialize(const DestructibleData& aData) {
         if (!body) body = gameObject()->AddComponent<Rigidbody>();
         body->SetMass(float(std::max(1, destructibleData.mass)));
     } else if (destructibleData.reParent) {
-        if (GameObject* below = ParentBelow(gameObject())) gameObject()->transform()->SetParent(below->transform(), true);
+        if (GameObject* below = ParentBelow(gameObject()))
+            gameObject()->transform()->SetParent(below->transform(), true);
     }
     InitializeSpecific();
 }
@@ -69,7 +71,8 @@ void Destructible::Kill(ProjectileData&, const HitData&) {
     destructibleData.destroyed = true;
     GameObject* object = gameObject();
     if (const DestructibleManager* manager = Scripts::destructibles())
-        if (GameObject* debris = manager->debrisHolder.get()) object->transform()->SetParent(debris->transform(), true);
+        if (GameObject* debris = manager->debrisHolder.get())
+            object->transform()->SetParent(debris->transform(), true);
     Rigidbody* body = object->GetComponent<Rigidbody>();
     if (!body) {
         body = object->AddComponent<Rigidbody>();
@@ -85,12 +88,14 @@ void Destructible::Kill(ProjectileData&, const HitData&) {
     body->AddRelativeTorque(Random::OnUnitSphere() * float(Random::RangeInclusive(200, 399)) * mass);
     body->AddForce(Math::Up * float(Random::RangeInclusive(800, 1499)) * mass);
     const Vec3 here = object->transform()->position();
-    if (ExplosionManager* explosions = Scripts::explosions()) explosions->AddExplosion(destructibleData.explosion, here);
+    if (ExplosionManager* explosions = Scripts::explosions())
+        explosions->AddExplosion(destructibleData.explosion, here);
     if (AreaDamageManager* area = Scripts::areaDamage()) area->AddAreaDamage("Small", here);
     if (auto* mesh = object->GetComponent<MeshShape>()) mesh->material = "Effects/Debris_Material";
     // Spawners and pick-ups released here arrive with their registries (docs/seams.md).
     if (destructibleData.lifetime >= 0.0f) kx::Destroy(object, destructibleData.lifetime);
-    if (MissionManager* missions = Scripts::missions()) missions->ProcessTarget(destructibleData.type, destructibleData.score);
+    if (MissionManager* missions = Scripts::missions())
+        missions->ProcessTarget(destructibleData.type, destructibleData.score);
 }
 
 KX_REGISTER_CLASS(Destructible);

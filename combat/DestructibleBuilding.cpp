@@ -110,9 +110,11 @@ void DestructibleBuilding::Step(float aDeltaTime, int64_t aFrame) {
             state = State::DESTROY;
             destructibleData.destroyed = true;
             if (GameObject* dust = Loader::Instantiate("Effects/BuildingDestructionEmitter_Prefab")) {
-                dust->transform()->SetPositionAndRotation(Vec3(sourcePosition.x, sourcePosition.y - height * 0.5f, sourcePosition.z),
-                                                          t->rotation());
-                dust->transform()->SetLocalScale(Vec3(boundsExtents.x * 2.0f + 3.5f, 1.0f, boundsExtents.z * 2.0f + 3.5f));
+                dust->transform()->SetPositionAndRotation(
+                    Vec3(sourcePosition.x, sourcePosition.y - height * 0.5f, sourcePosition.z),
+                    t->rotation());
+                dust->transform()->SetLocalScale(
+                    Vec3(boundsExtents.x * 2.0f + 3.5f, 1.0f, boundsExtents.z * 2.0f + 3.5f));
                 combat::PlayParticles(dust);
                 destructionEmitter = dust;
             }
@@ -147,7 +149,8 @@ void DestructibleBuilding::Kill() {
     }
     // Deleting the building deletes everything below it.
     kx::Destroy(gameObject());
-    if (MissionManager* missions = Scripts::missions()) missions->ProcessTarget(destructibleData.type, destructibleData.score);
+    if (MissionManager* missions = Scripts::missions())
+        missions->ProcessTarget(destructibleData.type, destructibleData.score);
 }
 
 KX_REGISTER_CLASS(DestructibleBuilding);

@@ -11,7 +11,15 @@ namespace kx {
 
 class DestructibleBuilding : public Destructible {
 public:
-    enum class State : int32_t { INACTIVE = 0, ACTIVE = 1, HIT_SHAKE = 2, SHAKE = 3, HIT_DESTROY = 4, DESTROY = 5, DEAD = 6 };
+    enum class State : int32_t {
+        INACTIVE = 0,
+        ACTIVE = 1,
+        HIT_SHAKE = 2,
+        SHAKE = 3,
+        HIT_DESTROY = 4,
+        DESTROY = 5,
+        DEAD = 6
+    };
     static constexpr float kSinkSpeed = 7.5f;  // m/s
 
     State state = State::INACTIVE;

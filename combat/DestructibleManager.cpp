@@ -44,8 +44,8 @@ void DestructibleManager::AddDestructiblesFromChildren(GameObject* aParent, std:
 }
 
 Destructible* DestructibleManager::AddDestructible(GameObject* aDestructible, std::string_view aType,
-                                                   std::string_view anExcludeWildCard, std::string_view aComponent,
-                                                   bool aReparent) {
+                                                   std::string_view anExcludeWildCard,
+                                                   std::string_view aComponent, bool aReparent) {
     const GameData* game = Scripts::gameData();
     if (!aDestructible || !game || !game->createDestructibles) return nullptr;
     const std::string& name = aDestructible->name();

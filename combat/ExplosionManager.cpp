@@ -18,10 +18,12 @@ GameObject* EffectsHolder() {
     return holder;
 }
 
-GameObject* PlaceEffect(const std::string& aPrefab, const Vec3& aPosition, bool aDelete, GameObject* aHolder) {
+GameObject* PlaceEffect(const std::string& aPrefab, const Vec3& aPosition, bool aDelete,
+                        GameObject* aHolder) {
     PoolManager* pools = Scripts::pools();
     const bool pooled = pools && pools->DoesPoolExist(aPrefab);
-    GameObject* object = pooled ? pools->GetObjectFromPool(aPrefab) : Loader::Instantiate("Effects/" + aPrefab + "_Prefab");
+    GameObject* object =
+        pooled ? pools->GetObjectFromPool(aPrefab) : Loader::Instantiate("Effects/" + aPrefab + "_Prefab");
     if (!object) return nullptr;
     object->transform()->SetPosition(aPosition);
     if (aDelete) {
@@ -63,7 +65,8 @@ GameObject* ExplosionManager::AddExplosion(std::string_view aName, const Vec3& a
     if (!object) return nullptr;
     // The blasts rise: their emitters' forward points up.
     object->transform()->SetRotation(Math::Euler(-90.0f, 0.0f, 0.0f));
-    if (data.sound != "None") combat::PlaySound("Effects", combat::SoundVariant(data.sound), object, "Impact");
+    if (data.sound != "None")
+        combat::PlaySound("Effects", combat::SoundVariant(data.sound), object, "Impact");
     if (data.shake > 0.0f)
         if (GameObject* cam = combat::ActiveCamera())
             combat::ShakeCamera(ShakeAt(data, Math::Distance(cam->transform()->position(), aPosition)));

@@ -46,7 +46,8 @@ void Explosive::UseExplosive(const HitData& aHitData) {
     const Transform* t = owner->transform();
     const Vec3 from = t->position() + Math::Up * 1.0f + t->forward() * 0.3f;
     if (ProjectileManager* projectiles = Scripts::projectiles())
-        projectiles->AddProjectile(explosiveData.type, from, t->forward(), aHitData, aHitData.gameObject.get());
+        projectiles->AddProjectile(explosiveData.type, from, t->forward(), aHitData,
+                                   aHitData.gameObject.get());
     if (!explosiveData.unlimitedAmmo) explosiveData.ammo -= 1;
     combat::PlaySound("Weapons", explosiveData.sound, owner, "Weapon");
 }

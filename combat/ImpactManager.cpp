@@ -29,9 +29,11 @@ GameObject* ImpactManager::AddImpact(std::string_view aName, const HitData& aHit
     GameObject* object = PlaceEffect(data.prefab, aHitData.position, aDelete, nullptr);
     if (!object) return nullptr;
     // Sparks and splashes leave along the surface normal.
-    object->transform()->SetRotation(Math::LookRotation(combat::Normalized(aHitData.direction, Math::Up),
-                                                        std::abs(aHitData.direction.y) > 0.99f ? Math::Forward : Math::Up));
-    if (data.sound != "None") combat::PlaySound("Effects", combat::SoundVariant(data.sound), object, "Impact");
+    object->transform()->SetRotation(
+        Math::LookRotation(combat::Normalized(aHitData.direction, Math::Up),
+                           std::abs(aHitData.direction.y) > 0.99f ? Math::Forward : Math::Up));
+    if (data.sound != "None")
+        combat::PlaySound("Effects", combat::SoundVariant(data.sound), object, "Impact");
     if (GameObject* holder = impactHolder.get()) object->transform()->SetParent(holder->transform(), true);
     return object;
 }

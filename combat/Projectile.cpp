@@ -29,7 +29,8 @@ void Projectile::Initialize(const ProjectileData& aData) {
     Transform* t = transform();
     t->SetPosition(d.startPosition + d.direction * 2.2f);
     // Local up along the flight: look along it, then pitch the nose up by 90 degrees.
-    t->SetRotation(Math::LookRotation(d.direction, std::abs(d.direction.y) > 0.99f ? Math::Forward : Math::Up));
+    t->SetRotation(
+        Math::LookRotation(d.direction, std::abs(d.direction.y) > 0.99f ? Math::Forward : Math::Up));
     t->Rotate(Math::Right, 90.0f, Space::Self);
     d.position = t->position();
     const ProjectileManager* manager = Scripts::projectiles();

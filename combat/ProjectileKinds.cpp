@@ -25,9 +25,12 @@ void StopSound(const ProjectileData& d) {
     if (AudioManager* audio = Scripts::audio(); audio && d.sound != "None") audio->StopSFX(d.sound);
 }
 
-void Blast(std::string_view anExplosion, std::string_view anAreaDamage, const Vec3& aPosition, GameObject* aSender) {
-    if (ExplosionManager* explosions = Scripts::explosions()) explosions->AddExplosion(anExplosion, aPosition);
-    if (AreaDamageManager* area = Scripts::areaDamage()) area->AddAreaDamage(anAreaDamage, aPosition, aSender);
+void Blast(std::string_view anExplosion, std::string_view anAreaDamage, const Vec3& aPosition,
+           GameObject* aSender) {
+    if (ExplosionManager* explosions = Scripts::explosions())
+        explosions->AddExplosion(anExplosion, aPosition);
+    if (AreaDamageManager* area = Scripts::areaDamage())
+        area->AddAreaDamage(anAreaDamage, aPosition, aSender);
 }
 
 // The rotation that looks at aPoint with the local up axis along the look.
@@ -57,7 +60,8 @@ void TrailedProjectile::DropTrail(float aDelay, bool anUnderEffects) {
     t->transform()->SetParent(nullptr, true);
     combat::SetEmission(t, false);
     if (anUnderEffects)
-        if (GameObject* effects = GameObject::Find("Effects")) t->transform()->SetParent(effects->transform(), true);
+        if (GameObject* effects = GameObject::Find("Effects"))
+            t->transform()->SetParent(effects->transform(), true);
     kx::Destroy(t, aDelay);
     trail = nullptr;
 }
@@ -105,8 +109,10 @@ void Missile::Update() {
     }
     Transform* t = transform();
     if (homeTo) {
-        if (GameObject* target = d.target.get(); target && Homable(target)) d.endPosition = target->transform()->position();
-        t->SetRotation(Math::Slerp(t->rotation(), UpTowards(t->position(), d.endPosition, t->rotation()), 5.0f * dt));
+        if (GameObject* target = d.target.get(); target && Homable(target))
+            d.endPosition = target->transform()->position();
+        t->SetRotation(
+            Math::Slerp(t->rotation(), UpTowards(t->position(), d.endPosition, t->rotation()), 5.0f * dt));
         d.direction = t->up();
     } else {
         t->Rotate(d.direction, 45.0f * dt, Space::World);
@@ -148,7 +154,8 @@ void Rocket::Update() {
     }
     Transform* t = transform();
     if (homeTo) {
-        t->SetRotation(Math::Slerp(t->rotation(), UpTowards(t->position(), d.endPosition, t->rotation()), 5.0f * dt));
+        t->SetRotation(
+            Math::Slerp(t->rotation(), UpTowards(t->position(), d.endPosition, t->rotation()), 5.0f * dt));
         d.direction = t->up();
         // Without an aimed point (nothing was hit) there is nothing to pass.
         const float now = Math::Distance(t->position(), d.endPosition);
@@ -210,7 +217,8 @@ void ApacheRocket::Destroy() {
 void Bomb::Launch() {
     Transform* t = transform();
     t->SetPosition(t->position() + projectileData.direction * 1.0f);
-    if (!gameObject()->GetComponent<Collider>()) gameObject()->AddComponent<BoxCollider>()->SetSize(Vec3(0.3f, 0.6f, 0.3f));
+    if (!gameObject()->GetComponent<Collider>())
+        gameObject()->AddComponent<BoxCollider>()->SetSize(Vec3(0.3f, 0.6f, 0.3f));
     Rigidbody* body = gameObject()->GetComponent<Rigidbody>();
     if (!body) body = gameObject()->AddComponent<Rigidbody>();
     body->SetConstraints(kFreezeRotation);
@@ -237,8 +245,7 @@ void Bomb::FixedUpdate() {
     const Vec3 moved = now - previousPosition;
     if (Math::Length(moved) > Math::Epsilon) {
         projectileData.direction = Math::SafeNormalize(moved);
-        transform()->SetRotation(
-            UpTowards(now, now + projectileData.direction, transform()->rotation()));
+        transform()->SetRotation(UpTowards(now, now + projectileData.direction, transform()->rotation()));
     }
     previousPosition = now;
 }
@@ -248,7 +255,8 @@ void Bomb::Update() {
     ProjectileData& d = projectileData;
     const float dt = Time::deltaTime();
     d.position = transform()->position();
-    if (Rigidbody* body = gameObject()->GetComponent<Rigidbody>()) d.speed = Math::Length(body->velocity()) * dt;
+    if (Rigidbody* body = gameObject()->GetComponent<Rigidbody>())
+        d.speed = Math::Length(body->velocity()) * dt;
     if (trailActive) combat::SetEmission(trail.get(), true);
     trailActive = !trailActive;
     if (CastRay(d.direction, d.speed + 1.0f)) {
@@ -295,7 +303,8 @@ void Grenade::Initialize(const ProjectileData& aData, const HitData& anAim) {
     layerMask = manager ? manager->projectileLayerMask : GameLayers::kAimMask;
     transform()->SetPosition(aData.startPosition);
     gameObject()->SetLayer(manager ? manager->projectileLayer : GameLayers::Projectiles);
-    if (!gameObject()->GetComponent<Collider>()) gameObject()->AddComponent<SphereCollider>()->SetRadius(0.08f);
+    if (!gameObject()->GetComponent<Collider>())
+        gameObject()->AddComponent<SphereCollider>()->SetRadius(0.08f);
     Rigidbody* body = gameObject()->GetComponent<Rigidbody>();
     if (!body) body = gameObject()->AddComponent<Rigidbody>();
     body->SetAngularDrag(1.0f);

@@ -98,9 +98,11 @@ void ProjectileManager::AddProjectile(std::string_view aKind, const Vec3& aPosit
     if (!object && !(pools && pools->DoesPoolExist(data.prefab)))
         object = Loader::Instantiate("Projectiles/" + data.prefab + "_Prefab");
     if (!object) return;
-    if (GameObject* holder = projectileHolder.get()) object->transform()->SetParent(holder->transform(), true);
+    if (GameObject* holder = projectileHolder.get())
+        object->transform()->SetParent(holder->transform(), true);
     if (behaviour == "Grenade") {
-        if (auto* grenade = dynamic_cast<Grenade*>(object->AddComponent("Grenade"))) grenade->Initialize(data, aHitData);
+        if (auto* grenade = dynamic_cast<Grenade*>(object->AddComponent("Grenade")))
+            grenade->Initialize(data, aHitData);
         return;
     }
     if (auto* flying = dynamic_cast<Projectile*>(object->AddComponent(behaviour))) flying->Initialize(data);
@@ -117,7 +119,8 @@ void ProjectileManager::ProjectileDamage(ProjectileData& aData, const HitData& a
         if (!character) return;
         character->Damage(aData, aHitData);
         const GameData* game = Scripts::gameData();
-        const std::string impact = game && game->mobile ? "EnemyHitLQ" : character->GetImpactType(aData.damage);
+        const std::string impact =
+            game && game->mobile ? "EnemyHitLQ" : character->GetImpactType(aData.damage);
         if (impacts) impacts->AddImpact(impact, aHitData);
     } else if (layer == GameLayers::Vehicles) {
         // The vehicle registry is not built yet (docs/seams.md): the climb finds the vehicle's root,

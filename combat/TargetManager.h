@@ -8,8 +8,8 @@
 namespace kx {
 
 struct TargetData {
-    bool target = false;        // a player exists
-    Ref<GameObject> gameObject; // the hero, or his vehicle while he drives
+    bool target = false;         // a player exists
+    Ref<GameObject> gameObject;  // the hero, or his vehicle while he drives
     Vec3 position{0.0f};
     float distance = std::numeric_limits<float>::infinity();
     float distanceLeveled = std::numeric_limits<float>::infinity();

@@ -19,8 +19,8 @@
 #include "platform/Time.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/ParticleSystem.h"
-#include "presentation/CameraManager.h"
 #include "presentation/CameraData.h"
+#include "presentation/CameraManager.h"
 
 namespace kx {
 
@@ -135,7 +135,8 @@ void Weapon::BuildModel() {
     camera = combat::ActiveCamera();
     GameObject* owner = parent.get();
     const std::string handName =
-        ownerPrefab + ((ownerPrefab == "EnemyJuggernaut" || ownerPrefab == "EnemyBigBoss") ? " L Hand" : " R Hand");
+        ownerPrefab +
+        ((ownerPrefab == "EnemyJuggernaut" || ownerPrefab == "EnemyBigBoss") ? " L Hand" : " R Hand");
     GameObject* hand = owner ? GenericFunctionsScript::FindChild(owner, handName) : nullptr;
     GameObject* gun = nullptr;
     if (searchModel) {
@@ -143,8 +144,8 @@ void Weapon::BuildModel() {
     } else {
         gun = Loader::Instantiate("Weapons/" + prefab + "_Prefab");
         if (!gun)
-            throw DataError(combat::Context(kSection, type) + ": key \"Prefab\": no template \"Weapons/" + prefab +
-                            "_Prefab\"");
+            throw DataError(combat::Context(kSection, type) + ": key \"Prefab\": no template \"Weapons/" +
+                            prefab + "_Prefab\"");
     }
     weaponModel = gun;
     GameObject* muzzle = gun ? GenericFunctionsScript::FindChild(gun, prefab + "Fire1_Dummy") : nullptr;

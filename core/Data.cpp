@@ -1,6 +1,7 @@
 #include "core/Data.h"
 
 #include "core/GameData.h"
+#include "core/GenericFunctionsScript.h"
 #include "core/KeyReader.h"
 #include "core/Scripts.h"
 #include "core/TextLoader.h"
@@ -51,60 +52,15 @@ void Data::Initialize(std::string_view globalsText, std::string_view sharedText)
 }
 
 void Data::CopyFromGlobalsToData() {
-    const Dictionary& g = *Globals;
-    const std::string_view f = kGlobalsFile;
-    scene = ReadString(g, "Scene", f);
-    versionNumber = ReadString(g, "VersionNumber", f);
-    loadUserData = ReadBool(g, "LoadUserData", f);
-    saveList = ReadKey(g, "SaveList", f, [](const DicEntry& e) {
-        std::vector<std::string> names;
-        for (const DicEntry& name : e.l()) names.push_back(name.s());
-        return names;
-    });
-    sfx = ReadBool(g, "SFX", f);
-    music = ReadBool(g, "Music", f);
-    sfxVolume = ReadFloat(g, "SFXVolume", f);
-    musicVolume = ReadFloat(g, "MusicVolume", f);
+    GenericFunctionsScript::RequireEveryKey(*Globals, FieldsOf<Data>::Table(), kGlobalsFile);
+    GenericFunctionsScript::ParseDictionaryToClass(*Globals, *this, kGlobalsFile);
     muteAllSound = !sfx && !music;
-    quality = ReadString(g, "Quality", f);
-    fullScreenWidth = ReadInt(g, "FullScreenWidth", f);
-    fullScreenHeight = ReadInt(g, "FullScreenHeight", f);
-    targetFrameRate = ReadInt(g, "TargetFrameRate", f);
-    clickLinks = ReadBool(g, "ClickLinks", f);
-    branding = ReadString(g, "Branding", f);
-    platform = ReadString(g, "Platform", f);
-    preloader = ReadBool(g, "Preloader", f);
-    splash = ReadBool(g, "Splash", f);
-    debug = ReadBool(g, "Debug", f);
-    cheats = ReadBool(g, "Cheats", f);
     Scripts::gameData()->CopyFromGlobalsToGameData();
 }
 
 void Data::CopyFromDataToGlobals() {
-    Dictionary& g = *Globals;
-    const std::string_view f = kGlobalsFile;
-    // The writing accessors leave each entry's kind as read at start-up.
-    RequireKey(g, "Scene", f).s(scene);
-    RequireKey(g, "VersionNumber", f).s(versionNumber);
-    RequireKey(g, "LoadUserData", f).b(loadUserData);
-    DicList& names = *ReadList(g, "SaveList", f);
-    names.clear();
-    for (const std::string& name : saveList) names.emplace_back(name);
-    RequireKey(g, "SFX", f).b(sfx);
-    RequireKey(g, "Music", f).b(music);
-    RequireKey(g, "SFXVolume", f).f(sfxVolume);
-    RequireKey(g, "MusicVolume", f).f(musicVolume);
-    RequireKey(g, "Quality", f).s(quality);
-    RequireKey(g, "FullScreenWidth", f).i(fullScreenWidth);
-    RequireKey(g, "FullScreenHeight", f).i(fullScreenHeight);
-    RequireKey(g, "TargetFrameRate", f).i(targetFrameRate);
-    RequireKey(g, "ClickLinks", f).b(clickLinks);
-    RequireKey(g, "Branding", f).s(branding);
-    RequireKey(g, "Platform", f).s(platform);
-    RequireKey(g, "Preloader", f).b(preloader);
-    RequireKey(g, "Splash", f).b(splash);
-    RequireKey(g, "Debug", f).b(debug);
-    RequireKey(g, "Cheats", f).b(cheats);
+    // Each entry keeps the kind it was read with at start-up.
+    GenericFunctionsScript::WriteClassToDictionary(*this, *Globals, kGlobalsFile);
     Scripts::gameData()->CopyFromGameDataToGlobals();
 }
 

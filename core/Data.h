@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/DicEntry.h"
+#include "platform/Fields.h"
 
 namespace kx {
 
@@ -59,5 +60,15 @@ public:
     static std::string MergeGlobalLines(std::string_view storedText, std::string_view newText);
     const DictionaryPtr& GetGlobals() const { return Globals; }
 };
+
+// The keys of "Globals.txt" this record mirrors, in reading and writing order.
+KX_FIELDS(Data, KX_KEY(scene, "Scene"), KX_KEY(versionNumber, "VersionNumber"),
+          KX_KEY(loadUserData, "LoadUserData"), KX_KEY(saveList, "SaveList"), KX_KEY(sfx, "SFX"),
+          KX_KEY(music, "Music"), KX_KEY(sfxVolume, "SFXVolume"), KX_KEY(musicVolume, "MusicVolume"),
+          KX_KEY(quality, "Quality"), KX_KEY(fullScreenWidth, "FullScreenWidth"),
+          KX_KEY(fullScreenHeight, "FullScreenHeight"), KX_KEY(targetFrameRate, "TargetFrameRate"),
+          KX_KEY(clickLinks, "ClickLinks"), KX_KEY(branding, "Branding"), KX_KEY(platform, "Platform"),
+          KX_KEY(preloader, "Preloader"), KX_KEY(splash, "Splash"), KX_KEY(debug, "Debug"),
+          KX_KEY(cheats, "Cheats"));
 
 }  // namespace kx

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/DicEntry.h"
+#include "platform/Fields.h"
 #include "platform/Object.h"
 
 namespace kx {
@@ -29,7 +30,7 @@ public:
     bool skipMissionSelect = false;            // "SkipMissionSelect": the interface skips selection
     std::vector<std::string> boughtShopItems;  // "BoughtShopItems": names of bought items
     bool godMode = false;                      // "GodMode": the hero takes no damage
-    std::string cheatText;                     // "CheatText": text typed so far for cheats
+    std::string cheatText;                     // "CheatText": the cheat word; "" turns cheat entry off
     int32_t highscore = 0;                     // "Highscore": best mission score
     bool buildAI = true;                       // "BuildAI": characters get their AI
     bool AIController = true;                  // "AIController": units and vehicles get AI controllers
@@ -56,5 +57,16 @@ public:
     // The start-up scene goes on with the graphics quality and the "Loading" scene.
     void Start(bool deviceIsPhone = false);
 };
+
+// The game-state keys of "Globals.txt", in reading and writing order.
+KX_FIELDS(GameData, KX_KEY(cash, "Cash"), KX_KEY(invertMouse, "InvertMouse"),
+          KX_KEY(mouseSensitivity, "MouseSensitivity"), KX_KEY(mission, "Mission"),
+          KX_KEY(missionProgress, "MissionProgress"), KX_KEY(WeaponProgress, "WeaponProgress"),
+          KX_KEY(missionEnds, "MissionEnds"), KX_KEY(unlockedMissions, "UnlockedMissions"),
+          KX_KEY(loopMissionsAt, "LoopMissionsAt"), KX_KEY(skipMissionSelect, "SkipMissionSelect"),
+          KX_KEY(boughtShopItems, "BoughtShopItems"), KX_KEY(godMode, "GodMode"),
+          KX_KEY(cheatText, "CheatText"), KX_KEY(highscore, "Highscore"), KX_KEY(buildAI, "BuildAI"),
+          KX_KEY(AIController, "AIController"), KX_KEY(createDestructibles, "CreateDestructibles"),
+          KX_KEY(createVehicles, "CreateVehicles"), KX_KEY(skipGetReady, "SkipGetReady"));
 
 }  // namespace kx

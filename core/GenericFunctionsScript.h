@@ -24,7 +24,14 @@ public:
     // Binds each field of the record's table, in declaration order, whose name is a key of entry.
     // Kinds must match exactly (an INT for a float field fails); fields without a key keep their
     // defaults; keys naming no field are ignored. Errors are DataError naming the context
-    // (e.g. "SharedData.txt: Missions/Mission5"), the key and the reader's message.
+    // (e.g. "SharedData.txt: Missions/Mission5"), the key and the reader's message; nothing is
+    // bound when any key fails.
+    // The format carries 32-bit integers and floats: unsigned and 64-bit fields take an INT (an
+    // unsigned one 0 or more), a double a FLOAT. A nested record is a dictionary of its keys
+    // ("#limits: [#ammo: 40]", errors at key "limits.ammo"); a list of records, since the format's
+    // lists hold plain values only, a dictionary of records in order under keys of the writer's
+    // choice ("#wheels: [#front: [#radius: 0.4], #back: [#radius: 0.5]]", errors at key
+    // "wheels.back.radius"). A reference is the name or path of an active object, found now.
     template <HasFields T>
     static T& ParseDictionaryToClass(const Dictionary& entry, T& record, std::string_view context = {}) {
         ParseDictionaryToClass(entry, FieldsOf<T>::Table(), &record, context);
@@ -32,6 +39,20 @@ public:
     }
     // Untyped form: record points at an object of the table's type.
     static void ParseDictionaryToClass(const Dictionary& entry, const FieldTable& table, void* record,
+                                       std::string_view context = {});
+
+    // DataError "<context>: missing key ..." for the first field of the table the entry lacks.
+    static void RequireEveryKey(const Dictionary& entry, const FieldTable& table, std::string_view context);
+
+    // The other way: each field's value into the entry of its key, which must exist (DataError
+    // "<context>: missing key ..."); the entry keeps the kind it was read with, and a field of a kind
+    // the entry cannot take is a DataError naming the key. Plain kinds only (booleans, numbers,
+    // strings, string lists): what the settings hold.
+    template <HasFields T>
+    static void WriteClassToDictionary(const T& record, Dictionary& entry, std::string_view context = {}) {
+        WriteClassToDictionary(FieldsOf<T>::Table(), &record, entry, context);
+    }
+    static void WriteClassToDictionary(const FieldTable& table, const void* record, Dictionary& entry,
                                        std::string_view context = {});
 
     // The registered game class of that name; nullptr when none.

@@ -6,11 +6,13 @@
 #include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/input/InputTimeline.h"
+#include "platform/ui/UiSystem.h"
 
 namespace kx {
 
 void InputSetup::Start(const InputStartOptions& options) {
     Input::Install();
+    UiSystem::Install();  // after the input hook: the interface reads the latched frame
     Input::LoadBindings(BuiltinData::Folder() / "Input" / "Bindings.json");
     Scripts::data()->controllerUseDetected = Input::ControllerCount() > 0;
     Input::SetControllersChanged([](int count) {

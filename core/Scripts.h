@@ -28,6 +28,7 @@ class PowerManager;
 class GadgetManager;
 class VehicleAccess;
 class MedalsBaseManager;
+class WeaponMangerCustom;
 class MissionManager;
 class CameraManager;
 class PoolManager;
@@ -67,6 +68,7 @@ struct RunSlots {
     Data* data = nullptr;
     GameData* gameData = nullptr;
     MissionProgress* missionProgress = nullptr;
+    WeaponMangerCustom* weaponProgress = nullptr;  // the weapon records
     Options* options = nullptr;
     RunState* state = nullptr;
     AudioManager* audio = nullptr;
@@ -84,7 +86,7 @@ struct LevelSlots {
     CharacterManager* characters = nullptr;
     PowerManager* powers = nullptr;
     GadgetManager* gadgets = nullptr;
-    VehicleAccess* vehicles = nullptr;     // the vehicle registry, once it exists
+    VehicleAccess* vehicles = nullptr;  // the vehicle registry, once it exists
     WeaponManager* weapons = nullptr;
     ProjectileManager* projectiles = nullptr;
     ImpactManager* impacts = nullptr;
@@ -105,6 +107,7 @@ public:
     static Data* data() { return run_ ? run_->data : nullptr; }
     static GameData* gameData() { return run_ ? run_->gameData : nullptr; }
     static MissionProgress* missionProgress() { return run_ ? run_->missionProgress : nullptr; }
+    static WeaponMangerCustom* weaponProgress() { return run_ ? run_->weaponProgress : nullptr; }
     static Options* options() { return run_ ? run_->options : nullptr; }
     static RunState* runState() { return run_ ? run_->state : nullptr; }
     static AudioManager* audio() { return run_ ? run_->audio : nullptr; }

@@ -9,6 +9,7 @@
 #include "flow/InputManager.h"
 #include "flow/Level.h"
 #include "flow/StartUpCode.h"
+#include "missions/CheatManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
@@ -39,6 +40,7 @@ void LevelScript::Awake() {
 void LevelScript::Update() {
     if (AudioManager* audio = Scripts::audio()) audio->Update();
     if (InputManager* input = Scripts::input(); input && acceptUserInput) input->Update();
+    if (CheatManager* cheats = Scripts::cheats()) cheats->Update();
 }
 
 void LevelScript::StartLevel() {

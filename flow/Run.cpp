@@ -2,6 +2,8 @@
 
 #include "characters/CursorManager.h"
 #include "flow/InputManager.h"
+#include "missions/CheatManager.h"
+#include "missions/MedalsManager.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
 
@@ -12,6 +14,7 @@ Run::Run() {
     slots_.data = &data;
     slots_.gameData = &gameData;
     slots_.missionProgress = &missionProgress;
+    slots_.weaponProgress = &weaponProgress;
     slots_.options = &options;
     slots_.state = &state;
     Scripts::AttachRun(&slots_);
@@ -22,7 +25,11 @@ Run::~Run() {
     // objects (and with the "Game" scene its level), their routines and the frame hooks. Their
     // callbacks may still read the run, so this comes first; then the services.
     World::Reset();
+    slots_.medals = nullptr;
+    slots_.cheats = nullptr;
     slots_.audio = nullptr;
+    medals_.reset();
+    cheats_.reset();
     slots_.input = nullptr;
     slots_.cursor = nullptr;
     cursor_.reset();
@@ -38,6 +45,10 @@ void Run::CreateServices() {
     slots_.input = input_.get();
     if (!cursor_) cursor_ = std::make_unique<CursorManager>();
     slots_.cursor = cursor_.get();
+    if (!cheats_) cheats_ = std::make_unique<CheatManager>();
+    slots_.cheats = cheats_.get();
+    if (!medals_) medals_ = std::make_unique<MedalsManager>();
+    slots_.medals = medals_.get();
 }
 
 }  // namespace kx

@@ -6,12 +6,15 @@
 #include "core/Scripts.h"
 #include "missions/MissionProgress.h"
 #include "presentation/Options.h"
+#include "progression/WeaponMangerCustom.h"
 
 namespace kx {
 
 class AudioManager;
 class InputManager;
 class CursorManager;
+class CheatManager;
+class MedalsBaseManager;
 
 // The whole process's game state: configuration and game state, the stored mission progress, the
 // graphics quality, what start-up knows of itself, and the long-lived services. Made before the
@@ -27,20 +30,26 @@ public:
     Data data;
     GameData gameData;
     MissionProgress missionProgress;
+    WeaponMangerCustom weaponProgress;
     Options options;
     RunState state;
 
-    // The long-lived services, made once per run by the start-up scene's second step.
+    // The long-lived services, made once per run by the start-up scene's second step: the audio,
+    // the cheats, then the medals.
     void CreateServices();
     AudioManager* audio() const { return audio_.get(); }
     InputManager* input() const { return input_.get(); }
     CursorManager* cursor() const { return cursor_.get(); }
+    CheatManager* cheats() const { return cheats_.get(); }
+    MedalsBaseManager* medals() const { return medals_.get(); }
 
 private:
     RunSlots slots_;
     std::unique_ptr<AudioManager> audio_;
     std::unique_ptr<InputManager> input_;
     std::unique_ptr<CursorManager> cursor_;
+    std::unique_ptr<CheatManager> cheats_;
+    std::unique_ptr<MedalsBaseManager> medals_;
 };
 
 }  // namespace kx

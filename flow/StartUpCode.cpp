@@ -6,6 +6,7 @@
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameData.h"
+#include "core/ProgressJson.h"
 #include "core/Scripts.h"
 #include "core/UserData.h"
 #include "flow/LevelScript.h"
@@ -16,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
+#include "progression/WeaponMangerCustom.h"
 
 namespace kx {
 
@@ -59,6 +61,10 @@ void StartUpCode::Initialize() {
         if (Scripts::data()->loadUserData) {
             UserData::Load();
             Scripts::missionProgress()->LoadMissionProgress(Scripts::gameData()->missionProgress);
+            Scripts::weaponProgress()->LoadWeaponProgress(Scripts::gameData()->WeaponProgress);
+        } else {
+            // Nothing stored is read, but the weapons still need their records and entries.
+            Scripts::weaponProgress()->LoadWeaponProgress(ProgressJson::kDynamic);
         }
         Scripts::run()->CreateServices();
         Scripts::gameData()->Start(Application::isMobilePlatform);

@@ -22,6 +22,7 @@
 #include "core/PoolManager.h"
 #include "core/Scripts.h"
 #include "missions/Mission.h"
+#include "missions/ShopItemManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
@@ -124,6 +125,10 @@ void MissionManager::SetupMission(int aMission) {
 
     InitializeManagers();
     BuildUser();
+    ShopItemManager::InitializeShopItems();
+    if (Korvex* hero = Scripts::korvex())
+        for (const int32_t n : ShopItemManager::GetWeaponsIntialized())
+            if (n >= 0 && n < int32_t(std::size(EnumNames<WEAPONS>::items))) hero->AddWeapon(WEAPONS(n));
     BuildMissionContent(aMission);
 }
 
@@ -167,7 +172,8 @@ void MissionManager::BuildMissionContent(int aMission) {
             destructibles->AddDestructiblesFromChildren(content.street.get(), "Dynamic", "Street");
             destructibles->AddDestructiblesFromChildren(content.buildings.get(), "Building", "None",
                                                         "DestructibleBuilding");
-            destructibles->AddDestructiblesFromChildren(content.misc.get(), "Dynamic", "None", "Destructible", true);
+            destructibles->AddDestructiblesFromChildren(content.misc.get(), "Dynamic", "None", "Destructible",
+                                                        true);
         }
         missionData->mainContentBuilt = true;
     }
@@ -179,8 +185,8 @@ void MissionManager::BuildMissionContent(int aMission) {
 void MissionManager::SetupDestructibles(int aMission) {
     content.missionMisc = BelowHolder(missionHolder.get(), MissionName(aMission) + "/Misc");
     if (DestructibleManager* destructibles = Scripts::destructibles())
-        destructibles->AddDestructiblesFromChildren(content.missionMisc.get(), "Dynamic", "None", "Destructible",
-                                                    true);
+        destructibles->AddDestructiblesFromChildren(content.missionMisc.get(), "Dynamic", "None",
+                                                    "Destructible", true);
 }
 
 void MissionManager::SetupUnits(int aMission) {

@@ -9,6 +9,7 @@
 #include "core/ProgressJson.h"
 #include "core/Scripts.h"
 #include "core/UserData.h"
+#include "missions/MedalsBaseManager.h"
 #include "missions/MissionManager.h"
 #include "platform/Log.h"
 
@@ -132,6 +133,15 @@ std::vector<int> MissionProgress::MedalsForReport(std::string_view kind) {
     return medals;
 }
 
-void MissionProgress::AdvanceMedal(int /*medal*/) {}
+void MissionProgress::AdvanceMedal(int medal) {
+    MedalsBaseManager* medals = Scripts::medals();
+    if (!medals) return;
+    // A medal's data error must not stop the mission end that reported it.
+    try {
+        medals->UpdateMedal(medal, 1);
+    } catch (const DataError& error) {
+        Log::Error("[MedalsBaseManager] medal " + std::to_string(medal) + " not advanced: " + error.what());
+    }
+}
 
 }  // namespace kx

@@ -1,5 +1,7 @@
 #include "platform/Rigidbody.h"
 
+#include <stdexcept>
+
 #include <cmath>
 
 #include "platform/CharacterController.h"
@@ -201,5 +203,68 @@ void Rigidbody::Sleep() {
 }
 
 KX_REGISTER_CLASS(Rigidbody);
+
+namespace {
+
+struct ConstraintName {
+    std::string_view name;
+    uint32_t flags;
+};
+constexpr ConstraintName kConstraintNames[] = {
+    {"FreezePositionX", kFreezePositionX},
+    {"FreezePositionY", kFreezePositionY},
+    {"FreezePositionZ", kFreezePositionZ},
+    {"FreezeRotationX", kFreezeRotationX},
+    {"FreezeRotationY", kFreezeRotationY},
+    {"FreezeRotationZ", kFreezeRotationZ},
+    {"FreezePosition", kFreezePosition},
+    {"FreezeRotation", kFreezeRotation},
+    {"FreezeAll", kFreezeAll},
+};
+constexpr int kSingleAxisNames = 6;  // the first six name one flag each
+
+}  // namespace
+
+uint32_t RigidbodyConstraintsOf(const std::vector<std::string>& names) {
+    uint32_t flags = kFreezeNone;
+    for (const std::string& name : names) {
+        const ConstraintName* found = nullptr;
+        for (const ConstraintName& c : kConstraintNames)
+            if (c.name == name) found = &c;
+        if (!found)
+            throw std::invalid_argument("\"" + name + "\" is no constraint (FreezePositionX ... FreezeAll)");
+        flags |= found->flags;
+    }
+    return flags;
+}
+
+std::vector<std::string> RigidbodyConstraintNames(uint32_t flags) {
+    std::vector<std::string> names;
+    for (int i = 0; i < kSingleAxisNames; ++i)
+        if (flags & kConstraintNames[i].flags) names.emplace_back(kConstraintNames[i].name);
+    return names;
+}
+
+const FieldTable& FieldsOf<Rigidbody>::Table() {
+    static const FieldTable t = [] {
+        FieldTable table;
+        table.typeName = "Rigidbody";
+        KX_FOR_EACH(KX_FIELD_ENTRY, Rigidbody, mass, drag, angularDrag, useGravity, isKinematic,
+                    interpolation)
+        FieldInfo constraints;
+        constraints.name = "constraints";
+        constraints.kind = FieldKind::StringList;
+        constraints.set = [](void* object, const FieldValue& value) {
+            static_cast<Rigidbody*>(object)->constraints =
+                RigidbodyConstraintsOf(std::get<std::vector<std::string>>(value));
+        };
+        constraints.get = [](const void* object) {
+            return FieldValue(RigidbodyConstraintNames(static_cast<const Rigidbody*>(object)->constraints));
+        };
+        table.fields.push_back(std::move(constraints));
+        return table;
+    }();
+    return t;
+}
 
 }  // namespace kx

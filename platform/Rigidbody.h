@@ -4,6 +4,8 @@
 // step; impulses and velocity changes act at once. After each step the body writes its pose back to
 // the transform; moving the transform by code teleports a dynamic body and drives a kinematic one.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
@@ -92,6 +94,17 @@ private:
     int serviceIndex_ = -1;
 };
 
-KX_FIELDS(Rigidbody, mass, drag, angularDrag, useGravity, isKinematic, interpolation);
+// mass, drag, angularDrag, useGravity, isKinematic, interpolation, and constraints as a list of
+// flag names (["FreezePositionY", "FreezeRotation"]; also FreezePositionX/Z, FreezeRotationX/Y/Z,
+// FreezePosition, FreezeAll; an empty list frees every axis).
+template <>
+struct FieldsOf<Rigidbody> {
+    static const FieldTable& Table();
+};
+
+// The constraint flags of names such as "FreezeRotationY"; std::invalid_argument naming an unknown one.
+uint32_t RigidbodyConstraintsOf(const std::vector<std::string>& names);
+// The single-axis names of the flags set, X before Y before Z, position before rotation.
+std::vector<std::string> RigidbodyConstraintNames(uint32_t flags);
 
 }  // namespace kx

@@ -84,21 +84,64 @@ Vec3 Vector3(const Json& v, const Place& at, std::string_view key) {
     return {n.x, n.y, n.z};
 }
 
-FieldValue ValueFor(const FieldInfo& field, const Json& v, const Place& at) {
-    const std::string_view key = field.name;
+FieldValue ValueFor(const FieldInfo& field, const Json& v, const Place& at, const std::string& key);
+
+// A dictionary of the keys of table; keys are named "outer.inner" in errors.
+FieldRecord RecordFor(const FieldTable& table, const Json& v, const Place& at, const std::string& key) {
+    if (!v.is_object()) at.Fail(key, "expected an object of " + table.typeName + " keys, got " + KindOf(v));
+    FieldRecord record;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        const std::string inner = key + "." + it.key();
+        const FieldInfo* field = table.Find(it.key());
+        if (!field) at.Fail(inner, "no such field");
+        record.values.emplace_back(field->name, ValueFor(*field, *it, at, inner));
+    }
+    return record;
+}
+
+// An integer of JSON within [lowest, highest].
+template <class I>
+I IntegerIn(const Json& v, const Place& at, const std::string& key, std::string_view range) {
+    if (!v.is_number_integer()) at.Fail(key, "expected an integer, got " + KindOf(v));
+    const bool fits =
+        v.is_number_unsigned()
+            ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<I>::max())
+            : v.get<int64_t>() >= int64_t(std::numeric_limits<I>::min()) &&
+                  (std::is_signed_v<I> || v.get<int64_t>() >= 0) &&
+                  (!std::is_signed_v<I> || v.get<int64_t>() <= int64_t(std::numeric_limits<I>::max()));
+    if (!fits) at.Fail(key, "integer out of the " + std::string(range) + " range");
+    return v.is_number_unsigned() ? I(v.get<uint64_t>()) : I(v.get<int64_t>());
+}
+
+FieldValue ValueFor(const FieldInfo& field, const Json& v, const Place& at, const std::string& key) {
     switch (field.kind) {
         case FieldKind::Bool:
             if (!v.is_boolean()) at.Fail(key, "expected a boolean, got " + KindOf(v));
             return v.get<bool>();
-        case FieldKind::Int: {
-            if (!v.is_number_integer()) at.Fail(key, "expected an integer, got " + KindOf(v));
-            const bool fits = v.is_number_unsigned()
-                                  ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
-                                  : v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                        v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
-            if (!fits) at.Fail(key, "integer out of the 32-bit range");
-            return int32_t(v.get<int64_t>());
+        case FieldKind::Int:
+            return IntegerIn<int32_t>(v, at, key, "32-bit");
+        case FieldKind::UInt:
+            return IntegerIn<uint32_t>(v, at, key, "unsigned 32-bit");
+        case FieldKind::Int64:
+            return IntegerIn<int64_t>(v, at, key, "64-bit");
+        case FieldKind::UInt64:
+            return IntegerIn<uint64_t>(v, at, key, "unsigned 64-bit");
+        case FieldKind::Double:
+            if (!v.is_number()) at.Fail(key, "expected a number, got " + KindOf(v));
+            return v.get<double>();
+        case FieldKind::Record:
+            return FieldBox<FieldRecord>(RecordFor(field.recordTable(), v, at, key));
+        case FieldKind::RecordList: {
+            if (!v.is_array()) at.Fail(key, "expected an array of objects, got " + KindOf(v));
+            std::vector<FieldRecord> list;
+            for (size_t i = 0; i < v.size(); ++i)
+                list.push_back(RecordFor(field.recordTable(), v[i], at, key + "[" + std::to_string(i) + "]"));
+            return list;
         }
+        case FieldKind::Ref:
+            // Resolved once the objects of the document exist (References below).
+            if (!v.is_string()) at.Fail(key, "expected the name or path of an object, got " + KindOf(v));
+            return FieldRefName{v.get<std::string>()};
         case FieldKind::Float:
             // JSON does not keep 1 and 1.0 apart, so an integer is a float here.
             return Number(v, at, key, "a number");
@@ -154,7 +197,7 @@ SceneComponentSpec ParseComponent(const Json& j, const Place& object) {
         }
         const FieldInfo* field = desc.info->fields ? desc.info->fields->Find(key) : nullptr;
         if (!field) at.Fail(key, "no such field");
-        desc.values.emplace_back(field, ValueFor(*field, *it, at));
+        desc.values.emplace_back(field, ValueFor(*field, *it, at, field->name));
     }
     return desc;
 }
@@ -227,12 +270,45 @@ SceneObjectSpec ParseObject(const Json& j, std::string_view file, const std::str
     return desc;
 }
 
+// A value that names objects, bound once every object of the instance exists.
+struct PendingValue {
+    Ref<Component> component;
+    void* self = nullptr;  // the component at its most derived address
+    const FieldInfo* field = nullptr;
+    FieldValue value;
+    std::string file, path, componentName;  // for messages
+    GameObject* scope = nullptr;            // the template instance that wrote it; null: the roots
+};
+
+// What one instantiation collects while it builds: the values waiting for their objects, and the
+// templates they came from (kept alive until then).
+struct BuildContext {
+    std::vector<PendingValue> pending;
+    std::vector<std::shared_ptr<const SceneDocument>> templates;
+    std::vector<GameObject*> roots;
+
+    bool HasPending(const Component& c) const {
+        for (const PendingValue& p : pending)
+            if (p.component.get() == &c) return true;
+        return false;
+    }
+};
+
 // Binds a component's values; the field setters take the object at its most derived address.
 // A field may refuse a value of the right kind (a name that resolves to nothing): that is an error
-// at its key.
-void Bind(Component& component, const SceneComponentSpec& desc, const Place& at) {
+// at its key. A value naming objects waits for them, and so does every later value of the same
+// component, so that values still apply in the order written.
+void Bind(Component& component, const SceneComponentSpec& desc, const Place& at, BuildContext& ctx,
+          GameObject* scope) {
     void* self = dynamic_cast<void*>(&component);
+    bool wait = ctx.HasPending(component);
     for (const auto& [field, value] : desc.values) {
+        if (wait || HasUnresolvedReferences(value)) {
+            wait = true;
+            ctx.pending.push_back({Ref<Component>(&component), self, field, value, std::string(at.file),
+                                   std::string(at.path), std::string(at.component), scope});
+            continue;
+        }
         try {
             field->set(self, value);
         } catch (const std::exception& e) {
@@ -240,6 +316,66 @@ void Bind(Component& component, const SceneComponentSpec& desc, const Place& at)
         }
     }
     if (desc.enabled) component.SetEnabled(*desc.enabled);
+}
+
+GameObject* ChildNamed(const GameObject& g, std::string_view name) {
+    const Transform& t = *g.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (t.GetChild(i)->gameObject()->name() == name) return t.GetChild(i)->gameObject();
+    return nullptr;
+}
+
+// The object below `from` that rest ("a/b") leads to.
+GameObject* Walk(GameObject* from, std::string_view rest) {
+    while (from && !rest.empty()) {
+        const size_t slash = rest.find('/');
+        from = ChildNamed(*from, rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    return from;
+}
+
+// Depth-first, parents before children, inactive objects included (the instance is not active yet).
+GameObject* FindIn(GameObject& g, std::string_view first, std::string_view rest) {
+    if (g.name() == first)
+        if (GameObject* found = Walk(&g, rest)) return found;
+    const Transform& t = *g.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (GameObject* found = FindIn(*t.GetChild(i)->gameObject(), first, rest)) return found;
+    return nullptr;
+}
+
+// A reference names an object of the instance that wrote it (a template instance, or the roots of
+// the document), by name or by a path whose first element is a name there; failing that an active
+// object of the world (GameObject::Find, which also takes "/Root/Child").
+GameObject* FindReferenced(std::string_view nameOrPath, const std::vector<GameObject*>& scope) {
+    if (!nameOrPath.empty() && nameOrPath.front() != '/') {
+        const size_t slash = nameOrPath.find('/');
+        const std::string_view first = nameOrPath.substr(0, slash);
+        const std::string_view rest =
+            slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+        for (GameObject* root : scope)
+            if (GameObject* found = FindIn(*root, first, rest)) return found;
+    }
+    return GameObject::Find(nameOrPath);
+}
+
+void BindPending(BuildContext& ctx) {
+    for (PendingValue& p : ctx.pending) {
+        if (!p.component) continue;  // destroyed while the instance was built
+        const Place at{p.file, p.path, p.componentName};
+        const std::vector<GameObject*> scope = p.scope ? std::vector<GameObject*>{p.scope} : ctx.roots;
+        ResolveReferences(
+            *p.field, p.value, [&](std::string_view name) { return FindReferenced(name, scope); },
+            [&](const std::string& key, const std::string& message) { at.Fail(key, message); },
+            p.field->name);
+        try {
+            p.field->set(p.self, p.value);
+        } catch (const std::exception& e) {
+            at.Fail(p.field->name, e.what());
+        }
+    }
+    ctx.pending.clear();
 }
 
 Component* FindExact(GameObject& g, const ClassInfo& info) {
@@ -250,13 +386,14 @@ Component* FindExact(GameObject& g, const ClassInfo& info) {
     return nullptr;
 }
 
-void ApplyComponents(GameObject& g, const SceneObjectSpec& desc, const SceneDocument& doc, bool merge) {
+void ApplyComponents(GameObject& g, const SceneObjectSpec& desc, const SceneDocument& doc, bool merge,
+                     BuildContext& ctx, GameObject* scope) {
     for (const SceneComponentSpec& c : desc.components) {
         Component* target = merge ? FindExact(g, *c.info) : nullptr;
         if (!target) target = g.AddComponent(c.info->name);
         const Place at{doc.file, desc.path, c.info->name};
         if (!target) at.Fail("type", "the class is not a component");
-        Bind(*target, c, at);
+        Bind(*target, c, at, ctx, scope);
     }
 }
 
@@ -268,9 +405,10 @@ void ApplyPose(GameObject& g, const SceneObjectSpec& desc) {
 }
 
 // Builds one object and its subtree, inactive (activeSelf false); returns it with the active flag
-// the data asks for in desiredActive.
+// the data asks for in desiredActive. scope is the template instance whose data is being applied
+// (null: the document's roots); templateRoot makes the object built here that instance.
 GameObject* Build(const SceneObjectSpec& desc, Transform* parent, const SceneDocument& doc, int depth,
-                  bool& desiredActive) {
+                  bool& desiredActive, BuildContext& ctx, GameObject* scope, bool templateRoot) {
     GameObject* g = nullptr;
     if (!desc.prefab.empty()) {
         const Place at{doc.file, desc.path, {}};
@@ -281,15 +419,18 @@ GameObject* Build(const SceneObjectSpec& desc, Transform* parent, const SceneDoc
         if (!tpl) at.Fail("prefab", "no template " + Quoted(desc.prefab));
         if (tpl->objects.size() != 1)
             at.Fail("prefab", "template " + Quoted(tpl->file) + " must hold exactly one root object");
-        g = Build(tpl->objects.front(), parent, *tpl, depth + 1, desiredActive);
+        ctx.templates.push_back(tpl);
+        g = Build(tpl->objects.front(), parent, *tpl, depth + 1, desiredActive, ctx, nullptr, true);
+        if (templateRoot) scope = g;
         // The instance's own values override the template's root.
         if (desc.name) g->SetName(*desc.name);
-        ApplyComponents(*g, desc, doc, true);
+        ApplyComponents(*g, desc, doc, true, ctx, scope);
     } else {
         g = GameObject::Create(*desc.name, parent);
         g->SetActive(false);
         desiredActive = true;
-        ApplyComponents(*g, desc, doc, false);
+        if (templateRoot) scope = g;
+        ApplyComponents(*g, desc, doc, false, ctx, scope);
     }
     if (desc.tag) g->SetTag(*desc.tag);
     if (desc.layer) g->SetLayer(*desc.layer);
@@ -297,17 +438,24 @@ GameObject* Build(const SceneObjectSpec& desc, Transform* parent, const SceneDoc
     ApplyPose(*g, desc);
     for (const SceneObjectSpec& child : desc.children) {
         bool childActive = true;
-        GameObject* c = Build(child, g->transform(), doc, depth, childActive);
+        GameObject* c = Build(child, g->transform(), doc, depth, childActive, ctx, scope, false);
         c->SetActive(childActive);  // no callbacks yet: g is still inactive
     }
     return g;
 }
 
-GameObject* BuildRoot(const SceneObjectSpec& desc, Transform* parent, const SceneDocument& doc) {
-    bool active = true;
-    GameObject* g = Build(desc, parent, doc, 0, active);
-    g->SetActive(active);
-    return g;
+// Builds the roots, binds the values that name objects, then activates the roots in order.
+std::vector<GameObject*> BuildRoots(const SceneDocument& doc, Transform* parent) {
+    BuildContext ctx;
+    std::vector<bool> active;
+    for (const SceneObjectSpec& desc : doc.objects) {
+        bool a = true;
+        ctx.roots.push_back(Build(desc, parent, doc, 0, a, ctx, nullptr, false));
+        active.push_back(a);
+    }
+    BindPending(ctx);
+    for (size_t i = 0; i < ctx.roots.size(); ++i) ctx.roots[i]->SetActive(active[i]);
+    return ctx.roots;
 }
 
 }  // namespace
@@ -348,10 +496,7 @@ std::shared_ptr<const SceneDocument> SceneData::Load(const std::filesystem::path
 }
 
 std::vector<GameObject*> SceneData::Instantiate(const SceneDocument& document, Transform* parent) {
-    std::vector<GameObject*> roots;
-    roots.reserve(document.objects.size());
-    for (const SceneObjectSpec& desc : document.objects) roots.push_back(BuildRoot(desc, parent, document));
-    return roots;
+    return BuildRoots(document, parent);
 }
 
 GameObject* SceneData::InstantiateTemplate(const SceneDocument& document, Transform* parent) {
@@ -359,7 +504,7 @@ GameObject* SceneData::InstantiateTemplate(const SceneDocument& document, Transf
         Place{document.file, {}, {}}.Fail("objects",
                                           "a template holds exactly one root object, this one has " +
                                               std::to_string(document.objects.size()));
-    return BuildRoot(document.objects.front(), parent, document);
+    return BuildRoots(document, parent).front();
 }
 
 void SceneData::SetTemplateResolver(TemplateResolver resolver) {

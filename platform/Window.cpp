@@ -17,6 +17,7 @@
 #include "platform/input/SdlInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugViews.h"
+#include "platform/render/UiRenderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Mesa's software renderer and the sound drivers keep allocations of their worker threads and of the
@@ -39,6 +40,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<DebugViews> debug;
+    std::unique_ptr<UiRenderer> ui;
     WindowOptions options;
     int hook = -1;
     bool quit = false;
@@ -47,6 +49,7 @@ struct Window::Impl {
     ~Impl() {
         if (hook >= 0) World::RemoveHook(hook);
         debug.reset();
+        ui.reset();
         renderer.reset();
 #if defined(__SANITIZE_ADDRESS__)
         // Mesa keeps allocations of a display after SDL has unloaded it, which the leak checker can
@@ -130,6 +133,7 @@ Window::Status Window::Open(const WindowOptions& options, std::string& error) {
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     try {
         d.renderer = std::make_unique<Renderer>();
+        d.ui = std::make_unique<UiRenderer>();
     } catch (const std::exception& e) {
         error = e.what();
         return Status::Failed;
@@ -140,6 +144,7 @@ Window::Status Window::Open(const WindowOptions& options, std::string& error) {
         d.Size(fw, fh);
         d.debug->QueueLines(*d.renderer);
         d.renderer->Render(fw, fh);
+        d.ui->Draw(*d.renderer, fw, fh);  // the interface over the scene, under the debug views
         d.debug->Draw(*d.renderer, fw, fh);
     });
     Log::Info(std::string("[Window] ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +

@@ -57,7 +57,8 @@ void TopUp(std::vector<Ref<AreaDamage>>& areas) {
         projectiles.AddProjectile(kKinds[n++ % 4], from, Vec3(d.x, 0.0f, d.y), none);
     }
     std::erase_if(areas, [](const Ref<AreaDamage>& a) { return !a || a->done; });
-    while (int(areas.size()) < kAreas) areas.emplace_back(Scripts::areaDamage()->AddAreaDamage("Small", StreetPoint()));
+    while (int(areas.size()) < kAreas)
+        areas.emplace_back(Scripts::areaDamage()->AddAreaDamage("Small", StreetPoint()));
 }
 
 void BM_Firefight(benchmark::State& state) {

@@ -10,66 +10,13 @@
 #include "platform/Rigidbody.h"
 #include "platform/Time.h"
 #include "platform/World.h"
-#include "tests/platform/WorldFixture.h"
+#include "tests/characters/MotorFixture.h"
 
 namespace kx {
 namespace {
 
-class MessageCounter : public Behaviour {
-public:
-    int jump = 0, fall = 0, land = 0, external = 0;
-    void OnMessage(std::string_view name, const MessageArg&) override {
-        jump += name == "OnJump";
-        fall += name == "OnFall";
-        land += name == "OnLand";
-        external += name == "OnExternalVelocity";
-    }
-};
-
-// Moves its object by a constant velocity every physics step (a lift, a ferry).
-class PlatformMover : public Behaviour {
-public:
-    Vec3 velocity{0.0f};
-    PlatformMover() { executionOrder = -10; }
-    void FixedUpdate() override {
-        transform()->SetPosition(transform()->position() + velocity * Time::deltaTime());
-    }
-};
-
-class CharacterMotorTest : public test::WorldTest {
-protected:
-    void SetUp() override {
-        test::WorldTest::SetUp();
-        Physics::Reset();
-        Time::Reset();
-    }
-    void TearDown() override {
-        test::WorldTest::TearDown();
-        Physics::Reset();
-    }
-    static GameObject* Box(const char* name, Vec3 pos, Vec3 size, Quat rot = Quat(1, 0, 0, 0)) {
-        GameObject* g = GameObject::Create(name);
-        g->transform()->SetPositionAndRotation(pos, rot);
-        g->AddComponent<BoxCollider>()->SetSize(size);
-        return g;
-    }
-    CharacterMotor* Hero(Vec3 pos) {
-        hero = GameObject::Create("Hero");
-        hero->transform()->SetPosition(pos);
-        auto* cc = hero->AddComponent<CharacterController>();
-        cc->center = {0, 1, 0};
-        cc->height = 2;
-        cc->radius = 0.5f;
-        cc->Apply();
-        messages = hero->AddComponent<MessageCounter>();
-        return hero->AddComponent<CharacterMotor>();
-    }
-    static void RunSeconds(float s) { World::RunFrames(static_cast<int>(std::lround(s * 60.0f))); }
-    float Y() const { return hero->transform()->position().y; }
-
-    GameObject* hero = nullptr;
-    MessageCounter* messages = nullptr;
-};
+using test::CharacterMotorTest;
+using test::PlatformMover;
 
 struct JumpCase {
     float base, extra;
@@ -311,6 +258,43 @@ TEST_F(CharacterMotorTest, WalksDownASlopeOnItAndFallsOffAnEdge) {
     RunSeconds(2.0f);
     EXPECT_EQ(messages->land, 1);
     EXPECT_NEAR(Y(), 0.0f, 0.01f);
+}
+
+TEST_F(CharacterMotorTest, ALongFallStaysAtTheFallSpeedCap) {
+    CharacterMotor* m = Hero({0, 500, 0});  // nothing below
+    m->SetVelocity({0, 0, 0});
+    RunSeconds(3.0f);  // 2 s reach the 20 m/s cap at 10 m/s²
+    for (int second = 0; second < 3; ++second) {
+        const float y0 = Y();
+        RunSeconds(1.0f);
+        EXPECT_NEAR(y0 - Y(), m->movement.maxFallSpeed, 0.05f) << "second " << second;
+        EXPECT_NEAR(m->movement.velocity.y, -m->movement.maxFallSpeed, 1e-3f);
+    }
+    EXPECT_FALSE(m->grounded);
+}
+
+// Moving sideways into a kerb lower than the step offset in mid-air: the step lift is for walking
+// only, so the character stays against the kerb's edge instead of hopping onto it. Gravity is off
+// (hovering) so that the move is purely sideways and no landing on the kerb's edge comes into it,
+// and the pace is slow enough that the capsule's round bottom meets the edge too steeply to ride up.
+TEST_F(CharacterMotorTest, NoStepUpLiftInMidAir) {
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    Box("Kerb", {3, 0.125f, 0}, {2, 0.25f, 10});  // its face at x = 2, top at 0.25 m
+    CharacterMotor* m = Hero({1.45f, 0.05f, 0});
+    m->movement.gravity = 0;
+    m->movement.maxSidewaysSpeed = 2;
+    m->SetVelocity({2, 0, 0});  // airborne from the start
+    m->inputMoveDirection = {1, 0, 0};
+    float highest = Y();
+    for (int i = 0; i < 30; ++i) {
+        World::RunFrame();
+        highest = std::max(highest, Y());
+    }
+    EXPECT_FALSE(m->grounded);
+    EXPECT_NEAR(highest, 0.05f, 1e-4f);  // never lifted
+    // The feet sphere (centre 0.55 m up, radius 0.5) rests on the edge 0.3 m below its centre.
+    EXPECT_NEAR(hero->transform()->position().x, 2.0f - 0.4f, 0.02f);
+    EXPECT_NE(m->movement.collisionFlags & kCollidedSides, 0u);
 }
 
 TEST_F(CharacterMotorTest, WalkingIntoAWallNeverReversesTheVelocity) {

@@ -3,8 +3,10 @@
 // the controller plays each gait for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "characters/EnemySuitPublically.h"
@@ -130,6 +132,76 @@ TEST_F(FigureTest, PosesReachTheirAnkleAndWristTargets) {
         EXPECT_NEAR(Math::Distance(at[LThigh], at[LCalf]), Proportions{}.thigh, 1e-4f);
         EXPECT_NEAR(Math::Distance(at[LUpperArm], at[LForearm]), Proportions{}.upperArm, 1e-4f);
     }
+}
+
+// Records the animation events a character gets, and answers SetAnimation and ResetAnimation as
+// the character's own code does (the flag of that name on its animator).
+class EventLog : public Behaviour {
+public:
+    std::vector<std::string> heard;
+    void OnMessage(std::string_view name, const MessageArg& arg) override {
+        const auto* s = std::get_if<std::string>(&arg);
+        heard.push_back(std::string(name) + "(" + (s ? *s : "") + ")");
+        if (s && (name == "SetAnimation" || name == "ResetAnimation"))
+            GetComponent<Animator>()->SetBool(*s, name == "SetAnimation");
+    }
+};
+
+TEST_F(FigureTest, TheHerosControllerFollowsHisFlags) {
+    GameObject* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    auto* a = hero->GetComponent<Animator>();
+    auto* log = hero->AddComponent<EventLog>();
+    struct Step {
+        const char* what;
+        std::function<void()> set;
+        float seconds;
+        const char* base;   // the base layer's state afterwards (or the one it fades to)
+        const char* upper;  // layer 1's
+    };
+    auto state = [&](int layer) {
+        return std::string(a->IsInTransition(layer) ? a->GetNextStateName(layer)
+                                                    : a->GetCurrentStateName(layer));
+    };
+    const Step steps[] = {
+        {"standing", [] {}, 0.5f, "Idle", "Unarmed"},
+        {"a pistol in hand", [&] { a->SetBool("Magnum", true); }, 0.5f, "Idle", "Magnum"},
+        {"firing it", [&] { a->SetBool("Fire1", true); }, 0.1f, "Idle", "MagnumFire"},
+        {"trigger released", [&] { a->SetBool("Fire1", false); }, 0.3f, "Idle", "Magnum"},
+        {"a slow push forward walks", [&] { a->SetFloat("Vertical", 0.12f); }, 0.5f, "Walk", "Magnum"},
+        {"a full push runs", [&] { a->SetFloat("Vertical", 1.0f); }, 0.5f, "Run", "Magnum"},
+        {"back", [&] { a->SetFloat("Vertical", -0.5f); }, 0.5f, "BackPedal", "Magnum"},
+        {"sideways", [&] { a->SetFloat("Vertical", 0.0f), a->SetFloat("Horizontal", 0.5f); }, 0.5f,
+         "StrafeRight", "Magnum"},
+        {"off the ground", [&] { a->SetFloat("Horizontal", 0.0f), a->SetBool("Jump", true); }, 0.2f, "Jump",
+         "Magnum"},
+        {"still up: falling", [] {}, 0.6f, "Fall", "Magnum"},
+        {"down again", [&] { a->SetBool("Jump", false); }, 0.1f, "Land", "Magnum"},
+        {"and standing", [] {}, 0.6f, "Idle", "Magnum"},
+        {"hit", [&] { a->SetBool("Hit2", true); }, 0.2f, "Hit2", "Magnum"},
+        {"the reaction ends and clears its flag", [] {}, 0.6f, "Idle", "Magnum"},
+        {"driving", [&] { a->SetBool("Magnum", false), a->SetBool("Drive", true); }, 0.5f, "Drive",
+         "Unarmed"},
+        {"out again", [&] { a->SetBool("Drive", false); }, 0.5f, "Idle", "Unarmed"},
+        {"flying", [&] { a->SetBool("Fly", true); }, 0.5f, "Fly", "Unarmed"},
+        {"the jetpack off: falling", [&] { a->SetBool("Fly", false), a->SetBool("Jump", true); }, 0.5f,
+         "Fall", "Unarmed"},
+        {"dead as the hero dies", [&] { a->SetBool("Death3", true), a->Play("KorvexDeath3"); }, 0.5f,
+         "KorvexDeath3", "Unarmed"},
+        {"a hit after death changes nothing", [&] { a->SetBool("Hit1", true); }, 1.0f, "KorvexDeath3",
+         "Unarmed"},
+    };
+    for (const Step& s : steps) {
+        s.set();
+        World::RunFrames(int(std::lround(s.seconds / World::FrameTime())));
+        EXPECT_EQ(state(0), s.base) << s.what;
+        EXPECT_EQ(state(1), s.upper) << s.what;
+        if (std::string(s.what) == "the reaction ends and clears its flag") {
+            EXPECT_FALSE(a->GetBool("Hit2"));
+        }
+    }
+    // Footsteps on the way: the walk and run events reach the behaviours.
+    EXPECT_NE(std::find(log->heard.begin(), log->heard.end(), "PlaySFX(KorvexStep_3)"), log->heard.end());
 }
 
 // Moves the figure at `speed` along `direction` while its controller plays the gait the axes ask

@@ -22,7 +22,8 @@ TEST_F(AreaDamageTest, DamageFallsWithDistanceInTheGrowingSphere) {
         float distance;
         float lo, hi;
     };
-    const Case cases[] = {{2.0f, 100.0f, 100.0f}, {9.0f, 40.0f, 60.0f}, {13.0f, 5.0f, 25.0f}, {16.0f, 0.0f, 0.0f}};
+    const Case cases[] = {
+        {2.0f, 100.0f, 100.0f}, {9.0f, 40.0f, 60.0f}, {13.0f, 5.0f, 25.0f}, {16.0f, 0.0f, 0.0f}};
     std::vector<Destructible*> targets;
     for (const Case& c : cases) {
         targets.push_back(Target("Crate_" + std::to_string(int(c.distance)), Vec3(c.distance, 0.0f, 0.0f)));

@@ -54,7 +54,8 @@ protected:
     }
 
     // A box collider aSize at aPosition on aLayer.
-    static GameObject* Box(const std::string& aName, const Vec3& aPosition, int aLayer, const Vec3& aSize = Vec3(1.0f)) {
+    static GameObject* Box(const std::string& aName, const Vec3& aPosition, int aLayer,
+                           const Vec3& aSize = Vec3(1.0f)) {
         GameObject* object = GameObject::Create(aName);
         object->transform()->SetPosition(aPosition);
         object->SetLayer(aLayer);

@@ -57,7 +57,8 @@ TEST_F(DestructibleTest, GroupsRegisterTheirMeshesByKind) {
     GameObject* sign = Prop("Sign_1", street, Vec3(9.0f, 0.0f, 0.0f));
     GameObject* buildings = GameObject::Create("BuildingGroup");
     GameObject* tower = Prop("Building_1", buildings, Vec3(30.0f, 5.0f, 0.0f), Vec3(10.0f, 10.0f, 10.0f));
-    GameObject* roof = GameObject::Create("Roof", tower);  // a mesh without a collider: not a thing of its own
+    GameObject* roof =
+        GameObject::Create("Roof", tower);  // a mesh without a collider: not a thing of its own
     roof->AddComponent<MeshShape>();
     GameObject* kiosk = Prop("Kiosk_1", buildings, Vec3(50.0f, 1.0f, 0.0f));
     DestructibleManager& registry = gameLevel->destructibles;
@@ -85,9 +86,11 @@ TEST_F(DestructibleTest, GroupsRegisterTheirMeshesByKind) {
 
 TEST_F(DestructibleTest, ABarrelBreaksIntoDebrisAndReportsItsKindAndScore) {
     Running();
-    GameObject* ground = Box("Floor", Vec3(0.0f, -0.5f, 0.0f), GameLayers::Default, Vec3(100.0f, 1.0f, 100.0f));
+    GameObject* ground =
+        Box("Floor", Vec3(0.0f, -0.5f, 0.0f), GameLayers::Default, Vec3(100.0f, 1.0f, 100.0f));
     GameObject* barrel = Prop("RedBarrel_77", ground, Vec3(0.0f, 0.6f, 0.0f));
-    Destructible* d = gameLevel->destructibles.AddDestructible(barrel, "Dynamic", "None", "Destructible", true);
+    Destructible* d =
+        gameLevel->destructibles.AddDestructible(barrel, "Dynamic", "None", "Destructible", true);
     ASSERT_NE(d, nullptr);
     const int scoreBefore = missions().missionData->score;
     HitData hit;
@@ -147,12 +150,14 @@ TEST_F(DestructibleTest, ABuildingSinksAmongBlastsAndEnds) {
     EXPECT_EQ(building->state, DestructibleBuilding::State::DESTROY);
     // What stood on it broke when the collapse began.
     EXPECT_TRUE(onRoof->GetComponent<Destructible>()->destructibleData.destroyed);
-    const int buildingsBefore = missions().targetProgress.count("Building") ? missions().targetProgress["Building"] : 0;
+    const int buildingsBefore =
+        missions().targetProgress.count("Building") ? missions().targetProgress["Building"] : 0;
     // 12 m at 7.5 m/s: about 1.6 s.
     Frames(60);
     EXPECT_LT(tower->transform()->position().y, 6.0f - 6.0f);
     EXPECT_GT(explosions(), blasts + 10);  // a small blast every fifth frame
-    EXPECT_EQ(missions().targetProgress.count("Building") ? missions().targetProgress["Building"] : 0, buildingsBefore);
+    EXPECT_EQ(missions().targetProgress.count("Building") ? missions().targetProgress["Building"] : 0,
+              buildingsBefore);
     Frames(60);
     EXPECT_EQ(missions().targetProgress["Building"], buildingsBefore + 1);
     EXPECT_EQ(GameObject::Find("Building_1"), nullptr);
@@ -170,14 +175,16 @@ TEST_F(DestructibleTest, TheShakeCycleReturnsToItsStandingPlace) {
     EXPECT_FLOAT_EQ(building->shakeIntensity, 1.5f);
     building->Step(kFrame, 2);
     EXPECT_NE(tower->transform()->position(), Vec3(0.0f, 6.0f, 0.0f));
-    for (int i = 0; i < 20 && building->state != DestructibleBuilding::State::INACTIVE; ++i) building->Step(kFrame, 3 + i);
+    for (int i = 0; i < 20 && building->state != DestructibleBuilding::State::INACTIVE; ++i)
+        building->Step(kFrame, 3 + i);
     EXPECT_EQ(building->state, DestructibleBuilding::State::INACTIVE);
     EXPECT_EQ(tower->transform()->position(), Vec3(0.0f, 6.0f, 0.0f));
 }
 
 TEST_F(DestructibleTest, WithoutADefaultEntrySetUpFails) {
     Scripts::data()->Shared->at("Destructibles").d().erase("Default");
-    EXPECT_NE(DataErrorOf([&] { gameLevel->destructibles.Initialize(); }).find("Destructibles"), std::string::npos);
+    EXPECT_NE(DataErrorOf([&] { gameLevel->destructibles.Initialize(); }).find("Destructibles"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ TEST_F(ProjectileKindsTest, AMissileFollowsAVehicleButNotASoldier) {
     Missile* m = Flying<Missile>()[0];
     EXPECT_TRUE(m->homeTo);
     const auto angleToCar = [&] {
-        return Math::Angle(m->projectileData.direction, car->transform()->position() - m->transform()->position());
+        return Math::Angle(m->projectileData.direction,
+                           car->transform()->position() - m->transform()->position());
     };
     World::RunFrame();
     const float start = angleToCar();
@@ -80,7 +81,8 @@ TEST_F(ProjectileKindsTest, ARocketWithoutTargetFliesStraightAndEndsInABlastAtIt
 TEST_F(ProjectileKindsTest, ARocketAimedFarDoesNotBlowUpBesideTheShooter) {
     GameObject* far = GameObject::Create("Far");
     far->transform()->SetPosition(Vec3(0.0f, 100.0f, 800.0f));
-    Fire("RpgRocket", Vec3(0.0f, 100.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f), AimAt(Vec3(0.0f, 100.0f, 800.0f), 800.0f), far);
+    Fire("RpgRocket", Vec3(0.0f, 100.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f),
+         AimAt(Vec3(0.0f, 100.0f, 800.0f), 800.0f), far);
     ASSERT_EQ(Flying<Rocket>().size(), 1u);
     EXPECT_TRUE(Flying<Rocket>()[0]->homeTo);
     const int before = explosions();
@@ -93,7 +95,8 @@ TEST_F(ProjectileKindsTest, ARocketThatMissesItsPointExplodesAsItMovesAway) {
     GameObject* mark = GameObject::Create("Mark");
     mark->transform()->SetPosition(Vec3(0.0f, 100.0f, 12.0f));
     // Aimed at a point just ahead: the launch kick makes it miss, and it goes up once past it.
-    Fire("RpgRocket", Vec3(0.0f, 100.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f), AimAt(Vec3(0.0f, 100.0f, 12.0f), 12.0f), mark);
+    Fire("RpgRocket", Vec3(0.0f, 100.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f),
+         AimAt(Vec3(0.0f, 100.0f, 12.0f), 12.0f), mark);
     const int before = explosions();
     Frames(60);
     EXPECT_EQ(explosions(), before + 1);

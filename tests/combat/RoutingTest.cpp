@@ -132,15 +132,17 @@ TEST_F(RoutingTest, ImpactSizesByDamageAllHaveEntries) {
         float damage;
         const char* impact;
     };
-    for (const Case& c : {Case{0.5f, "EnemyHitSmall"}, Case{1.0f, "EnemyHitSmall"}, Case{3.0f, "EnemyHitMedium"},
-                          Case{5.0f, "EnemyHitMedium"}, Case{5.5f, "EnemyHitLarge"}, Case{45.0f, "EnemyHitLarge"}}) {
+    for (const Case& c :
+         {Case{0.5f, "EnemyHitSmall"}, Case{1.0f, "EnemyHitSmall"}, Case{3.0f, "EnemyHitMedium"},
+          Case{5.0f, "EnemyHitMedium"}, Case{5.5f, "EnemyHitLarge"}, Case{45.0f, "EnemyHitLarge"}}) {
         EXPECT_EQ(soldier->GetImpactType(c.damage), c.impact) << c.damage;
         EXPECT_NE(Scripts::data()->Shared->at("Impacts").d().find(c.impact), nullptr) << c.impact;
     }
     for (const char* named : {"EnemyDie", "EnemyHitLQ", "RicochetConcrete", "VehicleCollision", "Default"})
         EXPECT_NE(Scripts::data()->Shared->at("Impacts").d().find(named), nullptr) << named;
     for (const auto& [kind, entry] : Scripts::data()->Shared->at("Destructibles").d())
-        EXPECT_NE(Scripts::data()->Shared->at("Impacts").d().find(entry.d().at("impact").s()), nullptr) << kind;
+        EXPECT_NE(Scripts::data()->Shared->at("Impacts").d().find(entry.d().at("impact").s()), nullptr)
+            << kind;
 }
 
 class HeroRoutingTest : public HeroFixture {};
@@ -162,7 +164,8 @@ TEST_F(HeroRoutingTest, TheHerosRootTakesHalfAndHisPartsNothing) {
     EXPECT_FLOAT_EQ(hero->characterData.health, full - 10.0f);
     EXPECT_EQ(Scripts::impacts()->impactCounter, before + 1);
     // A part of the hero (his gun, a limb) on his layer: nothing.
-    GameObject* part = root->transform()->childCount() ? root->transform()->GetChild(0)->gameObject() : nullptr;
+    GameObject* part =
+        root->transform()->childCount() ? root->transform()->GetChild(0)->gameObject() : nullptr;
     ASSERT_NE(part, nullptr);
     ASSERT_EQ(part->layer(), GameLayers::Korvex);
     hit.gameObject = part;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/CharacterData.h"
+#include "combat/Explosive.h"
 #include "combat/Weapon.h"
 #include "combat/WeaponManager.h"
 #include "core/GameLayers.h"
@@ -60,7 +61,8 @@ struct TimingCase {
 class WeaponTimingTest : public WeaponTest, public ::testing::WithParamInterface<TimingCase> {};
 
 constexpr const char* kBase =
-    "#Prefab: DesertEagle, #Projectile: DefaultBullet, #Amount: 1, #Accuracy: 1.0, #Recoil: 0.0, #Shake: 0.0, "
+    "#Prefab: DesertEagle, #Projectile: DefaultBullet, #Amount: 1, #Accuracy: 1.0, #Recoil: 0.0, #Shake: "
+    "0.0, "
     "#UnlimitedAmmo: false, #MuzzleFlash: Pistol, #Shell: Pistol, #Sound: DesertEagleFire";
 
 TEST_P(WeaponTimingTest, ShotsLeaveOnTheFramesTheTimerAllows) {
@@ -80,11 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"SoldierRate", "#Rof: 0.21, #Ammo: 100", true, 60, 1 << 30, {13, 26, 39, 52}},
         // Burst 3, 0.045 s (3 frames) apart, then 0.99 s (60 frames): released after one frame the
         // burst still ends.
-        TimingCase{"BurstCompletes", "#Rof: 0.99, #Burst: 3, #BurstRof: 0.045, #Ammo: 100", false, 80, 1, {1, 4, 7}},
-        TimingCase{"BurstRepeats", "#Rof: 0.99, #Burst: 3, #BurstRof: 0.045, #Ammo: 100", false, 80, 1 << 30,
+        TimingCase{
+            "BurstCompletes", "#Rof: 0.99, #Burst: 3, #BurstRof: 0.045, #Ammo: 100", false, 80, 1, {1, 4, 7}},
+        TimingCase{"BurstRepeats",
+                   "#Rof: 0.99, #Burst: 3, #BurstRof: 0.045, #Ammo: 100",
+                   false,
+                   80,
+                   1 << 30,
                    {1, 4, 7, 67, 70, 73}},
         // Without "BurstRof" the shots of a burst are "Rof" apart.
-        TimingCase{"BurstWithoutItsRate", "#Rof: 0.21, #Burst: 2, #Ammo: 100", false, 30, 1 << 30, {1, 14, 27}},
+        TimingCase{
+            "BurstWithoutItsRate", "#Rof: 0.21, #Burst: 2, #Ammo: 100", false, 30, 1 << 30, {1, 14, 27}},
         // Three rounds: three shots, then nothing.
         TimingCase{"RunsDry", "#Rof: 0.05, #Ammo: 3", false, 30, 1 << 30, {1, 4, 7}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -200,7 +208,8 @@ TEST_F(WeaponTest, TheHerosWeaponsReadTheStoreButTheMagnum) {
 
 TEST_F(WeaponTest, AGunWithoutItsMuzzleOrEntryNeverFiresAndSaysSoOnce) {
     Entry("Weapons", "Broken", std::string("[") + kBase + ", #Rof: 0.05, #Ammo: 10]");
-    Scripts::data()->Shared->at("Weapons").d().at("Broken").d().set("Prefab", DicEntry(std::string("NoSuchGun")));
+    Scripts::data()->Shared->at("Weapons").d().at("Broken").d().set("Prefab",
+                                                                    DicEntry(std::string("NoSuchGun")));
     Log::Reset();
     std::unique_ptr<Weapon> w = Make("Broken", false);
     EXPECT_FALSE(w->initialized);
@@ -243,6 +252,38 @@ TEST_F(WeaponTest, TheManagerListsTheKindsAndDropsThePistolWithItsShopItem) {
     EXPECT_FALSE(gameLevel->weapons.rapidFire);
     EXPECT_EQ(gameLevel->weapons.availableWeapons,
               (std::vector<std::string>{"Magnum", "Remington", "AK47", "Rpg"}));
+}
+
+TEST_F(WeaponTest, BoughtItemsMakeAmmunitionAndGrenadesUnlimited) {
+    Entry("Weapons", "TestGun", std::string("[") + kBase + ", #Rof: 0.05, #Ammo: 2]");
+    Scripts::gameData()->boughtShopItems = {"ShopItem2", "ShopItem3"};
+    std::unique_ptr<Weapon> w = Make("TestGun", false);
+    EXPECT_EQ(Fire(*w, Held(30)).size(), 10u);
+    EXPECT_EQ(w->ammo, 2);
+    std::unique_ptr<Explosive> grenade = ClassRegistry::Create<Explosive>("ExplosiveGrenade");
+    ASSERT_TRUE(grenade);
+    grenade->Initialize(owner);
+    EXPECT_TRUE(grenade->explosiveData.unlimitedAmmo);
+    EXPECT_EQ(grenade->explosiveData.type, "Grenade");
+    const int32_t throws = grenade->explosiveData.ammo;
+    HitData none;
+    grenade->Update(false, none);
+    World::RunFrame();
+    EXPECT_TRUE(grenade->Update(true, none));
+    EXPECT_EQ(grenade->explosiveData.ammo, throws);
+    // Without the item every throw counts, a second press waits the rate, and none leave when spent.
+    Scripts::gameData()->boughtShopItems.clear();
+    std::unique_ptr<Explosive> counted = ClassRegistry::Create<Explosive>("ExplosiveGrenade");
+    counted->Initialize(owner);
+    counted->Update(false, none);
+    World::RunFrame();
+    EXPECT_TRUE(counted->Update(true, none));
+    EXPECT_EQ(counted->explosiveData.ammo, throws - 1);
+    World::RunFrame();
+    EXPECT_FALSE(counted->Update(true, none));
+    counted->explosiveData.ammo = 0;
+    counted->Update(false, none);
+    EXPECT_FALSE(counted->Update(true, none));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "core/TextLoader.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
 #include "tests/core/CoreFixture.h"
 
 namespace kx {
@@ -26,10 +28,33 @@ struct GadgetData {
     Drive drive = Drive::Wheels;
 };
 
+struct GadgetLimits {
+    uint32_t charges = 3;
+    int64_t cost = 0;
+    uint64_t serial = 0;
+    double range = 1.0;
+};
+
+struct GadgetPart {
+    std::string name;
+    float weight = 1.0f;
+};
+
+// The wider kinds: a nested record, a list of records, a key apart from its member, a reference.
+struct GadgetKit {
+    GadgetLimits limits;
+    std::vector<GadgetPart> parts;
+    float sfx = 1.0f;
+    Ref<GameObject> holder;
+};
+
 }  // namespace
 
 KX_ENUM_NAMES(Drive, Wheels, Tracks, Rotor);
 KX_FIELDS(GadgetData, active, name, count, speed, tags, offset, size, tint, drive);
+KX_FIELDS(GadgetLimits, charges, cost, serial, range);
+KX_FIELDS(GadgetPart, name, weight);
+KX_FIELDS(GadgetKit, limits, parts, KX_KEY(sfx, "SFX"), holder);
 
 namespace {
 
@@ -123,6 +148,72 @@ TEST(ParseDictionaryToClass, UntypedFormBindsThroughTheTable) {
     G::ParseDictionaryToClass(Entry("[#drive: Rotor, #count: 4]"), FieldsOf<GadgetData>::Table(), &g);
     EXPECT_EQ(g.drive, Drive::Rotor);
     EXPECT_EQ(g.count, 4);
+}
+
+class ParseDictionaryToClassWorld : public ::testing::Test {
+protected:
+    void SetUp() override { World::Reset(); }
+    void TearDown() override { World::Reset(); }
+};
+
+TEST_F(ParseDictionaryToClassWorld, BindsRecordsListsKeysAndReferencesByName) {
+    GameObject* belt = GameObject::Create("Belt");
+    GameObject* hook = GameObject::Create("Hook", belt);
+    GadgetKit kit;
+    kit.limits.serial = 99;
+    G::ParseDictionaryToClass(Entry("[#limits: [#charges: 40, #cost: -5, #range: 0.5], "
+                                    "#parts: [#coil: [#name: Coil, #weight: 0.25], #lens: [#name: Lens]], "
+                                    "#SFX: 0.75, #holder: Belt/Hook]"),
+                              kit, "SharedData.txt: Gadgets/Kit");
+    EXPECT_EQ(kit.limits.charges, 40u);
+    EXPECT_EQ(kit.limits.cost, -5);
+    EXPECT_EQ(kit.limits.serial, 99u) << "a key left out keeps its value";
+    EXPECT_EQ(kit.limits.range, 0.5);
+    ASSERT_EQ(kit.parts.size(), 2u);
+    EXPECT_EQ(kit.parts[0].name, "Coil");
+    EXPECT_EQ(kit.parts[0].weight, 0.25f);
+    EXPECT_EQ(kit.parts[1].name, "Lens");
+    EXPECT_EQ(kit.parts[1].weight, 1.0f) << "each element starts from the defaults";
+    EXPECT_EQ(kit.sfx, 0.75f);
+    EXPECT_EQ(kit.holder, hook);
+    G::ParseDictionaryToClass(Entry("[#holder: Belt]"), kit);
+    EXPECT_EQ(kit.holder, belt);
+}
+
+TEST_F(ParseDictionaryToClassWorld, ErrorsNameTheEntryAndTheWholeKeyAndBindNothing) {
+    GameObject::Create("Belt");
+    struct Case {
+        const char* entry;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"[#limits: [#charges: -1]]", "key \"limits.charges\": expected a whole number of 0 or more, got -1"},
+        {"[#limits: [#charges: 1.0]]",
+         "key \"limits.charges\": a whole number beyond the 32-bit range cannot be read from this format"},
+        {"[#limits: [#cost: 5000000000]]",
+         "key \"limits.cost\": a whole number beyond the 32-bit range cannot be read from this format"},
+        {"[#limits: [#serial: -2]]", "key \"limits.serial\": expected a whole number of 0 or more, got -2"},
+        {"[#limits: [#range: 1]]", "key \"limits.range\": Got uninitialized float"},
+        {"[#limits: 3]", "key \"limits\": Got uninitialized dictionary"},
+        {"[#parts: [#coil: [#name: Coil], #lens: [#weight: 2]]]",
+         "key \"parts.lens.weight\": Got uninitialized float"},
+        {"[#parts: [#coil: [#name: Coil], #lens: Lens]]", "key \"parts.lens\": Got uninitialized dictionary"},
+        {"[#parts: [Coil, Lens]]", "key \"parts[0]\": Got uninitialized dictionary"},
+        {"[#parts: Coil]", "key \"parts\": Got uninitialized list"},
+        {"[#SFX: 1]", "key \"SFX\": Got uninitialized float"},
+        {"[#holder: Nowhere]", "key \"holder\": no object named \"Nowhere\""},
+        {"[#holder: Belt/Strap]", "key \"holder\": no object named \"Belt/Strap\""},
+    };
+    for (const Case& c : cases) {
+        GadgetKit kit;
+        EXPECT_EQ(DataErrorOf([&] {
+                      G::ParseDictionaryToClass(Entry(std::string("[#SFX: 0.5, ") + (c.entry + 1)), kit,
+                                                "SharedData.txt: Gadgets/Kit");
+                  }),
+                  std::string("SharedData.txt: Gadgets/Kit: ") + c.message)
+            << c.entry;
+        EXPECT_EQ(kit.sfx, 1.0f) << c.entry << ": nothing bound";
+    }
 }
 
 TEST(ColorFromList, IntegerAndFloatForms) {

@@ -6,6 +6,8 @@
 #include "flow/LaunchMission.h"
 #include "flow/LevelScript.h"
 #include "flow/StartUpRunner.h"
+#include "missions/CheatManager.h"
+#include "missions/MedalsBaseManager.h"
 #include "missions/MissionManager.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
@@ -43,6 +45,11 @@ TEST_F(RunLifetimeTest, AReloadOfGameKeepsTheRunAndMakesEveryLevelRegistryNew) {
     const Ref<GameObject> oldCamera = Scripts::cameras()->activeCamera;
     const Ref<LevelScript> oldDriver = Scripts::levelScript();
     const AudioManager* audio = Scripts::audio();
+    const CheatManager* cheats = Scripts::cheats();
+    const MedalsBaseManager* medals = Scripts::medals();
+    ASSERT_NE(cheats, nullptr);
+    ASSERT_NE(medals, nullptr);
+    ASSERT_EQ(MedalsBaseManager::Counter(1), 1) << "the win obtained the first medal";
     const int nextMission = Scripts::gameData()->mission;
     ASSERT_EQ(nextMission, 2) << "a win asks for the next mission";
 
@@ -61,6 +68,9 @@ TEST_F(RunLifetimeTest, AReloadOfGameKeepsTheRunAndMakesEveryLevelRegistryNew) {
     EXPECT_TRUE(Scripts::pools()->availablePools.empty());
     // The run's state carried across.
     EXPECT_EQ(Scripts::audio(), audio);
+    EXPECT_EQ(Scripts::cheats(), cheats);
+    EXPECT_EQ(Scripts::medals(), medals);
+    EXPECT_EQ(MedalsBaseManager::Counter(1), 1);
     EXPECT_EQ(Scripts::gameData()->mission, nextMission);
     ASSERT_EQ(Scripts::missionProgress()->missionProgress.size(), 1u);
     EXPECT_TRUE(Scripts::missionProgress()->GetMissionByID(1)->completed);

@@ -105,6 +105,38 @@ TEST_F(PhysicsComponents, TriggerNoticesReachTheColliderObjectAndItsBodyParent) 
     EXPECT_EQ(carCounter->triggers[0], box);
 }
 
+// Both sides hear a character controller walking through a trigger: the zone (pick-ups, mission
+// areas) as much as the character.
+TEST_F(PhysicsComponents, AControllerEnteringATriggerNotifiesTheTriggerAndItself) {
+    Ground();
+    GameObject* zone = GameObject::Create("Zone");
+    zone->transform()->SetPosition({0, 1, 4});
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetSize({2, 2, 2});
+    box->SetTrigger(true);
+    auto* zoneCounter = zone->AddComponent<NoticeCounter>();
+
+    GameObject* hero = GameObject::Create("Hero");
+    auto* cc = hero->AddComponent<CharacterController>();
+    cc->center = {0, 1, 0};
+    auto* heroCounter = hero->AddComponent<NoticeCounter>();
+    // Walk +z through the zone (z 3 to 5) at 5 m/s, one move per frame.
+    for (int i = 0; i < 120; ++i) {
+        cc->Move(Vec3(0, -0.01f, 5.0f / 60.0f));
+        World::RunFrame();
+    }
+    EXPECT_GT(hero->transform()->position().z, 8.0f);
+    for (NoticeCounter* n : {zoneCounter, heroCounter}) {
+        EXPECT_EQ(n->triggerEnter, 1);
+        EXPECT_EQ(n->triggerExit, 1);
+        EXPECT_GT(n->triggerStay, 3);
+    }
+    ASSERT_EQ(zoneCounter->triggers.size(), 1u);
+    EXPECT_EQ(zoneCounter->triggers[0], cc);
+    ASSERT_EQ(heroCounter->triggers.size(), 1u);
+    EXPECT_EQ(heroCounter->triggers[0], box);
+}
+
 TEST_F(PhysicsComponents, QueriesFindComponentsAndFollowCodeMovesLayersAndDestroys) {
     GameObject* wall = GameObject::Create("Wall");
     wall->transform()->SetPosition({5, 0, 0});
@@ -217,6 +249,34 @@ TEST_F(PhysicsComponents, APartTurnedByCodeOnItsBodyIsHitWhereItIsNow) {
     EXPECT_EQ(hit.collider->gameObject(), barrel);
     EXPECT_NEAR(hit.distance, 10.0f - 4.0f, 1e-3f);
     EXPECT_FALSE(Physics::Raycast({0, 0, 10}, {0, 0, -1}, &hit, 20));
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// Colliders are polled before every step without rebuilding their shapes: a change of the size
+// field or of a parent's scale still reaches the world at the next step.
+TEST_F(PhysicsComponents, ASizeOrAParentsScaleChangedBetweenStepsReshapesTheCollider) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* box = GameObject::Create("Box", holder);
+    box->transform()->SetPosition({0, 0, 5});
+    BoxCollider* collider = box->AddComponent<BoxCollider>();
+    collider->size = {1, 1, 1};
+    World::RunFrames(2);
+    const auto far = [] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 20.0f) ? hit.distance : -1.0f;
+    };
+    EXPECT_NEAR(far(), 4.5f, 1e-3f);
+    collider->size = {1, 1, 3};  // the field, not SetSize
+    World::RunFrames(2);
+    EXPECT_NEAR(far(), 3.5f, 1e-3f);
+    holder->transform()->SetLocalScale({1, 1, 2});  // the box's centre moves to z 10, 6 deep
+    World::RunFrames(2);
+    EXPECT_NEAR(far(), 7.0f, 1e-3f);
 }
 
 }  // namespace

@@ -31,6 +31,27 @@ TEST_F(TransformTest, WorldPoseFollowsParentChain) {
     EXPECT_LT(Math::Angle(b->localRotation(), Math::Euler(0, -90, 0)), 0.01f);
 }
 
+// A parent turned 90 degrees about y and a child turned 90 degrees about its own x: the child's world
+// rotation is parent * local (local applied first). Answers worked by hand: the local turn takes
+// forward (0, 0, 1) to (0, -1, 0) and up to (0, 0, 1); the parent's turn then takes (0, 0, 1) to
+// (1, 0, 0) and (1, 0, 0) to (0, 0, -1). The other order (local * parent) gives forward (1, 0, 0),
+// up (0, 0, 1) and right (0, 1, 0); (1, 2, 3) is right + 2 up + 3 forward.
+TEST_F(TransformTest, ChildRotationAppliesItsOwnTurnFirstThenTheParents) {
+    Transform* parent = GameObject::Create("Turret")->transform();
+    Transform* child = GameObject::Create("Barrel", parent)->transform();
+    parent->SetRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+    child->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(1, 0, 0)));
+    ExpectVec(child->forward(), Vec3(0, -1, 0));
+    ExpectVec(child->up(), Vec3(1, 0, 0));
+    ExpectVec(child->right(), Vec3(0, 0, -1));
+    ExpectVec(child->TransformDirection(Vec3(1, 2, 3)), Vec3(2, -3, -1));
+    // (cos 45 + sin 45 j)(cos 45 + sin 45 i) = (1 + i + j - k) / 2.
+    const Quat q = child->rotation();
+    const Quat want(0.5f, 0.5f, 0.5f, -0.5f);  // w, x, y, z
+    EXPECT_NEAR(std::abs(glm::dot(q, want)), 1.0f, 1e-5f);
+    ExpectVec(child->InverseTransformDirection(Vec3(2, -3, -1)), Vec3(1, 2, 3));
+}
+
 TEST_F(TransformTest, SetParentKeepsOrResetsWorldPose) {
     Transform* p = GameObject::Create("P")->transform();
     p->SetPositionAndRotation(Vec3(5, 0, 0), Math::Euler(0, 90, 0));
