@@ -12,6 +12,7 @@
 #include "combat/ProjectileManager.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
+#include "core/InputSetup.h"
 #include "core/PoolManager.h"
 #include "core/Scripts.h"
 #include "flow/HeadlessMission.h"
@@ -82,6 +83,8 @@ void BM_Firefight(benchmark::State& state) {
         KeyValueStore::Instance().SetFloat("fake_loading_time_factor", 0.0f);
         Scripts::runState()->scriptedConsent = false;
         StartUpRunner::RunToGame();
+        // As the game does once "Game" runs: the cameras and the hero read the bindings.
+        InputSetup::Start({});
         HeadlessMission::Run(1, {}, 1);
         if (!Scripts::missions() || !Scripts::missions()->missionInProgress) {
             state.SkipWithError("mission 1 is not running");
