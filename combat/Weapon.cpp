@@ -182,6 +182,8 @@ void Weapon::BuildModel() {
             gun->transform()->SetLocalRotation(Math::Identity);
         }
     }
+    // The gun is a part of its owner: the router ignores hits on the hero's parts by their layer.
+    if (gun && owner) gun->SetLayerRecursively(owner->layer());
     bulletOrigin = muzzle->transform()->position();
     bulletDirection = muzzle->transform()->forward();
 }
