@@ -165,6 +165,20 @@ TEST_F(DestructibleTest, ABuildingSinksAmongBlastsAndEnds) {
     EXPECT_EQ(missions().targetProgress["Building"], buildingsBefore + 1);
 }
 
+TEST_F(DestructibleTest, ALowBuildingsCollapseHasNoRangeToPickFrom) {
+    // Under a metre tall: the heights the small blasts pick from are an empty range.
+    GameObject* shed = Prop("Building_2", nullptr, Vec3(0.0f, 0.25f, 0.0f), Vec3(4.0f, 0.5f, 4.0f));
+    auto* building = dynamic_cast<DestructibleBuilding*>(
+        gameLevel->destructibles.AddDestructible(shed, "Building", "None", "DestructibleBuilding"));
+    ASSERT_NE(building, nullptr);
+    building->state = DestructibleBuilding::State::HIT_DESTROY;
+    const int blasts = explosions();
+    for (int frame = 0; frame < 30 && building->state != DestructibleBuilding::State::DEAD; ++frame)
+        building->Step(kFrame, frame);
+    EXPECT_EQ(building->state, DestructibleBuilding::State::DEAD);
+    EXPECT_GT(explosions(), blasts);
+}
+
 TEST_F(DestructibleTest, TheShakeCycleReturnsToItsStandingPlace) {
     GameObject* tower = Prop("Building_1", nullptr, Vec3(0.0f, 6.0f, 0.0f), Vec3(10.0f, 12.0f, 8.0f));
     auto* building = dynamic_cast<DestructibleBuilding*>(
