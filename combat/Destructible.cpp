@@ -93,7 +93,11 @@ void Destructible::Kill(ProjectileData&, const HitData&) {
     if (AreaDamageManager* area = Scripts::areaDamage()) area->AddAreaDamage("Small", here);
     if (auto* mesh = object->GetComponent<MeshShape>()) mesh->material = "Effects/Debris_Material";
     // Spawners and pick-ups released here arrive with their registries (docs/seams.md).
-    if (destructibleData.lifetime >= 0.0f) kx::Destroy(object, destructibleData.lifetime);
+    if (destructibleData.lifetime >= 0.0f) {
+        kx::Destroy(object, destructibleData.lifetime);
+        // The throw is a force the next physics step applies: zeroing the velocity keeps it.
+        body->SetVelocity(Vec3(0.0f));
+    }
     if (MissionManager* missions = Scripts::missions())
         missions->ProcessTarget(destructibleData.type, destructibleData.score);
 }
