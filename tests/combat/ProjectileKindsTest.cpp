@@ -130,12 +130,12 @@ TEST_F(ProjectileKindsTest, AShellIsLobbedOntoItsTarget) {
     target->transform()->SetPosition(Vec3(0.0f, 0.0f, 60.0f));
     Fire("Shell", Vec3(0.0f, 2.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f), {}, target);
     ASSERT_EQ(Flying<Shell>().size(), 1u);
-    Shell* s = Flying<Shell>()[0];
+    Ref<Shell> s = Flying<Shell>()[0];  // the shell's object goes when it explodes
     const Vec3 v = s->gameObject()->GetComponent<Rigidbody>()->velocity();
     EXPECT_NEAR(Math::Angle(v, Vec3(v.x, 0.0f, v.z)), 45.0f, 0.5f);
     const int before = explosions();
     Vec3 last = s->transform()->position();
-    for (int i = 0; i < 600 && !s->finished; ++i) {
+    for (int i = 0; i < 600 && s && !s->finished; ++i) {
         last = s->transform()->position();
         World::RunFrame();
     }
@@ -149,11 +149,11 @@ TEST_F(ProjectileKindsTest, AGrenadeArcsOntoItsPointAndBlastsOnImpactOrAfterItsF
     Box("Ground", Vec3(0.0f, -0.5f, 0.0f), GameLayers::Default, Vec3(400.0f, 1.0f, 400.0f));
     Fire("Grenade", Vec3(0.0f, 1.3f, 0.0f), Vec3(0.0f, 0.0f, 1.0f), AimAt(Vec3(0.0f, 0.0f, 20.0f), 20.0f));
     ASSERT_EQ(Flying<Grenade>().size(), 1u);
-    Grenade* g = Flying<Grenade>()[0];
+    Ref<Grenade> g = Flying<Grenade>()[0];  // the pool drops the behaviour when it comes back
     const int before = explosions();
     float peak = 0.0f;
     Vec3 last(0.0f);
-    for (int i = 0; i < 300 && !g->finished; ++i) {
+    for (int i = 0; i < 300 && g && !g->finished; ++i) {
         last = g->transform()->position();
         peak = std::max(peak, last.y);
         World::RunFrame();
