@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "characters/CharacterData.h"
+#include "characters/Korvex.h"
 #include "combat/Explosive.h"
 #include "combat/Weapon.h"
 #include "combat/WeaponManager.h"
 #include "core/GameLayers.h"
+#include "core/InputSetup.h"
+#include "missions/ShopItemManager.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
 #include "tests/combat/CombatFixture.h"
@@ -284,6 +287,20 @@ TEST_F(WeaponTest, BoughtItemsMakeAmmunitionAndGrenadesUnlimited) {
     counted->explosiveData.ammo = 0;
     counted->Update(false, none);
     EXPECT_FALSE(counted->Update(true, none));
+}
+
+TEST_F(WeaponTest, TheHeroHoldsTheKindsTheRegistryAllows) {
+    InputSetup::Start({});
+    Scripts::gameData()->boughtShopItems = {"ShopItem12"};
+    BuildScene(1);
+    Start(1);
+    Korvex* hero = Scripts::korvex();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->availableWeapons, (std::vector<std::string>{"Magnum", "Remington", "AK47", "Rpg"}));
+    EXPECT_EQ(hero->weapons.size(), 4u);
+    ASSERT_NE(hero->weapon, nullptr);
+    EXPECT_TRUE(hero->weapon->initialized) << hero->weapon->failure;
+    EXPECT_TRUE(ShopItemManager::MissingFeature("ShopItem12").empty());
 }
 
 }  // namespace
