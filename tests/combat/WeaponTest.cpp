@@ -301,6 +301,10 @@ TEST_F(WeaponTest, TheHeroHoldsTheKindsTheRegistryAllows) {
     ASSERT_NE(hero->weapon, nullptr);
     EXPECT_TRUE(hero->weapon->initialized) << hero->weapon->failure;
     EXPECT_TRUE(ShopItemManager::MissingFeature("ShopItem12").empty());
+    // The rapid-fire gadget switches the registry's rapid fire on.
+    EXPECT_FALSE(gameLevel->weapons.rapidFire);
+    hero->AddGadget(GADGETS::RapidFire);
+    EXPECT_TRUE(gameLevel->weapons.rapidFire);
 }
 
 }  // namespace
