@@ -37,6 +37,13 @@ class LevelScript;
 class InterfaceScript;
 class Korvex;
 class Map;
+class WeaponManager;
+class ProjectileManager;
+class ImpactManager;
+class ExplosionManager;
+class DestructibleManager;
+class AreaDamageManager;
+class TargetManager;
 
 // What the run keeps about its own start-up.
 struct RunState {
@@ -80,7 +87,14 @@ struct LevelSlots {
     CharacterManager* characters = nullptr;
     PowerManager* powers = nullptr;
     GadgetManager* gadgets = nullptr;
-    VehicleAccess* vehicles = nullptr;     // the vehicle registry, once it exists
+    VehicleAccess* vehicles = nullptr;  // the vehicle registry, once it exists
+    WeaponManager* weapons = nullptr;
+    ProjectileManager* projectiles = nullptr;
+    ImpactManager* impacts = nullptr;
+    ExplosionManager* explosions = nullptr;
+    DestructibleManager* destructibles = nullptr;
+    AreaDamageManager* areaDamage = nullptr;
+    TargetManager* targets = nullptr;
     AmbientManager* ambient = nullptr;     // the lighting mood
     Ref<LevelScript> levelScript;          // the level driver
     Ref<InterfaceScript> interfaceScript;  // the interface controller
@@ -112,6 +126,13 @@ public:
     static PowerManager* powers() { return level_ ? level_->powers : nullptr; }
     static GadgetManager* gadgets() { return level_ ? level_->gadgets : nullptr; }
     static VehicleAccess* vehicles() { return level_ ? level_->vehicles : nullptr; }
+    static WeaponManager* weapons() { return level_ ? level_->weapons : nullptr; }
+    static ProjectileManager* projectiles() { return level_ ? level_->projectiles : nullptr; }
+    static ImpactManager* impacts() { return level_ ? level_->impacts : nullptr; }
+    static ExplosionManager* explosions() { return level_ ? level_->explosions : nullptr; }
+    static DestructibleManager* destructibles() { return level_ ? level_->destructibles : nullptr; }
+    static AreaDamageManager* areaDamage() { return level_ ? level_->areaDamage : nullptr; }
+    static TargetManager* targets() { return level_ ? level_->targets : nullptr; }
     static AmbientManager* ambient() { return level_ ? level_->ambient : nullptr; }
     static LevelScript* levelScript() { return level_ ? level_->levelScript.get() : nullptr; }
     static InterfaceScript* interfaceScript() { return level_ ? level_->interfaceScript.get() : nullptr; }
