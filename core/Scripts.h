@@ -31,6 +31,8 @@ class LevelScript;
 class InterfaceScript;
 class Korvex;
 class Map;
+class Language_Changer_Manager;
+class QLocalization;
 
 // What the run keeps about its own start-up.
 struct RunState {
@@ -63,6 +65,8 @@ struct RunSlots {
     InputManager* input = nullptr;
     CheatManager* cheats = nullptr;
     MedalsBaseManager* medals = nullptr;
+    Language_Changer_Manager* languages = nullptr;  // the language table
+    QLocalization* localization = nullptr;          // the key-value table
 };
 
 // The level's slots: the registries mission set-up initialises, and the scene's own drivers.
@@ -90,6 +94,8 @@ public:
     static InputManager* input() { return run_ ? run_->input : nullptr; }
     static CheatManager* cheats() { return run_ ? run_->cheats : nullptr; }
     static MedalsBaseManager* medals() { return run_ ? run_->medals : nullptr; }
+    static Language_Changer_Manager* languages() { return run_ ? run_->languages : nullptr; }
+    static QLocalization* localization() { return run_ ? run_->localization : nullptr; }
 
     // ---- The level ----
     static MissionManager* missions() { return level_ ? level_->missions : nullptr; }

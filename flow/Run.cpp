@@ -15,6 +15,8 @@ Run::Run() {
     slots_.weaponProgress = &weaponProgress;
     slots_.options = &options;
     slots_.state = &state;
+    slots_.languages = &languages;
+    slots_.localization = &localization;
     Scripts::AttachRun(&slots_);
 }
 
@@ -39,6 +41,12 @@ void Run::CreateServices() {
     slots_.cheats = cheats_.get();
     if (!medals_) medals_ = std::make_unique<MedalsManager>();
     slots_.medals = medals_.get();
+}
+
+void Run::StartLanguages() {
+    languages.developmentBuild = data.debug;
+    languages.Initialize(Language_Changer_Manager::BuiltinFiles());
+    localization.SetLanguage("English (US)");
 }
 
 }  // namespace kx

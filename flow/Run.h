@@ -4,6 +4,8 @@
 #include "core/Data.h"
 #include "core/GameData.h"
 #include "core/Scripts.h"
+#include "interface/Language_Changer_Manager.h"
+#include "interface/QLocalization.h"
 #include "missions/MissionProgress.h"
 #include "presentation/Options.h"
 #include "progression/WeaponMangerCustom.h"
@@ -31,6 +33,8 @@ public:
     WeaponMangerCustom weaponProgress;
     Options options;
     RunState state;
+    Language_Changer_Manager languages;
+    QLocalization localization;
 
     // The long-lived services, made once per run by the start-up scene's second step: the audio,
     // the cheats, then the medals.
@@ -38,6 +42,10 @@ public:
     AudioManager* audio() const { return audio_.get(); }
     CheatManager* cheats() const { return cheats_.get(); }
     MedalsBaseManager* medals() const { return medals_.get(); }
+    // The text tables, once the settings are read: the stored language (the "Debug" setting makes
+    // a missing key read "Undefined") and the key-value table in "English (US)". DataError naming
+    // the language file on a malformed one.
+    void StartLanguages();
 
 private:
     RunSlots slots_;

@@ -68,6 +68,7 @@ void StartUpCode::Initialize() {
         }
         Scripts::run()->CreateServices();
         Scripts::gameData()->Start(Application::isMobilePlatform);
+        Scripts::run()->StartLanguages();
         Scripts::options()->SetVisuals();
         SceneManager::LoadScene("Loading");
     } catch (const std::exception& error) {
