@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/PhysicMaterials.h"
 #include "platform/SceneManager.h"
+#include "platform/animation/AnimationLibrary.h"
 
 namespace kx {
 
@@ -93,6 +94,7 @@ void Loader::Install() {
         Materials::SetDataFolder(BuiltinData::Folder());
         Materials::Reset();
     }
+    AnimationLibrary::SetDataFolder(BuiltinData::Folder());
     // Scenes, templates and code all reach templates through this one resolver.
     SceneData::SetTemplateResolver([](std::string_view reference) -> std::shared_ptr<const SceneDocument> {
         const std::optional<TemplateFile> file = FindTemplate(reference);

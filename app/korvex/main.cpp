@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Storage.h"
 #include "platform/World.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/render/Effects.h"
 
@@ -34,8 +35,9 @@ void Prepare(const kx::CommandLine& options) {
     Scripts::runState()->scriptedConsent = options.consent;
     Scripts::runState()->testMode = options.testMode;
     Application::isMobilePlatform = options.input.touch;
-    // Particle systems and trails step in the animation phase, headless too: game code asks whether
-    // effects are still playing.
+    // Animators, particle systems and trails step in the animation phase, headless too: game code
+    // asks whether effects are still playing. Animators go first: their events may start effects.
+    Animator::InstallHook();
     Effects::InstallHook();
     // Headless runs are silent; with a window the sound device is tried (silent, warned, without one).
     Audio::Open(options.headless ? AudioOutput::Silent : AudioOutput::Speakers);
