@@ -22,6 +22,11 @@ class AudioManager;
 class Options;
 class InputManager;
 class CheatManager;
+class CursorManager;
+class CharacterManager;
+class PowerManager;
+class GadgetManager;
+class VehicleAccess;
 class MedalsBaseManager;
 class WeaponMangerCustom;
 class MissionManager;
@@ -63,6 +68,7 @@ struct RunSlots {
     RunState* state = nullptr;
     AudioManager* audio = nullptr;
     InputManager* input = nullptr;
+    CursorManager* cursor = nullptr;
     CheatManager* cheats = nullptr;
     MedalsBaseManager* medals = nullptr;
     Language_Changer_Manager* languages = nullptr;  // the language table
@@ -74,6 +80,10 @@ struct LevelSlots {
     MissionManager* missions = nullptr;
     CameraManager* cameras = nullptr;
     PoolManager* pools = nullptr;
+    CharacterManager* characters = nullptr;
+    PowerManager* powers = nullptr;
+    GadgetManager* gadgets = nullptr;
+    VehicleAccess* vehicles = nullptr;     // the vehicle registry, once it exists
     Ref<LevelScript> levelScript;          // the level driver
     Ref<InterfaceScript> interfaceScript;  // the interface controller
     Ref<Korvex> korvex;                    // the hero, once initialised
@@ -92,6 +102,7 @@ public:
     static RunState* runState() { return run_ ? run_->state : nullptr; }
     static AudioManager* audio() { return run_ ? run_->audio : nullptr; }
     static InputManager* input() { return run_ ? run_->input : nullptr; }
+    static CursorManager* cursor() { return run_ ? run_->cursor : nullptr; }
     static CheatManager* cheats() { return run_ ? run_->cheats : nullptr; }
     static MedalsBaseManager* medals() { return run_ ? run_->medals : nullptr; }
     static Language_Changer_Manager* languages() { return run_ ? run_->languages : nullptr; }
@@ -101,6 +112,10 @@ public:
     static MissionManager* missions() { return level_ ? level_->missions : nullptr; }
     static CameraManager* cameras() { return level_ ? level_->cameras : nullptr; }
     static PoolManager* pools() { return level_ ? level_->pools : nullptr; }
+    static CharacterManager* characters() { return level_ ? level_->characters : nullptr; }
+    static PowerManager* powers() { return level_ ? level_->powers : nullptr; }
+    static GadgetManager* gadgets() { return level_ ? level_->gadgets : nullptr; }
+    static VehicleAccess* vehicles() { return level_ ? level_->vehicles : nullptr; }
     static LevelScript* levelScript() { return level_ ? level_->levelScript.get() : nullptr; }
     static InterfaceScript* interfaceScript() { return level_ ? level_->interfaceScript.get() : nullptr; }
     static Korvex* korvex() { return level_ ? level_->korvex.get() : nullptr; }

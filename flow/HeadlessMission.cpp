@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
+#include "characters/Korvex.h"
 #include "core/Scripts.h"
 #include "flow/LaunchMission.h"
 #include "platform/World.h"
@@ -82,6 +84,7 @@ HeadlessMission::Outcome HeadlessMission::Run(int mission, const std::vector<Rep
     outcome.result = missions.missionResult;
     outcome.score = missions.missionData->score;
     outcome.timeMs = missions.missionData->time;
+    if (const Korvex* hero = Scripts::korvex()) outcome.hero = hero->transform()->position();
     return outcome;
 }
 
@@ -106,6 +109,11 @@ std::string HeadlessMission::ResultLine(const Outcome& outcome) {
     line["score"] = outcome.score;
     line["time_ms"] = outcome.timeMs;
     line["frames"] = outcome.frames;
+    if (outcome.hero) {
+        // Centimetres are enough to say where he went, and keep the line short.
+        const auto cm = [](float v) { return std::round(double(v) * 100.0) / 100.0; };
+        line["hero"] = {cm(outcome.hero->x), cm(outcome.hero->y), cm(outcome.hero->z)};
+    }
     return line.dump();
 }
 

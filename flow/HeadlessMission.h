@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "missions/MissionManager.h"
 
 namespace kx {
@@ -33,14 +35,16 @@ public:
         int mission = 0;
         MissionManager::Result result = MissionManager::Result::None;
         int32_t score = 0;
-        int32_t timeMs = 0;  // the mission clock
-        int64_t frames = 0;  // frames run since the mission started
+        int32_t timeMs = 0;             // the mission clock
+        int64_t frames = 0;             // frames run since the mission started
+        std::optional<glm::vec3> hero;  // where the hero stood at the end (none once he is gone)
     };
     // The "Game" scene must be loaded. DataError when set-up fails (no such mission, a scene without
     // an expected object).
     static Outcome Run(int mission, const std::vector<Report>& reports, int64_t maxFrames);
 
-    // {"mission":N,"result":"complete"|"failed"|"aborted"|"running","score":S,"time_ms":T,"frames":F}
+    // {"mission":N,"result":"complete"|"failed"|"aborted"|"running","score":S,"time_ms":T,"frames":F,
+    //  "hero":[X,Y,Z]} (without "hero" when there is no hero)
     static std::string ResultLine(const Outcome& outcome);
 };
 

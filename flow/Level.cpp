@@ -6,6 +6,9 @@ Level::Level() {
     slots_.missions = &missions;
     slots_.cameras = &cameras;
     slots_.pools = &pools;
+    slots_.characters = &characters;
+    slots_.powers = &powers;
+    slots_.gadgets = &gadgets;
     Scripts::AttachLevel(&slots_);
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include "characters/CharacterManager.h"
+#include "characters/Gadget.h"
+#include "characters/Power.h"
 #include "core/PoolManager.h"
 #include "core/Scripts.h"
 #include "missions/MissionManager.h"
@@ -20,6 +23,9 @@ public:
     PoolManager pools;
     CameraManager cameras;
     MissionManager missions;
+    CharacterManager characters;
+    PowerManager powers;
+    GadgetManager gadgets;
 
 private:
     LevelSlots slots_;

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "characters/CursorManager.h"
 #include "core/Data.h"
 #include "core/GameData.h"
 #include "core/Scripts.h"
+#include "flow/InputManager.h"
 #include "flow/Level.h"
 #include "flow/StartUpCode.h"
 #include "missions/CheatManager.h"
@@ -37,6 +39,7 @@ void LevelScript::Awake() {
 
 void LevelScript::Update() {
     if (AudioManager* audio = Scripts::audio()) audio->Update();
+    if (InputManager* input = Scripts::input(); input && acceptUserInput) input->Update();
     if (CheatManager* cheats = Scripts::cheats()) cheats->Update();
 }
 
@@ -54,6 +57,7 @@ void LevelScript::PauseGame() {
         audio->SetAllMusicVolume(data.musicVolume);
     }
     data.pause = true;
+    if (CursorManager* cursor = Scripts::cursor()) cursor->SetCursor(true);
 }
 
 void LevelScript::UnPauseGame() {
@@ -64,6 +68,7 @@ void LevelScript::UnPauseGame() {
         audio->SetAllMusicVolume(data.musicVolume);
     }
     data.pause = false;
+    if (CursorManager* cursor = Scripts::cursor()) cursor->SetCursor(false);
 }
 
 void LevelScript::LevelComplete() {

@@ -1,5 +1,7 @@
 #include "flow/Run.h"
 
+#include "characters/CursorManager.h"
+#include "flow/InputManager.h"
 #include "missions/CheatManager.h"
 #include "missions/MedalsManager.h"
 #include "platform/World.h"
@@ -30,6 +32,10 @@ Run::~Run() {
     slots_.audio = nullptr;
     medals_.reset();
     cheats_.reset();
+    slots_.input = nullptr;
+    slots_.cursor = nullptr;
+    cursor_.reset();
+    input_.reset();
     audio_.reset();
     Scripts::DetachRun(&slots_);
 }
@@ -37,6 +43,10 @@ Run::~Run() {
 void Run::CreateServices() {
     if (!audio_) audio_ = std::make_unique<AudioManager>();
     slots_.audio = audio_.get();
+    if (!input_) input_ = std::make_unique<InputManager>();
+    slots_.input = input_.get();
+    if (!cursor_) cursor_ = std::make_unique<CursorManager>();
+    slots_.cursor = cursor_.get();
     if (!cheats_) cheats_ = std::make_unique<CheatManager>();
     slots_.cheats = cheats_.get();
     if (!medals_) medals_ = std::make_unique<MedalsManager>();

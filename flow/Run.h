@@ -13,6 +13,8 @@
 namespace kx {
 
 class AudioManager;
+class InputManager;
+class CursorManager;
 class CheatManager;
 class MedalsBaseManager;
 
@@ -40,6 +42,8 @@ public:
     // the cheats, then the medals.
     void CreateServices();
     AudioManager* audio() const { return audio_.get(); }
+    InputManager* input() const { return input_.get(); }
+    CursorManager* cursor() const { return cursor_.get(); }
     CheatManager* cheats() const { return cheats_.get(); }
     MedalsBaseManager* medals() const { return medals_.get(); }
     // The text tables, once the settings are read: the stored language (the "Debug" setting makes
@@ -50,6 +54,8 @@ public:
 private:
     RunSlots slots_;
     std::unique_ptr<AudioManager> audio_;
+    std::unique_ptr<InputManager> input_;
+    std::unique_ptr<CursorManager> cursor_;
     std::unique_ptr<CheatManager> cheats_;
     std::unique_ptr<MedalsBaseManager> medals_;
 };

@@ -2,6 +2,11 @@
 // point and the content the registries take over.
 #include "missions/MissionManager.h"
 
+#include "characters/CharacterManager.h"
+#include "characters/CursorManager.h"
+#include "characters/Gadget.h"
+#include "characters/Korvex.h"
+#include "characters/Power.h"
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameData.h"
@@ -114,12 +119,18 @@ void MissionManager::SetupMission(int aMission) {
     InitializeManagers();
     BuildUser();
     ShopItemManager::InitializeShopItems();
+    if (Korvex* hero = Scripts::korvex())
+        for (const int32_t n : ShopItemManager::GetWeaponsIntialized())
+            if (n >= 0 && n < int32_t(std::size(EnumNames<WEAPONS>::items))) hero->AddWeapon(WEAPONS(n));
     BuildMissionContent(aMission);
 }
 
 void MissionManager::InitializeManagers() {
     // The world registries in their fixed order; the ones still to come are on docs/seams.md.
     Scripts::pools()->Initialize();
+    Scripts::characters()->Initialize();
+    if (PowerManager* powers = Scripts::powers()) powers->Initialize();
+    if (GadgetManager* gadgets = Scripts::gadgets()) gadgets->Initialize();
 }
 
 void MissionManager::BuildUser() {
@@ -127,6 +138,11 @@ void MissionManager::BuildUser() {
     if (!spawn) spawn = GameObject::Find("KorvexSpawnDefault");
     if (!spawn) MissingObject("\"KorvexSpawn\" or \"KorvexSpawnDefault\"");
     content.spawnPoint = spawn;
+    Scripts::characters()->AddCharacter("Korvex", CONTROLLER::User,
+                                        SpawnData{.gameObject = spawn,
+                                                  .position = spawn->transform()->position(),
+                                                  .offset = Vec3(0.0f),
+                                                  .rotation = spawn->transform()->rotation()});
     // The hero's camera set: its target is found by the hero's object name.
     Scripts::cameras()->UpdateSettings("Korvex");
 }
@@ -168,7 +184,10 @@ void MissionManager::ActivateMissionObject(int aMission) {
 }
 
 void MissionManager::MissionInput(bool aState) {
+    if (Korvex* hero = Scripts::korvex()) hero->AllowInput(aState);
     Scripts::cameras()->AllowInput(aState);
+    Scripts::characters()->AllowInputEnemies(aState);
+    if (CursorManager* cursor = Scripts::cursor()) cursor->SetCursor(!aState);
     Scripts::data()->pausingAllowed = aState;
 }
 

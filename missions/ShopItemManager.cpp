@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "characters/Jetpack.h"
+#include "characters/Korvex.h"
 #include "core/Data.h"
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
@@ -23,11 +25,9 @@ namespace {
 
 // Items bought before their feature is in the game do nothing but say so. An entry goes when its
 // feature arrives (docs/seams.md lists where each one is called).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kMissingFeatures = {{
-    {"ShopItem1", "the hero's jetpack"},
+constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kMissingFeatures = {{
     {"ShopItem2", "unlimited weapon ammunition"},
     {"ShopItem3", "unlimited explosives"},
-    {"ShopItem4", "the hero's god mode"},
     {"ShopItem5", "vehicle building"},
     {"ShopItem6", "the outfit sign's map icon"},
     {"ShopItem7", "the parked vehicles and the parking sign's map icon"},
@@ -66,7 +66,8 @@ void ShopItemManager::InitializeShopItems() {
     const std::vector<std::string> bought = Scripts::gameData()->boughtShopItems;
     for (const std::string& item : bought) {
         if (item == "ShopItem1") CreateJetpack();
-        // "ShopItem4": the hero's god mode waits for the hero (docs/seams.md).
+        if (item == "ShopItem4")
+            if (Korvex* hero = Scripts::korvex()) hero->characterData.godMode = true;
         if (item == "ShopItem6") CreateOutfitSign();
         if (item == "ShopItem7") CreateParkingSign();
     }
@@ -82,7 +83,9 @@ std::vector<int32_t> ShopItemManager::GetWeaponsIntialized() {
 }
 
 void ShopItemManager::CreateJetpack() {
-    // The jetpack component comes with the hero (docs/seams.md).
+    Korvex* hero = Scripts::korvex();
+    if (!hero) return;
+    if (Jetpack* jetpack = hero->gameObject()->AddComponent<Jetpack>()) jetpack->Initialize();
 }
 
 void ShopItemManager::CreateOutfitSign() {

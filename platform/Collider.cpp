@@ -92,29 +92,38 @@ Pose Collider::LocalToBody(const Rigidbody* rb) const {
 void Collider::Sync() {
     const ColliderId id = handle();
     if (!id) return;
-    PhysicsWorld& w = Physics::Simulation();
+    // Most colliders change nothing between steps: the world is fetched only for a change.
+    PhysicsWorld* world = nullptr;
+    const auto w = [&world]() -> PhysicsWorld& {
+        if (!world) world = &Physics::Simulation();
+        return *world;
+    };
     if (gameObject()->layer() != layer_) {
         layer_ = gameObject()->layer();
-        w.SetColliderLayer(id, layer_);
+        w().SetColliderLayer(id, layer_);
     }
-    const ShapeDesc shape = Shape();
-    const Vec3 scale = transform()->lossyScale();
-    if (!SameShape(shape, applied_) || scale != appliedScale_) {
+    // The scale can only change with the transform's version.
+    const uint64_t version = transform()->worldVersion();
+    const bool scaleMoved = version != scaleVersion_ && transform()->lossyScale() != appliedScale_;
+    if (scaleMoved || !ShapeUnchanged()) {
+        const ShapeDesc shape = Shape();
+        const Vec3 scale = transform()->lossyScale();
         applied_ = shape;
         appliedScale_ = scale;
         try {
-            w.SetColliderShape(id, shape, scale);
+            w().SetColliderShape(id, shape, scale);
         } catch (const std::exception& e) {
             Log::Error("[Physics] collider on \"" + gameObject()->name() + "\" keeps its shape: " + e.what());
         }
     }
+    scaleVersion_ = version;
     if (isTrigger != appliedTrigger_) {
         appliedTrigger_ = isTrigger;
-        w.SetColliderTrigger(id, isTrigger);
+        w().SetColliderTrigger(id, isTrigger);
     }
     if (!SameMaterial(material, appliedMaterial_)) {
         appliedMaterial_ = material;
-        w.SetColliderMaterial(id, material);
+        w().SetColliderMaterial(id, material);
     }
     // A part moved by code on its body (a turret turning on a hull) is re-fitted into the body.
     if (Rigidbody* rb = body_.get();
@@ -124,13 +133,13 @@ void Collider::Sync() {
         if (glm::distance(local.position, local_.position) > 1e-5f ||
             std::fabs(glm::dot(local.rotation, local_.rotation)) < 1.0f - 1e-7f) {
             local_ = local;
-            if (Finite(local.position)) w.AttachCollider(id, rb->handle(), local);
+            if (Finite(local.position)) w().AttachCollider(id, rb->handle(), local);
         }
     }
     if (!body_ && transform()->worldVersion() != version_) {
         version_ = transform()->worldVersion();
         const Pose p = ObjectPose();
-        if (Finite(p.position)) w.SetColliderPose(id, p);
+        if (Finite(p.position)) w().SetColliderPose(id, p);
     }
 }
 
@@ -186,6 +195,15 @@ Vec3 Collider::BoundsCenter() const {
     Vec3 a, b;
     Bounds(a, b);
     return 0.5f * (a + b);
+}
+
+bool Collider::ShapeUnchanged() const {
+    return SameShape(Shape(), applied_);
+}
+
+bool BoxCollider::ShapeUnchanged() const {
+    return applied_.type == ShapeType::Box && applied_.center == center && applied_.size == size &&
+           applied_.points.empty();
 }
 
 ShapeDesc BoxCollider::Shape() const {

@@ -51,6 +51,9 @@ protected:
     friend class PhysicsService;
     friend class Rigidbody;
     virtual ShapeDesc Shape() const = 0;
+    // The shape last applied is still the one the fields describe. Every collider is asked before
+    // every physics step, so the common kinds answer without building a ShapeDesc.
+    virtual bool ShapeUnchanged() const;
     // False while the shape cannot be built yet (a mesh collider still without its mesh).
     virtual bool Ready() const { return true; }
     virtual void Join();   // into the world
@@ -70,6 +73,7 @@ protected:
     int layer_ = -1;
     ShapeDesc applied_;
     Vec3 appliedScale_{1.0f};
+    uint64_t scaleVersion_ = ~0ull;  // transform version appliedScale_ was read at
     bool appliedTrigger_ = false;
     PhysicsMaterial appliedMaterial_;
     int serviceIndex_ = -1;
@@ -85,6 +89,7 @@ public:
 
 protected:
     ShapeDesc Shape() const override;
+    bool ShapeUnchanged() const override;
 };
 
 class SphereCollider : public Collider {

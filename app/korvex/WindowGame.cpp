@@ -7,15 +7,12 @@
 #include "core/Data.h"
 #include "core/Scripts.h"
 #include "flow/LaunchMission.h"
-#include "missions/MissionManager.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/Window.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
-#include "presentation/CameraData.h"
-#include "presentation/CameraManager.h"
 
 namespace kx {
 
@@ -37,19 +34,6 @@ void AddViewIfMissing() {
         cam->transform()->SetEulerAngles({18, 41, 0});
         cam->AddComponent<Camera>();
     }
-}
-
-// --mission N: the mission starts as its own button would start it. Until the hero exists, the
-// active camera set follows the mission's spawn point instead of the hero's object.
-void StartMission(int mission) {
-    LaunchMission(mission);
-
-    CameraManager& cameras = *Scripts::cameras();
-    if (!cameras.activeCameraData) return;
-    const CameraSettingValue target = cameras.GetSetting("target");
-    if (const auto* t = std::get_if<Transform*>(&target); t && *t) return;
-    if (GameObject* spawn = Scripts::missions()->content.spawnPoint.get())
-        cameras.UpdateSettings(cameras.activeCameraData->settings, spawn->transform());
 }
 
 }  // namespace
@@ -91,7 +75,7 @@ int RunWindow(const CommandLine& options, const std::function<void()>& startUp) 
         if (SceneManager::activeSceneName() != "Game") SceneManager::LoadSceneNow("Game");
         AddViewIfMissing();
         if (options.mission) {
-            StartMission(*options.mission);
+            LaunchMission(*options.mission);
         }
         WindowRun run;
         run.frames = options.frames ? int(*options.frames) : 0;

@@ -57,8 +57,10 @@ TEST_F(HeadlessMissionTest, ScriptedReportsCompleteTheMissionAtTheirFrame) {
     EXPECT_EQ(outcome.frames, 30);
     EXPECT_EQ(outcome.score, 507);
     EXPECT_EQ(outcome.timeMs, 500);  // 30 frames of 1/60 s
-    EXPECT_EQ(HeadlessMission::ResultLine(outcome),
-              R"({"mission":1,"result":"complete","score":507,"time_ms":500,"frames":30})");
+    // The scene has no ground: the hero falls from his spawn point.
+    EXPECT_EQ(
+        HeadlessMission::ResultLine(outcome),
+        R"({"mission":1,"result":"complete","score":507,"time_ms":500,"frames":30,"hero":[0.0,-10.33,0.0]})");
     EXPECT_TRUE(Scripts::missionProgress()->GetMissionByID(1)->completed);
     EXPECT_EQ(Scripts::gameData()->mission, 2);
 }
@@ -70,8 +72,9 @@ TEST_F(HeadlessMissionTest, RunningOutOfFramesEndsTheRunNotTheMission) {
     EXPECT_EQ(outcome.frames, 120);
     EXPECT_EQ(outcome.score, 50);
     EXPECT_EQ(outcome.timeMs, 2000);
-    EXPECT_EQ(HeadlessMission::ResultLine(outcome),
-              R"({"mission":2,"result":"running","score":50,"time_ms":2000,"frames":120})");
+    EXPECT_EQ(
+        HeadlessMission::ResultLine(outcome),
+        R"({"mission":2,"result":"running","score":50,"time_ms":2000,"frames":120,"hero":[0.0,-19.33,0.0]})");
     EXPECT_TRUE(Scripts::missionProgress()->missionProgress.empty());
     EXPECT_EQ(Scripts::gameData()->missionProgress, before);
 }

@@ -47,7 +47,8 @@ TEST_F(MissionScenarioTest, ACompletedMissionIsReadBackByTheNextRun) {
     ProcessRun first = Korvex("--seed 7 --mission 1 --report EnemySuit:2@30=100 --report EnemySwat:3@60=100");
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out,
-              "{\"mission\":1,\"result\":\"complete\",\"score\":500,\"time_ms\":1000,\"frames\":60}\n");
+              "{\"mission\":1,\"result\":\"complete\",\"score\":500,\"time_ms\":1000,\"frames\":60,"
+              "\"hero\":[-200.0,-0.02,0.0]}\n");
     EXPECT_EQ(
         Stored("MissionProgress"),
         "{\"Mission1\":{\"completed\":true.\"totalTime\":1000.\"totalScore\":500.\"hiddenPackage\":false}}");
@@ -60,7 +61,8 @@ TEST_F(MissionScenarioTest, ACompletedMissionIsReadBackByTheNextRun) {
     ProcessRun second = Korvex("--seed 7 --mission 1 --report EnemySoldier:5@120=200");
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(second.out,
-              "{\"mission\":1,\"result\":\"complete\",\"score\":1000,\"time_ms\":2000,\"frames\":120}\n");
+              "{\"mission\":1,\"result\":\"complete\",\"score\":1000,\"time_ms\":2000,\"frames\":120,"
+              "\"hero\":[-200.0,-0.02,0.0]}\n");
     EXPECT_EQ(
         Stored("MissionProgress"),
         "{\"Mission1\":{\"completed\":true.\"totalTime\":1000.\"totalScore\":1000.\"hiddenPackage\":false}}");
@@ -71,7 +73,8 @@ TEST_F(MissionScenarioTest, ACompletedMissionIsReadBackByTheNextRun) {
     ProcessRun third = Korvex("--mission 2 --seconds 0.5 --report EnemySuit@10=40");
     ASSERT_EQ(third.status, 0) << third.err;
     EXPECT_EQ(third.out,
-              "{\"mission\":2,\"result\":\"running\",\"score\":40,\"time_ms\":500,\"frames\":30}\n");
+              "{\"mission\":2,\"result\":\"running\",\"score\":40,\"time_ms\":500,\"frames\":30,"
+              "\"hero\":[-100.0,-0.02,-100.0]}\n");
     EXPECT_EQ(Stored("MissionProgress"), before);
 }
 
@@ -81,7 +84,9 @@ TEST_F(MissionScenarioTest, TheSameRunGivesTheSameLine) {
     test::TempFolder other;
     const ProcessRun b = KorvexIn(other.path(), args);
     ASSERT_EQ(a.status, 0) << a.err;
-    EXPECT_EQ(a.out, "{\"mission\":6,\"result\":\"complete\",\"score\":750,\"time_ms\":750,\"frames\":45}\n");
+    EXPECT_EQ(a.out,
+              "{\"mission\":6,\"result\":\"complete\",\"score\":750,\"time_ms\":750,\"frames\":45,"
+              "\"hero\":[100.0,-0.02,-100.0]}\n");
     EXPECT_EQ(a.out, b.out);
 }
 

@@ -253,3 +253,31 @@ TEST_F(PhysicsComponents, APartTurnedByCodeOnItsBodyIsHitWhereItIsNow) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// Colliders are polled before every step without rebuilding their shapes: a change of the size
+// field or of a parent's scale still reaches the world at the next step.
+TEST_F(PhysicsComponents, ASizeOrAParentsScaleChangedBetweenStepsReshapesTheCollider) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* box = GameObject::Create("Box", holder);
+    box->transform()->SetPosition({0, 0, 5});
+    BoxCollider* collider = box->AddComponent<BoxCollider>();
+    collider->size = {1, 1, 1};
+    World::RunFrames(2);
+    const auto far = [] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 20.0f) ? hit.distance : -1.0f;
+    };
+    EXPECT_NEAR(far(), 4.5f, 1e-3f);
+    collider->size = {1, 1, 3};  // the field, not SetSize
+    World::RunFrames(2);
+    EXPECT_NEAR(far(), 3.5f, 1e-3f);
+    holder->transform()->SetLocalScale({1, 1, 2});  // the box's centre moves to z 10, 6 deep
+    World::RunFrames(2);
+    EXPECT_NEAR(far(), 7.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace kx

@@ -67,3 +67,39 @@ TEST(WindowRunTest, UnwritableScreenshotIsAnErrorNamingTheFile) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// The hero in a window: the camera set follows him, so his blue suit fills the middle of the lower
+// half, standing and after keys walked and turned him (the keys go through the device layer, as a
+// keyboard's do).
+TEST(WindowRunTest, TheCameraFollowsTheHeroAsKeysWalkHim) {
+    test::TempFolder folder;
+    const auto timeline = folder.path() / "walk.txt";
+    {
+        std::ofstream out(timeline);
+        out << "korvex-input 1\nframe 0\nkey W down\nframe 40\naxis \"Mouse X\" 3\nframe 55\naxis \"Mouse "
+               "X\" 0\n";
+    }
+    auto shoot = [&](const std::string& extra, const char* name) {
+        const auto shot = folder.path() / name;
+        const std::string args = "--data-dir '" + (folder.path() / "data").string() +
+                                 "' --mission 1 --screenshot '" + shot.string() + "' --frames 70 " + extra +
+                                 " 2>>'" + (folder.path() / "err").string() + "'";
+        EXPECT_EQ(RunKorvex(args), 0) << ReadText(folder.path() / "err");
+        return ReadPng(shot);
+    };
+    const Image standing = shoot("", "standing.png");
+    const Image walked = shoot("--input '" + timeline.string() + "'", "walked.png");
+    for (const Image* img : {&standing, &walked}) {
+        ASSERT_EQ(img->width, 1280);
+        const Rgb torso = Mean(*img, 470, 460, 520, 520);
+        EXPECT_GT(torso.b, torso.r + 25.0) << torso.r << " " << torso.g << " " << torso.b;
+        EXPECT_GT(torso.b, 70.0);
+    }
+    EXPECT_NE(standing.pixels, walked.pixels);  // the street around him changed
+}
+
+}  // namespace
+}  // namespace kx

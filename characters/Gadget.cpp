@@ -1,0 +1,67 @@
+#include "characters/Gadget.h"
+
+#include "characters/CharacterData.h"
+#include "characters/Korvex.h"
+#include "core/Scripts.h"
+#include "missions/MissionManager.h"
+#include "presentation/AudioManager.h"
+
+namespace kx {
+
+void Gadget::Initialize(CharacterData& aCharacterData, WeaponSlots& aWeaponArray) {
+    type = std::string(ClassRegistry::NameOf(*this));
+    const MissionManager* missions = Scripts::missions();
+    activationTime = missions && missions->missionData ? missions->missionData->time : 0;
+    InitializeSpecific(aCharacterData, aWeaponArray);
+}
+
+void Gadget::Announce(std::string_view aSound) {
+    if (AudioManager* audio = Scripts::audio()) audio->PlaySFX(aSound);
+}
+
+void TimeFreeze::InitializeSpecific(CharacterData& aCharacterData, WeaponSlots&) {
+    data_ = &aCharacterData;
+    gadgetActive = true;
+    Announce("Interface/GadgetBulletTime");
+}
+
+void TimeFreeze::Update() {
+    if (gadgetActive && data_) data_->bulletTimeAsPercentage = 1.0f;
+}
+
+void Pigeon::InitializeSpecific(CharacterData&, WeaponSlots&) {
+    gadgetActive = true;
+    Announce("Interface/GadgetHolyPigeon");
+}
+
+void Magnet::InitializeSpecific(CharacterData&, WeaponSlots&) {
+    gadgetActive = true;
+    // The pick-up registry's magnet switch goes on here once it exists (docs/seams.md).
+    Announce("Interface/GadgetCashMagnet");
+}
+
+void CashForKills::InitializeSpecific(CharacterData&, WeaponSlots&) {
+    gadgetActive = true;
+    Announce("Interface/GadgetPainKiller");
+}
+
+void RapidFire::InitializeSpecific(CharacterData&, WeaponSlots&) {
+    gadgetActive = true;
+    // The weapon registry's rapid-fire switch goes on here once it exists (docs/seams.md).
+}
+
+bool GadgetManager::GadgetOwned(std::string_view aGadgetname) {
+    const Korvex* hero = Scripts::korvex();
+    if (!hero) return false;
+    for (const auto& g : hero->gadgets)
+        if (g->type == aGadgetname) return true;
+    return false;
+}
+
+KX_REGISTER_CLASS(TimeFreeze);
+KX_REGISTER_CLASS(Pigeon);
+KX_REGISTER_CLASS(Magnet);
+KX_REGISTER_CLASS(CashForKills);
+KX_REGISTER_CLASS(RapidFire);
+
+}  // namespace kx
