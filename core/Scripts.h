@@ -33,11 +33,13 @@ class MissionManager;
 class CameraManager;
 class PoolManager;
 class LevelScript;
+class LevelControl;
 class InterfaceScript;
 class Korvex;
 class Map;
 class Language_Changer_Manager;
 class QLocalization;
+struct ServiceDoubles;
 
 // What the run keeps about its own start-up.
 struct RunState {
@@ -73,6 +75,7 @@ struct RunSlots {
     MedalsBaseManager* medals = nullptr;
     Language_Changer_Manager* languages = nullptr;  // the language table
     QLocalization* localization = nullptr;          // the key-value table
+    ServiceDoubles* serviceDoubles = nullptr;       // the ad, prompt and analytics stand-ins
 };
 
 // The level's slots: the registries mission set-up initialises, and the scene's own drivers.
@@ -85,6 +88,7 @@ struct LevelSlots {
     GadgetManager* gadgets = nullptr;
     VehicleAccess* vehicles = nullptr;     // the vehicle registry, once it exists
     Ref<LevelScript> levelScript;          // the level driver
+    LevelControl* levelControl = nullptr;  // the same driver, as the game folders see it
     Ref<InterfaceScript> interfaceScript;  // the interface controller
     Ref<Korvex> korvex;                    // the hero, once initialised
     Ref<Map> map;
@@ -107,6 +111,7 @@ public:
     static MedalsBaseManager* medals() { return run_ ? run_->medals : nullptr; }
     static Language_Changer_Manager* languages() { return run_ ? run_->languages : nullptr; }
     static QLocalization* localization() { return run_ ? run_->localization : nullptr; }
+    static ServiceDoubles* serviceDoubles() { return run_ ? run_->serviceDoubles : nullptr; }
 
     // ---- The level ----
     static MissionManager* missions() { return level_ ? level_->missions : nullptr; }
@@ -117,6 +122,9 @@ public:
     static GadgetManager* gadgets() { return level_ ? level_->gadgets : nullptr; }
     static VehicleAccess* vehicles() { return level_ ? level_->vehicles : nullptr; }
     static LevelScript* levelScript() { return level_ ? level_->levelScript.get() : nullptr; }
+    static LevelControl* levelControl() {
+        return level_ && level_->levelScript ? level_->levelControl : nullptr;
+    }
     static InterfaceScript* interfaceScript() { return level_ ? level_->interfaceScript.get() : nullptr; }
     static Korvex* korvex() { return level_ ? level_->korvex.get() : nullptr; }
     static Map* map() { return level_ ? level_->map.get() : nullptr; }

@@ -19,6 +19,7 @@ Run::Run() {
     slots_.state = &state;
     slots_.languages = &languages;
     slots_.localization = &localization;
+    slots_.serviceDoubles = &serviceDoubles;
     Scripts::AttachRun(&slots_);
 }
 

@@ -9,6 +9,7 @@
 #include "missions/MissionProgress.h"
 #include "presentation/Options.h"
 #include "progression/WeaponMangerCustom.h"
+#include "promotion/ServiceDoubles.h"
 
 namespace kx {
 
@@ -37,6 +38,7 @@ public:
     RunState state;
     Language_Changer_Manager languages;
     QLocalization localization;
+    ServiceDoubles serviceDoubles;  // what the screens asked of the ad, prompt and analytics services
 
     // The long-lived services, made once per run by the start-up scene's second step: the audio,
     // the cheats, then the medals.

@@ -85,8 +85,7 @@ void StartUpCode::Fail(const std::exception& error) {
 void StartUpCode::OnApplicationFocus(bool) {
     const Data* data = Scripts::data();
     const MissionManager* missions = Scripts::missions();
-    if (data && !data->pause && data->scene == "Level" && missions && missions->missionInProgress &&
-        Scripts::levelScript())
+    if (data && !data->pause && missions && missions->missionInProgress && Scripts::levelScript())
         Scripts::levelScript()->PauseGame();
 }
 
