@@ -175,6 +175,9 @@ void InterfaceScript::StartMenu() {
     if (gated) {
         if (!store.HasKey(Language_Changer_Manager::kStoreKey)) {
             store.SetInt(Language_Changer_Manager::kStoreKey, 1);
+            // The table follows the stored number even if no language button is pressed.
+            if (Language_Changer_Manager* languages = Scripts::languages())
+                languages->language_has_been_changed();
             Show(LanguagePanel, true);
             Show(menuPanel, false);
             state_ = ScreenState::Language;
@@ -182,6 +185,8 @@ void InterfaceScript::StartMenu() {
         }
     } else {
         store.SetInt(Language_Changer_Manager::kStoreKey, 1);
+        if (Language_Changer_Manager* languages = Scripts::languages())
+            languages->language_has_been_changed();
     }
     Show(LanguagePanel, false);
     GameData& game = *Scripts::gameData();

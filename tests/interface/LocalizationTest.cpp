@@ -169,6 +169,7 @@ TEST_F(CoreFixture, StoredLanguageNumberPicksTheFileAndOutOfRangeFallsBackToLang
         manager.Initialize(Language_Changer_Manager::BuiltinFiles());
         EXPECT_EQ(manager.Current_Language_Number, c.want) << c.stored;
         EXPECT_EQ(manager.GetText("Play"), c.play) << c.stored;
+        EXPECT_NE(manager.GetText("BulletTime"), "BulletTime") << c.stored;
         EXPECT_EQ(WarningsContaining("[Language] The stored language") > 0, c.warns) << c.stored;
         Log::StopCapture();
     }

@@ -24,6 +24,7 @@
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "presentation/CameraData.h"
 #include "presentation/CameraManager.h"
@@ -76,6 +77,8 @@ protected:
 TEST_F(ScreenFlowTest, AFirstStartAsksForTheLanguageAndKeepsThePickedNumber) {
     InterfaceScript& ui = Start(false);
     EXPECT_EQ(ui.state(), ScreenState::Language);
+    // The gate stores language 1 at once, and the table follows it.
+    EXPECT_EQ(Scripts::languages()->GetText("BulletTime"), "Bullet time");
     EXPECT_TRUE(Shown("LanguagePanel"));
     EXPECT_FALSE(Shown("MenuPanel"));
     Press("Language3Button");
@@ -276,8 +279,9 @@ TEST_F(ScreenFlowTest, AchievementPopUpShowsItsLocalisedTexts) {
     World::RunFrames(2);
     EXPECT_TRUE(Shown("Achievement"));
     const GameObject* header = GenericFunctionsScript::FindChild(GameObject::Find("Achievement"), "Header");
-    // No such key yet: a release build shows the key.
-    EXPECT_EQ(header->GetComponent<Text>()->text, "Achievement3HeaderText");
+    EXPECT_EQ(header->GetComponent<Text>()->text, "Medal 3");
+    const GameObject* icon = GenericFunctionsScript::FindChild(GameObject::Find("Achievement"), "Icon");
+    EXPECT_EQ(icon->GetComponent<UiImage>()->sprite, "Achievement3");
 }
 
 TEST_F(ScreenFlowTest, LinksOpenOnlyWhenAllowedAndOnlyWebAddressesReachTheOpener) {
