@@ -38,14 +38,31 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
+std::string_view TrimLeft(std::string_view line) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    return start == std::string_view::npos ? std::string_view{} : line.substr(start);
+}
+
 std::string_view FirstWord(std::string_view line) {
     return line.substr(0, line.find_first_of(" \t"));
 }
 
 }  // namespace
 
-void Data::Initialize(std::string_view globalsText, std::string_view sharedText) {
+void Data::Initialize(std::string_view globalsText, std::string_view sharedText,
+                      std::string_view builtinGlobalsText) {
     Globals = ReadTree(globalsText, kGlobalsFile);
+    if (!builtinGlobalsText.empty()) {
+        // A stored file that lost a key (an older merge, a hand edit) still starts: the key takes
+        // the built-in value, and the next save writes it back if it is on the save list.
+        const DictionaryPtr builtin = ReadTree(builtinGlobalsText, kGlobalsFile);
+        for (const auto& [key, value] : *builtin) {
+            if (Globals->contains(key)) continue;
+            Log::Warning("[Data] " + std::string(kGlobalsFile) + ": missing key \"" + key +
+                         "\": using the built-in value " + TextLoader::ValueText(value));
+            Globals->set(key, value);
+        }
+    }
     Shared = ReadTree(sharedText, kSharedFile);
     Scripts::gameData()->Init();
     CopyFromGlobalsToData();
@@ -66,19 +83,34 @@ void Data::CopyFromDataToGlobals() {
 
 std::string Data::MergeGlobalLines(std::string_view storedText, std::string_view newText) {
     const std::vector<std::string_view> newLines = SplitLines(newText);
+    std::vector<bool> used(newLines.size(), false);
     std::string out;
+    // Lines inside a "Name_Begin" ... "Name_End" block belong to that set, not to the top level.
+    std::string_view openSet;
     for (std::string_view stored : SplitLines(storedText)) {
-        const std::string_view key = FirstWord(stored);
-        if (key.empty()) continue;  // empty or indented lines are dropped
+        // The reader skips leading white space, so an indented key is still that key.
+        const std::string_view key = FirstWord(TrimLeft(stored));
+        if (key.empty()) continue;  // empty lines are dropped
         std::string_view line = stored;
-        for (std::string_view candidate : newLines) {
-            if (FirstWord(candidate) == key) {
-                line = candidate;
-                break;
+        if (!openSet.empty()) {
+            if (key.starts_with(openSet) && key.substr(openSet.size()) == "_End") openSet = {};
+        } else if (key.size() > 6 && key.ends_with("_Begin")) {
+            openSet = key.substr(0, key.size() - 6);
+        } else {
+            for (std::size_t i = 0; i < newLines.size(); ++i) {
+                if (FirstWord(newLines[i]) == key) {
+                    line = newLines[i];
+                    used[i] = true;
+                    break;
+                }
             }
         }
         out.append(line).push_back('\n');
     }
+    // A saved key the stored file lacks (lost by an older merge, or new on the save list) goes at the
+    // end, so the next start finds it.
+    for (std::size_t i = 0; i < newLines.size(); ++i)
+        if (!used[i] && !FirstWord(newLines[i]).empty()) out.append(newLines[i]).push_back('\n');
     out.push_back('\n');
     return out;
 }

@@ -47,8 +47,10 @@ public:
     bool pausingAllowed = true;          // no key: the player may pause
 
     // Reads both texts into new Globals and Shared trees and fills Data and GameData from the
-    // globals. Throws DataError naming the file (and the key) on any reading or kind error.
-    void Initialize(std::string_view globalsText, std::string_view sharedText);
+    // globals. Throws DataError naming the file (and the key) on any reading or kind error. With the
+    // built-in globals text, a key the stored globals lack takes its built-in value with a warning.
+    void Initialize(std::string_view globalsText, std::string_view sharedText,
+                    std::string_view builtinGlobalsText = {});
     // The global keys into the fields (in a fixed order), then GameData's.
     void CopyFromGlobalsToData();
     // The fields back into Globals (kinds unchanged), then GameData's, which rewrites "Globals.txt".
@@ -56,7 +58,8 @@ public:
     // Merges the saved keys line by line into the stored "Globals.txt", keeping its layout.
     void WriteInGlobalFile();
     // The line-wise merge itself: the stored file's lines with each saved key's line replaced by its
-    // new line. Lines end with LF; the result is followed by one more line break.
+    // new line (indented or not), then the saved lines of keys the stored file lacks. Empty lines are
+    // dropped. Lines end with LF; the result is followed by one more line break.
     static std::string MergeGlobalLines(std::string_view storedText, std::string_view newText);
     const DictionaryPtr& GetGlobals() const { return Globals; }
 };

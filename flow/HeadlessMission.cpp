@@ -9,6 +9,7 @@
 #include "characters/Korvex.h"
 #include "core/Scripts.h"
 #include "flow/LaunchMission.h"
+#include "platform/Log.h"
 #include "platform/World.h"
 
 namespace kx {
@@ -85,6 +86,10 @@ HeadlessMission::Outcome HeadlessMission::Run(int mission, const std::vector<Rep
     outcome.score = missions.missionData->score;
     outcome.timeMs = missions.missionData->time;
     if (const Korvex* hero = Scripts::korvex()) outcome.hero = hero->transform()->position();
+    if (missions.missionInProgress)
+        Log::Info("[HeadlessMission] Mission " + std::to_string(mission) + " still running when the run's " +
+                  std::to_string(outcome.frames) + " frames were up: score " + std::to_string(outcome.score) +
+                  ", time " + std::to_string(outcome.timeMs) + " ms");
     return outcome;
 }
 

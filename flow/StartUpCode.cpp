@@ -37,9 +37,17 @@ void StartUpCode::Awake() {
     run->startUpRan = true;
     DontDestroyOnLoad(gameObject());
     try {
-        std::filesystem::create_directories(Storage::DataFolder());
+        const std::filesystem::path& folder = Storage::DataFolder();
+        std::filesystem::create_directories(folder);
+        // A run killed while saving leaves its temporaries behind; the files themselves are whole.
+        int stale = 0;
+        for (std::string_view file : {Data::kGlobalsFile, Data::kTemporaryFile})
+            stale += Storage::RemoveStaleTemporaries(folder / file);
+        if (stale > 0)
+            Log::Info("[StartUpCode] Removed " + std::to_string(stale) + " temporary files of killed runs");
         const std::string globals = BuiltinData::ReadOrCreateGlobals(globalsText);
-        Scripts::data()->Initialize(globals, BuiltinData::ReadText(sharedText));
+        Scripts::data()->Initialize(globals, BuiltinData::ReadText(sharedText),
+                                    BuiltinData::ReadText(globalsText));
     } catch (const std::exception& error) {
         Fail(error);
         return;

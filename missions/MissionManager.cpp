@@ -194,6 +194,8 @@ void MissionManager::MissionInput(bool aState) {
 void MissionManager::StartMission() {
     MissionInput(true);
     missionInProgress = true;
+    if (missionData)
+        Log::Info("[MissionManager] Mission " + std::to_string(missionData->mission) + " started");
 }
 
 void MissionManager::ResetManagers() {}

@@ -7,6 +7,7 @@
 #include "interface/GamePanel.h"
 #include "interface/InterfaceScript.h"
 #include "missions/MissionManager.h"
+#include "platform/Log.h"
 #include "platform/Storage.h"
 
 namespace kx {
@@ -72,6 +73,12 @@ void MissionManager::EndRun(Result result) {
     MissionInput(false);
     missionInProgress = false;
     missionResult = result;
+    if (!missionData) return;
+    const char* word = result == Result::Completed ? "complete"
+                       : result == Result::Failed  ? "failed"
+                                                   : "aborted";
+    Log::Info("[MissionManager] Mission " + std::to_string(missionData->mission) + " " + word + ": score " +
+              std::to_string(missionData->score) + ", time " + std::to_string(missionData->time) + " ms");
 }
 
 void MissionManager::CompleteMission() {

@@ -1,6 +1,8 @@
 #include "platform/Log.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 namespace kx {
@@ -36,9 +38,24 @@ const char* Prefix(LogLevel level) {
     return "";
 }
 
-void WriteLine(std::FILE* out, LogLevel level, std::string_view message) {
+// "2026-12-25T04:06:18.123Z ": the wall clock in UTC, so lines of runs on several machines compare.
+std::string TimeStamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    const size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(text + n, sizeof text - n, ".%03dZ ", int(ms));
+    return text;
+}
+
+void WriteLine(std::FILE* out, LogLevel level, std::string_view message, bool stamped = false) {
     // One fwrite per line so lines from a crash-time flush are never interleaved halfway.
-    std::string line = Prefix(level);
+    std::string line = stamped ? TimeStamp() : std::string();
+    line += Prefix(level);
     line.append(message);
     line.push_back('\n');
     std::fwrite(line.data(), 1, line.size(), out);
@@ -60,7 +77,7 @@ void Log::Error(std::string_view message) {
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
     if (level >= state.stderrLevel) WriteLine(stderr, level, message);
-    if (state.file) WriteLine(state.file, level, message);
+    if (state.file) WriteLine(state.file, level, message, true);
     if (state.capturing) state.captured.push_back({level, std::string(message)});
 }
 

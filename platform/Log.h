@@ -18,7 +18,8 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
-    // Also append every line to this file (the persistent folder's "korvex.log"); empty path stops it.
+    // Also append every line to this file (the persistent folder's "korvex.log"), each after its
+    // time ("2026-12-25T04:06:18.123Z "); empty path stops it.
     static void SetFile(const std::filesystem::path& file);
     // Lines below this level are not written to stderr (the file gets everything).
     static void SetStderrLevel(LogLevel level);

@@ -1,7 +1,9 @@
 #include "platform/Storage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,9 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+
+#include "platform/Log.h"
 
 namespace kx {
 
@@ -131,6 +136,92 @@ void Storage::WriteFileAtomic(const fs::path& file, std::string_view content) {
     }
 }
 
+void Storage::CheckWritable(const fs::path& folder) {
+    fs::path probe = folder / (".write-check." + std::to_string(::getpid()));
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw std::runtime_error("the data folder " + folder.string() +
+                                 " cannot be written: " + std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.c_str());
+}
+
+namespace {
+
+// The pid of "<name>.tmp.<pid>.<n>" when entry is such a temporary of name; 0 otherwise.
+long TemporaryOwner(const std::string& entry, const std::string& name) {
+    const std::string prefix = name + ".tmp.";
+    if (!entry.starts_with(prefix)) return 0;
+    const std::string rest = entry.substr(prefix.size());
+    const std::size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string::npos || dot + 1 == rest.size()) return 0;
+    const auto digits = [](std::string_view t) {
+        return t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1)) || dot > 9) return 0;
+    return std::stol(rest.substr(0, dot));
+}
+
+}  // namespace
+
+int Storage::RemoveStaleTemporaries(const fs::path& file) {
+    fs::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string name = file.filename().string();
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const long pid = TemporaryOwner(entry.path().filename().string(), name);
+        if (pid <= 0) continue;
+        // This process writes nothing while it looks, so one of its own pid is from a dead
+        // process whose pid came round again.
+        const bool alive = pid != ::getpid() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+        if (alive) continue;
+        std::error_code removeError;
+        if (fs::remove(entry.path(), removeError)) ++removed;
+    }
+    return removed;
+}
+
+FolderLock::~FolderLock() {
+    Release();
+}
+
+void FolderLock::Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+FolderLock::Status FolderLock::Acquire(const fs::path& lockFile, std::string& error, long& holder) {
+    Release();
+    holder = 0;
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return Status::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        if (err == EWOULDBLOCK) {
+            char text[32] = {};
+            const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+            if (n > 0) holder = std::strtol(text, nullptr, 10);
+            ::close(fd);
+            return Status::InUse;
+        }
+        ::close(fd);
+        error = std::strerror(err);
+        return Status::Failed;
+    }
+    // The holder's pid, for the message of the next one to try.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+        // A lock whose file cannot be written still locks.
+    }
+    fd_ = fd;
+    return Status::Locked;
+}
+
 // ---------------------------------------------------------------------------------------------
 // KeyValueStore
 
@@ -142,6 +233,26 @@ enum class Kind : int { Int = 1, Float = 2, String = 3 };
 int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
     return sqlite3_bind_text(stmt, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
                              SQLITE_TRANSIENT);
+}
+
+bool IsDamage(int rc) {
+    return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
+}
+
+// "<file>.damaged-2026-12-25-035222", with ".2", ".3" ... when that name is taken.
+fs::path AsideName(const fs::path& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    fs::path aside = file;
+    aside += std::string(".damaged-") + stamp;
+    fs::path candidate = aside;
+    for (int n = 2; fs::exists(candidate); ++n) {
+        candidate = aside.string() + '.' + std::to_string(n);
+    }
+    return candidate;
 }
 
 }  // namespace
@@ -158,6 +269,28 @@ struct KeyValueStore::Impl {
     [[noreturn]] void Fail(const std::string& what) const {
         std::string detail = db ? sqlite3_errmsg(db) : "out of memory";
         throw std::runtime_error("Key-value store " + file.string() + ": " + what + ": " + detail);
+    }
+
+    // Opens the file and checks it. Returns what is wrong when it is no store or a damaged one
+    // (db still open then); throws on any other failure.
+    std::string OpenChecked() {
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK)
+            Fail("open");
+        sqlite3_busy_timeout(db, 2000);
+        std::string result;
+        const int rc = sqlite3_exec(
+            db, "PRAGMA quick_check",
+            [](void* out, int, char** values, char**) {
+                auto& text = *static_cast<std::string*>(out);
+                if (text.empty() && values[0]) text = values[0];
+                return 0;
+            },
+            &result, nullptr);
+        if (IsDamage(rc)) return sqlite3_errmsg(db);
+        if (rc != SQLITE_OK) Fail("integrity check");
+        if (result != "ok") return "integrity check: " + result;
+        return {};
     }
 
     void Exec(const char* sql) {
@@ -219,10 +352,25 @@ struct KeyValueStore::Impl {
 
 KeyValueStore::KeyValueStore(const fs::path& file) : impl_(std::make_unique<Impl>()) {
     impl_->file = file;
-    if (sqlite3_open_v2(file.c_str(), &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
-        impl_->Fail("open");
-    sqlite3_busy_timeout(impl_->db, 2000);
+    if (std::string damage = impl_->OpenChecked(); !damage.empty()) {
+        // The player's other saves are plain files; a store that cannot be read must not stop the
+        // game. What it held is kept beside it for whoever wants to look.
+        sqlite3_close(impl_->db);
+        impl_->db = nullptr;
+        const fs::path aside = AsideName(file);
+        std::error_code ec;
+        fs::rename(file, aside, ec);
+        if (ec) impl_->Fail("cannot move the damaged store aside to " + aside.string() + ": " + ec.message());
+        for (const char* journal : {"-wal", "-shm"}) {
+            fs::path from = file, to = aside;
+            from += journal;
+            to += journal;
+            if (fs::exists(from)) fs::rename(from, to, ec);
+        }
+        Log::Warning("[Storage] The key-value store " + file.string() + " is damaged (" + damage +
+                     "): moved aside to " + aside.string() + "; starting with a fresh one");
+        if (std::string again = impl_->OpenChecked(); !again.empty()) impl_->Fail("fresh store: " + again);
+    }
     // WAL with FULL sync: every commit reaches the disk before the write returns, so a value survives
     // a crash or kill right after it is set.
     impl_->Exec("PRAGMA journal_mode=WAL");

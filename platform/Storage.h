@@ -24,13 +24,43 @@ public:
     // over the target. A crash at any point leaves either the old or the new content. Throws
     // std::runtime_error naming the file when it cannot be written.
     static void WriteFileAtomic(const std::filesystem::path& file, std::string_view content);
+
+    // Throws std::runtime_error "the data folder <folder> cannot be written: <reason>" unless a file
+    // can be created in it (the folder must exist).
+    static void CheckWritable(const std::filesystem::path& folder);
+    // Removes the temporaries WriteFileAtomic left beside file ("<file>.tmp.<pid>.<n>") whose writing
+    // process is gone: a kill during a write leaves them for ever. A temporary of a live process
+    // other than this one stays. Returns how many were removed.
+    static int RemoveStaleTemporaries(const std::filesystem::path& file);
+};
+
+// An exclusive lock on a folder, held while this object lives: the lock file is created in the
+// folder and locked with flock, so the lock goes with the process however it ends.
+class FolderLock {
+public:
+    enum class Status { Locked, InUse, Failed };
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Locks lockFile (created when missing) without waiting. InUse when another process holds it
+    // (holder then names its pid when known); Failed when the file cannot be opened (error says why).
+    Status Acquire(const std::filesystem::path& lockFile, std::string& error, long& holder);
+    void Release();
+
+private:
+    int fd_ = -1;
 };
 
 // The persistent key-value store (integers, floats, strings) on SQLite. Every write is committed
 // before it returns, so a value survives a crash right after it.
 class KeyValueStore {
 public:
-    // Opens (creating) the store file. Throws std::runtime_error naming the file on failure.
+    // Opens (creating) the store file. A file that is not a store or fails its integrity check is
+    // moved aside as "<file>.damaged-<date and time>" (with its journal files) and a fresh store is
+    // made in its place, with one warning in the log. Throws std::runtime_error naming the file on
+    // any other failure.
     explicit KeyValueStore(const std::filesystem::path& file);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;

@@ -13,6 +13,7 @@
 
 #include "platform/Application.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -46,6 +47,7 @@ struct Window::Impl {
     WindowOptions options;
     int hook = -1;
     bool quit = false;
+    bool relativeMouse = false;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 
     ~Impl() {
@@ -78,8 +80,6 @@ struct Window::Impl {
                 Application::NotifyFocus(true);
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 Application::NotifyFocus(false);
-            if (e.type == SDL_KEYDOWN && !e.key.repeat) debug->OnKey(e.key.keysym.sym);
-            if (e.type == SDL_MOUSEMOTION) debug->OnMouse(float(e.motion.xrel), float(e.motion.yrel));
             SdlInput::Handle(e);
         }
     }
@@ -194,9 +194,14 @@ void Window::ShowDebugViews(bool statistics, bool wireframe) {
 
 bool Window::Frame(float seconds) {
     Impl& d = *impl_;
+    d.debug->BeginFrame();
     d.Pump();
     if (d.quit) return false;
-    d.debug->BeginFrame(seconds);
+    // A locked cursor (the free camera, later the game's look) reports relative motion.
+    if (Input::CursorLocked() != d.relativeMouse) {
+        d.relativeMouse = Input::CursorLocked();
+        SDL_SetRelativeMouseMode(d.relativeMouse ? SDL_TRUE : SDL_FALSE);
+    }
     World::RunFrame(seconds);
     d.debug->EndFrame();
     if (Application::quitRequested()) d.quit = true;
@@ -212,7 +217,8 @@ void Window::Run(const WindowRun& run) {
         // Wall time feeds the frame; Time caps the catch-up at maximumDeltaTime.
         const float wall = std::chrono::duration<float>(now - d.last).count();
         d.last = now;
-        if (!Frame(run.fixedFrameTime ? World::FrameTime() : wall)) break;
+        // A replayed timeline keeps its recorded frame times, so it moves what it moved then.
+        if (!Frame(Input::ReplayFrameTime(run.fixedFrameTime ? World::FrameTime() : wall))) break;
         const bool last = run.frames > 0 && frame + 1 == run.frames;
         if (last && !run.screenshot.empty()) WritePng(run.screenshot, Screenshot());
         SDL_GL_SwapWindow(d.window);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <regex>
+#include <sstream>
+
 #include "platform/Storage.h"
 #include "tests/TempFolder.h"
 
@@ -31,6 +35,28 @@ TEST_F(LogTest, StderrLinesCarryTheLevelPrefix) {
     }
 }
 
+// The file's lines with their leading time taken off; a line without a well-formed time of the
+// run's day stays whole, so a comparison fails on it.
+std::string WithoutTimes(const std::string& text, const std::string& day) {
+    static const std::regex stamp(R"(^(\d{4}-\d\d-\d\d)T\d\d:\d\d:\d\d\.\d{3}Z (.*)$)");
+    std::string out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        out += (std::regex_match(line, m, stamp) && m[1] == day ? m[2].str() : line) + "\n";
+    }
+    return out;
+}
+
+std::string TodayUtc() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+    return text;
+}
+
 TEST_F(LogTest, StderrLevelFiltersStderrButNotTheFile) {
     test::TempFolder folder;
     Log::SetFile(folder / "korvex.log");
@@ -40,7 +66,10 @@ TEST_F(LogTest, StderrLevelFiltersStderrButNotTheFile) {
     Log::Warning("loud");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "warning: loud\n");
     Log::SetFile({});
-    EXPECT_EQ(Storage::ReadFile(folder / "korvex.log").value(), "quiet\nwarning: loud\n");
+    const std::string day = TodayUtc();
+    const std::string file = Storage::ReadFile(folder / "korvex.log").value();
+    EXPECT_EQ(WithoutTimes(file, day), "quiet\nwarning: loud\n");
+    EXPECT_NE(file, "quiet\nwarning: loud\n");  // every file line carries its time
 }
 
 TEST_F(LogTest, FileIsAppendedNotTruncated) {
@@ -51,7 +80,8 @@ TEST_F(LogTest, FileIsAppendedNotTruncated) {
     Log::Error("[X] new");
     Log::SetFile({});
     Log::Info("not in file");
-    EXPECT_EQ(Storage::ReadFile(folder / "korvex.log").value(), "old\nerror: [X] new\n");
+    EXPECT_EQ(WithoutTimes(Storage::ReadFile(folder / "korvex.log").value(), TodayUtc()),
+              "old\nerror: [X] new\n");
 }
 
 TEST_F(LogTest, CaptureKeepsLinesWithLevels) {

@@ -10,6 +10,7 @@
 #include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/GameData.h"
+#include "core/InputSetup.h"
 #include "core/Loader.h"
 #include "core/PoolManager.h"
 #include "core/Scripts.h"
@@ -18,6 +19,7 @@
 #include "flow/StartUpRunner.h"
 #include "missions/MissionManager.h"
 #include "platform/Application.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneData.h"
 #include "platform/SceneManager.h"
@@ -36,6 +38,7 @@ void ResetGame(std::unique_ptr<Run>& run) {
     SceneData::Reset();  // every iteration parses the scenes again
     SceneManager::Reset();
     KeyValueStore::Reset();
+    Input::Reset();
     Application::Reset();
     run = std::make_unique<Run>();
 }
@@ -66,6 +69,10 @@ void BM_StartToMission(benchmark::State& state) {
         state.ResumeTiming();
 
         StartUpRunner::RunToGame();
+        // As the game does once "Game" runs: the cameras read the mouse through the bindings.
+        state.PauseTiming();
+        InputSetup::Start({});
+        state.ResumeTiming();
         const auto outcome = HeadlessMission::Run(1, {}, 1);
         if (outcome.result != MissionManager::Result::None || !Scripts::missions()->missionInProgress)
             state.SkipWithError("mission 1 is not running");

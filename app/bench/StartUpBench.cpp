@@ -14,6 +14,7 @@
 #include "flow/StartUpRunner.h"
 #include "missions/MissionManager.h"
 #include "platform/Application.h"
+#include "platform/Log.h"
 #include "platform/SceneData.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
@@ -41,6 +42,8 @@ void BM_StartToGame(benchmark::State& state) {
         return;
     }
     const std::filesystem::path root = pattern;
+    // As the game: its own notes go to the log, only warnings and errors to stderr.
+    Log::SetStderrLevel(LogLevel::Warning);
     int attempt = 0;
     std::unique_ptr<Run> run;
     int64_t frames = 0;
@@ -62,6 +65,7 @@ void BM_StartToGame(benchmark::State& state) {
     ResetAll(run);
     run.reset();
     std::filesystem::remove_all(root);
+    Log::Reset();
 }
 BENCHMARK(BM_StartToGame)->Unit(benchmark::kMillisecond);
 

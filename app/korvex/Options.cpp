@@ -1,6 +1,12 @@
 #include "Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "core/BuiltinData.h"
+#include "core/Data.h"
+#include "core/TextLoader.h"
+#include "missions/MissionCatalog.h"
 
 namespace kx {
 
@@ -14,11 +20,39 @@ const CLI::Validator kAboveZero(
     },
     "ABOVE 0");
 
+// The missions and report kinds of the built-in data. An unreadable data folder gives an empty
+// catalogue: start-up then says what is wrong with it.
+MissionCatalog ReadCatalog() {
+    try {
+        Dictionary shared;
+        TextLoader::LoadText(BuiltinData::ReadText(Data::kSharedFile), shared);
+        return MissionCatalog::FromShared(shared);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& w : words) text += (text.empty() ? "" : ", ") + w;
+    return text;
+}
+
+// A bad combination found after parsing: CLI11's form of message, exit status 2.
+std::nullopt_t BadOptions(int& exitCode, const std::string& message) {
+    std::fprintf(stderr, "%s\nRun with --help for more information.\n", message.c_str());
+    exitCode = 2;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<CommandLine> ParseOptions(int argc, char** argv, int& exitCode) {
     CommandLine options;
+    for (int i = 1; i < argc; ++i) options.words += (i > 1 ? " " : "") + std::string(argv[i]);
+    const MissionCatalog catalog = ReadCatalog();
     CLI::App app{"korvex: a single-player 3D open-world action game"};
+    app.set_version_flag("--version", std::string("korvex ") + KORVEX_VERSION);
     app.add_flag("--headless", options.headless, "No window; prints one line of JSON describing the run");
     app.add_flag("--fullscreen", options.fullscreen,
                  "Full screen at the configuration's FullScreenWidth x FullScreenHeight");
@@ -32,14 +66,18 @@ std::optional<CommandLine> ParseOptions(int argc, char** argv, int& exitCode) {
     CLI::Option* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
     int mission = 0;
     CLI::Option* missionOption =
-        app.add_option("--mission", mission, "Skip the menu and play mission N (headless: start it at once)")
+        app.add_option(
+               "--mission", mission,
+               "Skip the menu and play mission N (headless: start it at once); the data has missions " +
+                   catalog.RangeText() + ", another number is a data error (exit 1)")
             ->check(CLI::Range(0, 9999));
     int64_t frames = 0;
     CLI::Option* framesOption =
         app.add_option("--frames", frames, "A run lasts at most N frames")->check(kAboveZero);
     double seconds = 0;
     CLI::Option* secondsOption =
-        app.add_option("--seconds", seconds, "A headless run lasts at most S seconds of simulated time")
+        app.add_option("--seconds", seconds,
+                       "A headless run lasts at most S seconds of simulated time (inf: no limit)")
             ->check(kAboveZero);
     std::vector<std::string> reports;
     app.add_option(
@@ -65,6 +103,9 @@ std::optional<CommandLine> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--record", record, "Write every frame's input to FILE as a timeline");
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForVersion& e) {
+        exitCode = app.exit(e);
+        return std::nullopt;
     } catch (const CLI::CallForHelp& e) {
         exitCode = app.exit(e);
         return std::nullopt;
@@ -73,6 +114,15 @@ std::optional<CommandLine> ParseOptions(int argc, char** argv, int& exitCode) {
         exitCode = 2;
         return std::nullopt;
     }
+    if (options.headless && !screenshot.empty())
+        return BadOptions(exitCode,
+                          "--screenshot: needs the window (it writes the rendered frame, and "
+                          "--headless renders none); leave out --headless");
+    if (!catalog.kinds.empty())
+        for (const HeadlessMission::Report& report : options.reports)
+            if (!std::binary_search(catalog.kinds.begin(), catalog.kinds.end(), report.kind))
+                return BadOptions(exitCode, "--report: no mission counts the kind \"" + report.kind +
+                                                "\"; the mission data has " + Joined(catalog.kinds));
     if (!dataDir.empty()) options.dataDir = dataDir;
     options.screenshot = screenshot;
     if (seedOption->count() > 0) options.seed = seed;

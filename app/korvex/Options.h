@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/InputSetup.h"
@@ -23,6 +24,7 @@ struct CommandLine {
     InputStartOptions input;                       // --touch, --input FILE, --record FILE
     bool consent = false;                          // --consent yes|no: the answer to the ad-consent question
     bool testMode = false;                         // --test-mode: the first start's test values
+    std::string words;                             // the arguments as given, for the log
 };
 
 // Parses argv. On bad options (or --help) prints CLI11's message and returns the exit status

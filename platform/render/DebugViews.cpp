@@ -1,10 +1,10 @@
 #include "platform/render/DebugViews.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 
 #include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColliderWireframe.h"
 #include "platform/render/DebugFont.h"
@@ -21,28 +21,48 @@ void DebugViews::PhysicsTimer::DeliverNotices() {
     if (inner) inner->DeliverNotices();
 }
 
-DebugViews::DebugViews() = default;
+// The free camera: metres per second, and fast with shift; degrees of turn per pixel of mouse motion.
+constexpr float kFlySpeed = 20.0f;
+constexpr float kFlySpeedFast = 80.0f;
+constexpr float kLookPerPixel = 0.15f;
+
+DebugViews::DebugViews() {
+    // The animation phase: after the frame's input is latched and before cameras follow and draw.
+    hook_ = World::AddHook(HookPhase::Animation, [this] { ReadInput(); });
+}
 
 DebugViews::~DebugViews() {
+    World::RemoveHook(hook_);
     if (World::Physics() == &timer_) World::SetPhysics(timer_.inner);
     if (fly_) Destroy(fly_->gameObject());
 }
 
-void DebugViews::OnKey(int key) {
-    if (key == SDLK_F1) ToggleFreeFly();
-    if (key == SDLK_F3) stats = !stats;
-    if (key == SDLK_F4) wireframe = !wireframe;
-}
-
-void DebugViews::OnMouse(float dx, float dy) {
-    if (!freeFly) return;
-    yaw_ += dx * 0.15f;
-    pitch_ = Math::Clamp(pitch_ + dy * 0.15f, -89.0f, 89.0f);
+void DebugViews::ReadInput() {
+    if (Input::GetKeyDown(KeyCode::F1)) ToggleFreeFly();
+    if (Input::GetKeyDown(KeyCode::F3)) stats = !stats;
+    if (Input::GetKeyDown(KeyCode::F4)) wireframe = !wireframe;
+    if (!freeFly || !fly_) return;
+    const Vec2 look = Input::MouseDelta();  // y up: moving the mouse up looks up
+    yaw_ += look.x * kLookPerPixel;
+    pitch_ = Math::Clamp(pitch_ - look.y * kLookPerPixel, -89.0f, 89.0f);
+    Transform* t = fly_->transform();
+    t->SetRotation(Math::Euler({pitch_, yaw_, 0.0f}));
+    const float speed =
+        (Input::GetKey(KeyCode::LeftShift) ? kFlySpeedFast : kFlySpeed) * Time::unscaledDeltaTime();
+    Vec3 move{0.0f};
+    if (Input::GetKey(KeyCode::W)) move += t->forward();
+    if (Input::GetKey(KeyCode::S)) move -= t->forward();
+    if (Input::GetKey(KeyCode::D)) move += t->right();
+    if (Input::GetKey(KeyCode::A)) move -= t->right();
+    if (Input::GetKey(KeyCode::E)) move += Math::Up;
+    if (Input::GetKey(KeyCode::Q)) move -= Math::Up;
+    t->SetPosition(t->position() + move * speed);
 }
 
 void DebugViews::ToggleFreeFly() {
     freeFly = !freeFly;
-    SDL_SetRelativeMouseMode(freeFly ? SDL_TRUE : SDL_FALSE);
+    // The window applies it: relative mouse motion while flying.
+    Input::SetCursorLocked(freeFly);
     if (!freeFly) {
         if (fly_) Destroy(fly_->gameObject());
         fly_ = nullptr;
@@ -64,32 +84,17 @@ void DebugViews::ToggleFreeFly() {
     fly_ = cam;
 }
 
-void DebugViews::BeginFrame(float seconds) {
-    frameStart_ = std::chrono::steady_clock::now();
+void DebugViews::BeginFrame() {
+    clock_.Begin(FrameClock::Clock::now());
     if (World::Physics() && World::Physics() != &timer_) {
         timer_.inner = World::Physics();
         World::SetPhysics(&timer_);
     }
     timer_.seconds = 0;
-    if (!freeFly || !fly_) return;
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    Transform* t = fly_->transform();
-    t->SetRotation(Math::Euler({pitch_, yaw_, 0.0f}));
-    const float speed = (keys[SDL_SCANCODE_LSHIFT] ? 80.0f : 20.0f) * seconds;
-    Vec3 move{0.0f};
-    if (keys[SDL_SCANCODE_W]) move += t->forward();
-    if (keys[SDL_SCANCODE_S]) move -= t->forward();
-    if (keys[SDL_SCANCODE_D]) move += t->right();
-    if (keys[SDL_SCANCODE_A]) move -= t->right();
-    if (keys[SDL_SCANCODE_E]) move += Math::Up;
-    if (keys[SDL_SCANCODE_Q]) move -= Math::Up;
-    t->SetPosition(t->position() + move * speed);
 }
 
 void DebugViews::EndFrame() {
-    frameMs_ =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_).count();
-    smoothFrameMs_ = smoothFrameMs_ == 0 ? frameMs_ : smoothFrameMs_ * 0.9 + frameMs_ * 0.1;
+    clock_.End(FrameClock::Clock::now());
     physicsMs_ = timer_.seconds * 1000.0;
 }
 
@@ -104,17 +109,7 @@ void DebugViews::QueueLines(Renderer& renderer) {
 
 void DebugViews::Draw(Renderer& renderer, int width, int height) {
     if (!stats) return;
-    const RenderStats& s = renderer.stats();
-    const FrameStats f = World::Stats();
-    char lines[6][96];
-    std::snprintf(lines[0], sizeof lines[0], "FRAME %.2f MS (%.0f FPS)", smoothFrameMs_,
-                  smoothFrameMs_ > 0 ? 1000.0 / smoothFrameMs_ : 0.0);
-    std::snprintf(lines[1], sizeof lines[1], "DRAW CALLS %d  TRIANGLES %d", s.drawCalls, s.triangles);
-    std::snprintf(lines[2], sizeof lines[2], "DRAWN %d  CULLED %d  CAMERAS %d", s.itemsDrawn, s.itemsCulled,
-                  s.cameras);
-    std::snprintf(lines[3], sizeof lines[3], "OBJECTS %zu  BEHAVIOURS %zu", f.objects, f.behaviours);
-    std::snprintf(lines[4], sizeof lines[4], "PHYSICS %.2f MS  STEPS %d", physicsMs_, f.fixedSteps);
-    std::snprintf(lines[5], sizeof lines[5], "%s", freeFly ? "FREE FLY (F1)" : "");
+    const std::vector<std::string> lines = StatsLines(renderer.stats());
     std::vector<float> v;
     const float shade[4] = {0, 0, 0, 0.55f};
     const float px = 2.0f;
@@ -129,8 +124,21 @@ void DebugViews::Draw(Renderer& renderer, int width, int height) {
         v.insert(v.end(), shade, shade + 4);
     }
     const float white[4] = {1, 1, 1, 1};
-    for (int i = 0; i < 6; ++i) AppendText(v, 10.0f, 10.0f + float(i) * 9.0f * px, lines[i], px, white);
+    for (size_t i = 0; i < lines.size(); ++i)
+        AppendText(v, 10.0f, 10.0f + float(i) * 9.0f * px, lines[i], px, white);
     renderer.DrawOverlay(v, width, height);
+}
+
+std::vector<std::string> DebugViews::StatsLines(const RenderStats& s) const {
+    const FrameStats f = World::Stats();
+    char lines[5][96];
+    std::snprintf(lines[0], sizeof lines[0], "DRAW CALLS %d  TRIANGLES %d", s.drawCalls, s.triangles);
+    std::snprintf(lines[1], sizeof lines[1], "DRAWN %d  CULLED %d  CAMERAS %d", s.itemsDrawn, s.itemsCulled,
+                  s.cameras);
+    std::snprintf(lines[2], sizeof lines[2], "OBJECTS %zu  BEHAVIOURS %zu", f.objects, f.behaviours);
+    std::snprintf(lines[3], sizeof lines[3], "PHYSICS %.2f MS  STEPS %d", physicsMs_, f.fixedSteps);
+    std::snprintf(lines[4], sizeof lines[4], "%s", freeFly ? "FREE FLY (F1)" : "");
+    return {clock_.Line(), lines[0], lines[1], lines[2], lines[3], lines[4]};
 }
 
 }  // namespace kx

@@ -1,12 +1,14 @@
 #pragma once
 // The window's debug views: F1 a free-flying camera (WASD, Q/E down/up, mouse to look, shift fast),
 // F3 the statistics overlay (frame time, draw calls, objects, physics time), F4 the physics
-// wireframe (drawn by whoever sets extraDraw).
-#include <chrono>
+// wireframe (drawn by whoever sets extraDraw). Keys and mouse are read through Input's latched
+// frame, so a recorded session replays the debug views too.
 #include <functional>
+#include <string>
 
 #include "platform/Object.h"
 #include "platform/World.h"
+#include "platform/render/FrameClock.h"
 #include "platform/render/Renderer.h"
 
 namespace kx {
@@ -15,11 +17,13 @@ class Camera;
 
 class DebugViews {
 public:
+    // Adds the world hook that reads the debug keys and flies the camera each frame.
     DebugViews();
     ~DebugViews();
-    void OnKey(int sdlKey);
-    void OnMouse(float dx, float dy);
-    void BeginFrame(float seconds);
+    DebugViews(const DebugViews&) = delete;
+    DebugViews& operator=(const DebugViews&) = delete;
+    // Around the whole frame, so the overlay shows the frame's work beside its full interval.
+    void BeginFrame();
     void EndFrame();
     void QueueLines(Renderer& renderer);                   // before the frame is rendered
     void Draw(Renderer& renderer, int width, int height);  // the overlay, after
@@ -28,6 +32,8 @@ public:
     bool stats = false;
     bool wireframe = false;
     std::function<void(Renderer&)> extraDraw;
+    // The overlay's text, one line each.
+    std::vector<std::string> StatsLines(const RenderStats& render) const;
 
 private:
     // Times the physics steps of the frame by standing between the world and the physics layer.
@@ -37,12 +43,15 @@ private:
         void Step(float dt) override;
         void DeliverNotices() override;
     };
+    // After the input phase: F1, F3, F4 and the free camera's keys and mouse.
+    void ReadInput();
     void ToggleFreeFly();
     PhysicsTimer timer_;
     Ref<Camera> fly_;
     float yaw_ = 0, pitch_ = 0;
-    double frameMs_ = 0, physicsMs_ = 0, smoothFrameMs_ = 0;
-    std::chrono::steady_clock::time_point frameStart_;
+    double physicsMs_ = 0;
+    FrameClock clock_;
+    int hook_ = -1;
 };
 
 }  // namespace kx

@@ -106,6 +106,27 @@ TEST_F(DataTest, MissingKeyOrWrongKindStopsNamingFileAndKey) {
     }
 }
 
+TEST_F(DataTest, AKeyTheStoredGlobalsLackTakesItsBuiltinValueWithAWarning) {
+    Log::StartCapture();
+    Scripts::data()->Initialize(GlobalsText().Without("Cash").Without("Cheats").str(), "",
+                                GlobalsText().Override("Cash", "777").str());
+    const std::vector<Log::Line> lines = Log::StopCapture();
+    EXPECT_EQ(Scripts::gameData()->cash, 777);
+    EXPECT_TRUE(Scripts::data()->cheats);
+    EXPECT_EQ(Scripts::gameData()->highscore, 12345);  // a stored key keeps its stored value
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].level, LogLevel::Warning);
+    EXPECT_EQ(lines[0].message, "[Data] Globals.txt: missing key \"Cheats\": using the built-in value true");
+    EXPECT_EQ(lines[1].message, "[Data] Globals.txt: missing key \"Cash\": using the built-in value 777");
+    // A key neither has still stops start-up.
+    NewRun();
+    EXPECT_EQ(DataErrorOf([] {
+                  Scripts::data()->Initialize(GlobalsText().Without("Cash").str(), "",
+                                              GlobalsText().Without("Cash").str());
+              }),
+              "Globals.txt: missing key \"Cash\"");
+}
+
 TEST_F(DataTest, UnreadableTextNamesItsFile) {
     EXPECT_EQ(DataErrorOf([] { Scripts::data()->Initialize("Cash 1\rX 2\n", ""); }).rfind("Globals.txt: ", 0),
               0u);
@@ -163,18 +184,39 @@ TEST(GlobalLineMerge, KeepsTheStoredLayout) {
          "// comment\nCash 25\n\n"},
         {"key off the save list unchanged", "Scene Level\nCash 10\n", "Cash 25\r\n\n",
          "Scene Level\nCash 25\n\n"},
-        {"saved key missing from the file is not added", "Cash 10\n", "Cash 25\r\nHighscore 7\r\n\n",
-         "Cash 25\n\n"},
-        {"indented lines dropped", "  Cash 10\n\tSFX true\nMusic true\n", "Cash 25\r\n\n", "Music true\n\n"},
+        {"saved key missing from the file is added at the end", "Cash 10\nScene Menu\n",
+         "Highscore 7\r\nCash 25\r\n\n", "Cash 25\nScene Menu\nHighscore 7\n\n"},
+        {"an indented saved key is replaced, an indented other key kept",
+         "  Cash 10\n\tSFX true\nMusic true\n", "Cash 25\r\n\n", "Cash 25\n\tSFX true\nMusic true\n\n"},
+        {"a line of white only is dropped", "Cash 10\n \t \nMusic true\n", "Cash 25\r\n\n",
+         "Cash 25\nMusic true\n\n"},
+        {"a key inside a set block is not the top-level key", "Extra_Begin\n  Cash 3\nExtra_End\nCash 10\n",
+         "Cash 25\r\n\n", "Extra_Begin\n  Cash 3\nExtra_End\nCash 25\n\n"},
         {"CR LF lines come out with LF", "// a\r\nCash 10\r\n", "Cash 25\r\n\n", "// a\nCash 25\n\n"},
         {"first word must match whole", "CashBonus 3\nCash 10\n", "Cash 25\r\n\n",
          "CashBonus 3\nCash 25\n\n"},
         {"a trailing comment on a saved line goes", "Cash 10 // money\n", "Cash 25\r\n\n", "Cash 25\n\n"},
         {"a key with nothing after it", "Cash\n", "Cash 25\r\n\n", "Cash 25\n\n"},
         {"last line without line break", "// a\nCash 10", "Cash 25\r\n\n", "// a\nCash 25\n\n"},
-        {"empty stored file", "", "Cash 25\r\n\n", "\n"},
+        {"empty stored file gets the saved keys", "", "Cash 25\r\n\n", "Cash 25\n\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(Data::MergeGlobalLines(c.stored, c.saved), c.merged) << c.what;
+}
+
+TEST(GlobalLineMerge, EveryKeyTheReaderReadsSurvivesAndReadsBackTheSame) {
+    // Indented, tab-indented and unindented keys, one of them saved.
+    const std::string stored = "// a\n  Cash 10\n\tScene Menu\nHighscore 3\n";
+    Dictionary before;
+    TextLoader::LoadText(stored, before);
+    const std::string merged = Data::MergeGlobalLines(stored, "Cash 25\r\nMission 4\r\n\n");
+    Dictionary after;
+    TextLoader::LoadText(merged, after);
+    for (const auto& [key, value] : before)
+        ASSERT_TRUE(after.contains(key)) << key << " lost by the merge:\n" << merged;
+    EXPECT_EQ(after.at("Cash").i(), 25);
+    EXPECT_EQ(after.at("Scene").s(), "Menu");
+    EXPECT_EQ(after.at("Highscore").i(), 3);
+    EXPECT_EQ(after.at("Mission").i(), 4);
 }
 
 TEST(GlobalLineMerge, SavingTwiceChangesNothingMore) {

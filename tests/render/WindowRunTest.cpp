@@ -57,6 +57,31 @@ TEST(WindowRunTest, MissionRunLooksFromTheSpawnPoint) {
     EXPECT_NE(overview.pixels, mission.pixels);
 }
 
+TEST(WindowRunTest, ARecordedFreeCameraFlightReplaysToTheSamePicture) {
+    test::TempFolder folder;
+    // F1 at the first frame, then forward and a turn: what a player would do by hand. (Not F3: its
+    // overlay shows wall-clock times.)
+    const auto script = folder.path() / "script.txt";
+    std::ofstream(script) << "korvex-input 1\nframe 0\ndt 0.0166667\nscreen 1280 720\nkey F1 tap\n"
+                             "frame 1\nkey W down\nframe 12\nmousedelta 150 -40\nframe 24\n";
+    auto shoot = [&](const std::string& extra, const char* name) {
+        const auto shot = folder.path() / name;
+        const std::string args = "--data-dir '" + (folder.path() / "data").string() + "' --screenshot '" +
+                                 shot.string() + "' --frames 24 " + extra + " 2>>'" +
+                                 (folder.path() / "err").string() + "'";
+        EXPECT_EQ(RunKorvex(args), 0) << ReadText(folder.path() / "err");
+        return ReadPng(shot);
+    };
+    const auto recorded = folder.path() / "recorded.txt";
+    const Image untouched = shoot("", "untouched.png");
+    const Image flown =
+        shoot("--input '" + script.string() + "' --record '" + recorded.string() + "'", "flown.png");
+    const Image replayed = shoot("--input '" + recorded.string() + "'", "replayed.png");
+    ASSERT_EQ(flown.width, 1280);
+    EXPECT_NE(flown.pixels, untouched.pixels);  // the flight moved the view
+    EXPECT_EQ(replayed.pixels, flown.pixels);
+}
+
 TEST(WindowRunTest, UnwritableScreenshotIsAnErrorNamingTheFile) {
     test::TempFolder folder;
     const std::string args = "--data-dir '" + (folder.path() / "data").string() +
