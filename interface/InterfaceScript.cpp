@@ -110,12 +110,10 @@ void InterfaceScript::Start() {
 void InterfaceScript::Update() {
     if (Application::isMobilePlatform) return;
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
-    // In a mission the level driver's pause keys own Escape; on the pause screen it resumes.
-    if (state_ == ScreenState::Paused) {
-        UiSystem::PressButton("PauseResumeButton");
-        return;
-    }
-    if (state_ != ScreenState::Mission && state_ != ScreenState::Cinematic) Back();
+    // In a mission the level driver's pause keys own Escape (it pauses and resumes on release).
+    const Data* data = Scripts::data();
+    if (MissionRunning() || (data && data->pause)) return;
+    Back();
 }
 
 void InterfaceScript::OnDestroy() {
