@@ -40,6 +40,13 @@ class Map;
 class Language_Changer_Manager;
 class QLocalization;
 struct ServiceDoubles;
+class WeaponManager;
+class ProjectileManager;
+class ImpactManager;
+class ExplosionManager;
+class DestructibleManager;
+class AreaDamageManager;
+class TargetManager;
 
 // What the run keeps about its own start-up.
 struct RunState {
@@ -86,7 +93,14 @@ struct LevelSlots {
     CharacterManager* characters = nullptr;
     PowerManager* powers = nullptr;
     GadgetManager* gadgets = nullptr;
-    VehicleAccess* vehicles = nullptr;     // the vehicle registry, once it exists
+    VehicleAccess* vehicles = nullptr;  // the vehicle registry, once it exists
+    WeaponManager* weapons = nullptr;
+    ProjectileManager* projectiles = nullptr;
+    ImpactManager* impacts = nullptr;
+    ExplosionManager* explosions = nullptr;
+    DestructibleManager* destructibles = nullptr;
+    AreaDamageManager* areaDamage = nullptr;
+    TargetManager* targets = nullptr;
     Ref<LevelScript> levelScript;          // the level driver
     LevelControl* levelControl = nullptr;  // the same driver, as the game folders see it
     Ref<InterfaceScript> interfaceScript;  // the interface controller
@@ -121,6 +135,13 @@ public:
     static PowerManager* powers() { return level_ ? level_->powers : nullptr; }
     static GadgetManager* gadgets() { return level_ ? level_->gadgets : nullptr; }
     static VehicleAccess* vehicles() { return level_ ? level_->vehicles : nullptr; }
+    static WeaponManager* weapons() { return level_ ? level_->weapons : nullptr; }
+    static ProjectileManager* projectiles() { return level_ ? level_->projectiles : nullptr; }
+    static ImpactManager* impacts() { return level_ ? level_->impacts : nullptr; }
+    static ExplosionManager* explosions() { return level_ ? level_->explosions : nullptr; }
+    static DestructibleManager* destructibles() { return level_ ? level_->destructibles : nullptr; }
+    static AreaDamageManager* areaDamage() { return level_ ? level_->areaDamage : nullptr; }
+    static TargetManager* targets() { return level_ ? level_->targets : nullptr; }
     static LevelScript* levelScript() { return level_ ? level_->levelScript.get() : nullptr; }
     static LevelControl* levelControl() {
         return level_ && level_->levelScript ? level_->levelControl : nullptr;
