@@ -34,9 +34,13 @@ class CameraManager;
 class PoolManager;
 class AmbientManager;
 class LevelScript;
+class LevelControl;
 class InterfaceScript;
 class Korvex;
 class Map;
+class Language_Changer_Manager;
+class QLocalization;
+struct ServiceDoubles;
 class WeaponManager;
 class ProjectileManager;
 class ImpactManager;
@@ -77,6 +81,9 @@ struct RunSlots {
     CursorManager* cursor = nullptr;
     CheatManager* cheats = nullptr;
     MedalsBaseManager* medals = nullptr;
+    Language_Changer_Manager* languages = nullptr;  // the language table
+    QLocalization* localization = nullptr;          // the key-value table
+    ServiceDoubles* serviceDoubles = nullptr;       // the ad, prompt and analytics stand-ins
 };
 
 // The level's slots: the registries mission set-up initialises, and the scene's own drivers.
@@ -97,6 +104,7 @@ struct LevelSlots {
     TargetManager* targets = nullptr;
     AmbientManager* ambient = nullptr;     // the lighting mood
     Ref<LevelScript> levelScript;          // the level driver
+    LevelControl* levelControl = nullptr;  // the same driver, as the game folders see it
     Ref<InterfaceScript> interfaceScript;  // the interface controller
     Ref<Korvex> korvex;                    // the hero, once initialised
     Ref<Map> map;
@@ -117,6 +125,9 @@ public:
     static CursorManager* cursor() { return run_ ? run_->cursor : nullptr; }
     static CheatManager* cheats() { return run_ ? run_->cheats : nullptr; }
     static MedalsBaseManager* medals() { return run_ ? run_->medals : nullptr; }
+    static Language_Changer_Manager* languages() { return run_ ? run_->languages : nullptr; }
+    static QLocalization* localization() { return run_ ? run_->localization : nullptr; }
+    static ServiceDoubles* serviceDoubles() { return run_ ? run_->serviceDoubles : nullptr; }
 
     // ---- The level ----
     static MissionManager* missions() { return level_ ? level_->missions : nullptr; }
@@ -135,6 +146,9 @@ public:
     static TargetManager* targets() { return level_ ? level_->targets : nullptr; }
     static AmbientManager* ambient() { return level_ ? level_->ambient : nullptr; }
     static LevelScript* levelScript() { return level_ ? level_->levelScript.get() : nullptr; }
+    static LevelControl* levelControl() {
+        return level_ && level_->levelScript ? level_->levelControl : nullptr;
+    }
     static InterfaceScript* interfaceScript() { return level_ ? level_->interfaceScript.get() : nullptr; }
     static Korvex* korvex() { return level_ ? level_->korvex.get() : nullptr; }
     static Map* map() { return level_ ? level_->map.get() : nullptr; }
