@@ -59,6 +59,7 @@ std::unique_ptr<Run> LoadGameScene() {
     Loader::Install();
     auto run = std::make_unique<Run>();
     TextLoader::LoadText(BuiltinData::ReadText(Data::kSharedFile), *run->data.Shared);
+    run->StartLanguages();          // the scene's interface shows texts
     GameObject::Create("StartUp");  // as in a run, so the level driver stays
     SceneData::Instantiate(*SceneData::Load(BuiltinData::Folder() / "Scenes/Game.json", "Scenes/Game.json"));
     Time::SetFixedDeltaTime(kDt);

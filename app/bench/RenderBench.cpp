@@ -34,6 +34,7 @@ void BM_RenderCity(benchmark::State& state) {
     // The run's shared data holds the ambient styles the scene's light is set from.
     auto run = std::make_unique<Run>();
     TextLoader::LoadText(BuiltinData::ReadText(Data::kSharedFile), *run->data.Shared);
+    run->StartLanguages();  // the scene's interface shows texts
     const std::filesystem::path data = std::filesystem::path(KORVEX_SOURCE_DIR) / "data";
     Materials::SetDataFolder(data);
     SceneManager::SetSceneFolder(data / "Scenes");

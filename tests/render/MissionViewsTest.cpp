@@ -44,7 +44,7 @@ TEST(MissionViewsTest, EveryPairOfSpawnViewsDiffersInAThirdOfThePicture) {
         args += std::to_string(m);
         args += " --screenshot ";
         args += test::Quote(shot.string());
-        args += " --frames 30";
+        args += " --frames 90";  // past the interface's fade from black
         const test::ProcessRun run = test::RunKorvex(args, dir, "SDL_VIDEODRIVER=offscreen");
         if (run.status != 0)
             errors[size_t(m)] = run.err;
