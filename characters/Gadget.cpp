@@ -2,6 +2,7 @@
 
 #include "characters/CharacterData.h"
 #include "characters/Korvex.h"
+#include "combat/WeaponManager.h"
 #include "core/Scripts.h"
 #include "missions/MissionManager.h"
 #include "presentation/AudioManager.h"
@@ -47,7 +48,7 @@ void CashForKills::InitializeSpecific(CharacterData&, WeaponSlots&) {
 
 void RapidFire::InitializeSpecific(CharacterData&, WeaponSlots&) {
     gadgetActive = true;
-    // The weapon registry's rapid-fire switch goes on here once it exists (docs/seams.md).
+    if (WeaponManager* weapons = Scripts::weapons()) weapons->rapidFire = true;
 }
 
 bool GadgetManager::GadgetOwned(std::string_view aGadgetname) {

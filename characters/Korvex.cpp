@@ -6,6 +6,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/CharacterUserInput.h"
 #include "characters/VehicleAccess.h"
+#include "combat/WeaponManager.h"
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameData.h"
@@ -49,9 +50,11 @@ void Korvex::InitializeSpecific() {
     input->Initialize();
     input->SetEnabled(false);
 
-    // Until the weapon registry lists its own, every kind is available in the kinds' order.
+    // The kinds the weapon registry allows this mission; every kind when it was not set up.
     availableWeapons.clear();
-    for (const EnumItem& item : EnumNames<WEAPONS>::items) availableWeapons.emplace_back(item.name);
+    if (const WeaponManager* registry = Scripts::weapons()) availableWeapons = registry->availableWeapons;
+    if (availableWeapons.empty())
+        for (const EnumItem& item : EnumNames<WEAPONS>::items) availableWeapons.emplace_back(item.name);
     weapons.clear();
     for (size_t i = 0; i < availableWeapons.size(); ++i) weapons.push_back(std::make_unique<Weapon>());
     currentWeapon = KindOf<WEAPONS>(characterData.weapon, "weapon");

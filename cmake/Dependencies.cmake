@@ -12,6 +12,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+# Data files in XML (the language tables).
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 # Sound output.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 find_package(glm REQUIRED)

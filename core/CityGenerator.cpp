@@ -6,8 +6,9 @@
 #include <random>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/CityJson.h"
+#include "core/CityLandmarks.h"
+#include "core/CityPlan.h"
 #include "core/DataError.h"
 #include "core/GameLayers.h"
 #include "core/GenericFunctionsScript.h"
@@ -18,13 +19,14 @@ namespace kx {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using namespace city;
 
 const std::string kFile(CityGenerator::kCityFile);
 
 // Roots the city makes; a kept scene's roots of these names are replaced.
-const std::vector<std::string> kCityRoots = {
-    "Ground", "Street", "Buildings", "Misc", "PlayerUnitsMain", "KorvexSpawnDefault", "Mission"};
+const std::vector<std::string> kCityRoots = {"Ground",    "World", "Landmarks",       "Street",
+                                             "Buildings", "Misc",  "PlayerUnitsMain", "KorvexSpawnDefault",
+                                             "Mission"};
 
 // Facade styles a district may name; each is the material "World/Facade<style>".
 const std::vector<std::string> kFacadeStyles = {"Office", "Brick", "Concrete", "Apartment"};
@@ -32,39 +34,13 @@ const std::vector<std::string> kFacadeStyles = {"Office", "Brick", "Concrete", "
 // Render materials (data/Materials).
 const std::string kRoad = "World/Road", kCrossing = "World/RoadCrossing", kPavement = "World/Sidewalk",
                   kGrass = "World/Grass", kGround = "World/Ground", kRoof = "World/Roof",
-                  kMetal = "Props/Metal", kCrate = "Props/Crate", kBarrel = "Props/Barrel";
+                  kMetal = "Props/Metal", kCrate = "Props/Crate", kBarrel = "Props/Barrel",
+                  kLamp = "World/LampGlow";
 
 // Roof slab on every building, so the facade's windows do not show on top.
 constexpr double kRoofSlab = 0.1;
 
-struct District {
-    std::string name;
-    int x0, z0, x1, z1;
-    float lowest, highest;
-    int buildings;
-    glm::vec4 color;
-    std::vector<std::string> styles;  // facade materials, taken in turn by the district's buildings
-};
-
-struct MissionArea {
-    int mission;
-    std::string district;
-    int bx, bz;
-    int props, redBarrels;
-    std::vector<std::string> units, traffic;
-};
-
-struct City {
-    uint32_t seed;
-    int blocksX, blocksZ;
-    float block, street, pavement;
-    std::vector<District> districts;
-    std::vector<MissionArea> missions;
-    std::vector<std::string> parkedVehicles;
-    int parkedCount;
-    std::vector<std::string> benchDistricts;
-    int propsPerBlock;
-};
+using City = Plan;
 
 std::vector<std::string> Names(const DicList& list) {
     std::vector<std::string> names;
@@ -132,8 +108,12 @@ City ReadCity(std::string_view text) {
                                     "\" is no facade style (Office, Brick, Concrete, Apartment)");
             return out;
         });
-        city.districts.push_back({name, b[0], b[1], b[2], b[3], h[0], h[1], ReadInt(d, "buildings", context),
-                                  color, std::move(styles)});
+        std::string kind = ReadString(d, "kind", context);
+        const auto& kinds = CityLandmarks::Kinds();
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+            throw DataError(KeyErrorMessage(context, "kind", "\"" + kind + "\" is no district kind"));
+        city.districts.push_back({name, std::move(kind), b[0], b[1], b[2], b[3], h[0], h[1],
+                                  ReadInt(d, "buildings", context), color, std::move(styles)});
     }
     const DictionaryPtr areas = ReadDict(root, "MissionAreas", kFile);
     for (const auto& [name, entry] : *areas) {
@@ -149,6 +129,10 @@ City ReadCity(std::string_view text) {
         const std::vector<int> b = Ints(d, "block", context, 2);
         area.bx = b[0];
         area.bz = b[1];
+        const std::vector<float> spawn = Floats(d, "spawn", context, 4);
+        std::copy(spawn.begin(), spawn.end(), area.spawn.begin());
+        if (std::abs(spawn[0]) > 2 * city.Pitch() || std::abs(spawn[2]) > 2 * city.Pitch())
+            throw DataError(KeyErrorMessage(context, "spawn", "lies more than two blocks from its block"));
         area.props = ReadInt(d, "props", context);
         area.redBarrels = ReadInt(d, "redBarrels", context);
         area.units = Names(*ReadList(d, "units", context));
@@ -169,95 +153,36 @@ City ReadCity(std::string_view text) {
     return city;
 }
 
-// Standard engine output with integer arithmetic only: the same sequence on every platform.
-class Dice {
-public:
-    explicit Dice(uint32_t seed) : engine_(seed) {}
-    int Int(int lo, int hi) { return lo + int(engine_() % uint32_t(hi - lo + 1)); }  // inclusive
-    // lo..hi in steps of step
-    float Step(float lo, float hi, float step) {
-        const int steps = int(std::floor((hi - lo) / step + 0.5f));
-        return lo + step * float(steps > 0 ? Int(0, steps) : 0);
-    }
-
-private:
-    std::mt19937 engine_;
-};
-
-double R(double v) {  // centimetres are enough, and keep the text short
-    const double r = std::round(v * 100.0) / 100.0;
-    return r == 0 ? 0.0 : r;
-}
-
-Json Vec(double x, double y, double z) {
-    return Json::array({R(x), R(y), R(z)});
-}
-
-Json ColorJson(const glm::vec4& c) {
-    return Json::array({R(c.x), R(c.y), R(c.z), R(c.w)});
-}
-
-Json Empty(const std::string& name, double x, double y, double z, double rotY = 0) {
-    Json o;
-    o["name"] = name;
-    o["position"] = Vec(x, y, z);
-    if (rotY != 0) o["rotation"] = Vec(0, rotY, 0);
-    return o;
-}
-
-// A box standing on y (centre at y + height/2) with a collider of the named physics material, drawn
-// with the render material look tinted by color.
-Json Box(const std::string& name, int layer, double x, double y, double z, double sx, double sy, double sz,
-         const glm::vec4& color, const std::string& look, const std::string& material, bool collider = true) {
-    Json o;
-    o["name"] = name;
-    o["layer"] = layer;
-    o["static"] = true;
-    o["position"] = Vec(x, y + sy / 2, z);
-    o["scale"] = Vec(sx, sy, sz);
-    Json components = Json::array();
-    if (collider) {
-        Json box{{"type", "BoxCollider"}};
-        if (!material.empty()) box["physicMaterial"] = material;
-        components.push_back(std::move(box));
-    }
-    Json mesh{{"type", "MeshShape"}, {"shape", "Box"}};
-    if (!look.empty()) mesh["material"] = look;
-    mesh["color"] = ColorJson(color);
-    components.push_back(std::move(mesh));
-    o["components"] = std::move(components);
-    return o;
-}
-
-Json Group(const std::string& name, Json children) {
-    Json o;
-    o["name"] = name;
-    o["children"] = std::move(children);
-    return o;
-}
-
-glm::vec4 Rgb(int r, int g, int b) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
-}
-
 bool IsAircraft(const std::string& kind) {
     return kind == "Helicopter" || kind == "Apache" || kind == "Hind" || kind == "F22";
 }
 
 class Builder {
 public:
-    explicit Builder(const City& city) : c_(city), dice_(city.seed) {
-        pitch_ = c_.block + c_.street;
-        sizeX_ = c_.blocksX * pitch_ + c_.street;
-        sizeZ_ = c_.blocksZ * pitch_ + c_.street;
+    explicit Builder(const City& city)
+        : c_(city),
+          dice_(city.seed),
+          marks_(city, dice_,
+                 [this](double x, double y, double z, double w, double h, double d, double rotY) {
+                     MakeBuilding(x, y, z, w, h, d, rotY);
+                 }) {
+        pitch_ = c_.Pitch();
+        sizeX_ = c_.SizeX();
+        sizeZ_ = c_.SizeZ();
     }
 
     std::vector<Json> Roots() {
         std::vector<Json> roots;
-        roots.push_back(Box("Ground", GameLayers::Default, 0, -0.5, 0, sizeX_ + 40, 0.5, sizeZ_ + 40,
-                            Rgb(255, 255, 255), kGround, "Default"));
+        // The land of the playable area, from the quay's back to the north edge.
+        const double south = -sizeZ_ / 2, north = marks_.NorthZ(), half = marks_.HalfX();
+        roots.push_back(Box("Ground", GameLayers::Default, 0, -0.5, (south + north) / 2, 2 * half, 0.5,
+                            north - south, Rgb(255, 255, 255), kGround, "Default"));
         roots.push_back(Group("Street", StreetChildren()));
-        roots.push_back(Group("Buildings", BuildingChildren()));
+        Json buildings = BuildingChildren();
+        marks_.CityWide();
+        roots.push_back(Group("World", std::move(marks_.world)));
+        roots.push_back(Group("Landmarks", std::move(marks_.landmarks)));
+        roots.push_back(Group("Buildings", std::move(buildings)));
         roots.push_back(Group("Misc", MiscChildren()));
         roots.push_back(Group("PlayerUnitsMain", ParkedChildren()));
         roots.push_back(Empty("KorvexSpawnDefault", 0, 0.2, 0));
@@ -300,7 +225,7 @@ private:
                                   GameLayers::Default, -sizeX_ / 2 + c_.street / 2 + i * pitch_, 0,
                                   -sizeZ_ / 2 + c_.street / 2 + j * pitch_, c_.street, 0.06, c_.street, white,
                                   kCrossing, "Asphalt"));
-        int lamp = 0, hydrant = 0, bench = 0, tree = 0;
+        int lamp = 0, hydrant = 0, bench = 0;
         for (int bz = 0; bz < c_.blocksZ; ++bz)
             for (int bx = 0; bx < c_.blocksX; ++bx) {
                 const double x = BlockX(bx), z = BlockZ(bz);
@@ -308,17 +233,10 @@ private:
                 out.push_back(Box("StreetPavement_" + std::to_string(bx) + "_" + std::to_string(bz),
                                   GameLayers::Default, x, 0, z, c_.block, 0.2, c_.block, white, kPavement,
                                   "Concrete"));
-                if (d.buildings == 0) {  // an open block: a lawn inside the pavement ring
-                    const double lawn = c_.block - 2 * c_.pavement;
-                    out.push_back(Box("StreetLawn_" + std::to_string(bx) + "_" + std::to_string(bz),
-                                      GameLayers::Default, x, 0.2, z, lawn, 0.02, lawn, white, kGrass,
-                                      "Default"));
-                }
                 const double corner = c_.block / 2 - 0.6;
                 for (int k = 0; k < 4; ++k)
-                    out.push_back(Box("LampPost_" + std::to_string(++lamp), GameLayers::Destructibles,
-                                      x + (k % 2 ? corner : -corner), 0.2, z + (k / 2 ? corner : -corner),
-                                      0.25, 5.0, 0.25, Rgb(120, 120, 130), kMetal, "Metal"));
+                    out.push_back(
+                        LampPost(++lamp, x + (k % 2 ? corner : -corner), z + (k / 2 ? corner : -corner)));
                 const double side = c_.block / 2 - 1.0;
                 out.push_back(Box("Hydrant_" + std::to_string(++hydrant), GameLayers::Destructibles,
                                   x + dice_.Step(-side + 4, side - 4, 0.5), 0.2, z - side, 0.4, 0.8, 0.4,
@@ -330,13 +248,10 @@ private:
                                           x + (k ? side : -side), 0.2,
                                           z + dice_.Step(-side + 4, side - 4, 0.5), 0.6, 0.5, 2.0,
                                           Rgb(255, 255, 255), kCrate, "Wood"));
-                if (d.buildings == 0)
-                    for (int k = 0; k < 6; ++k)
-                        out.push_back(Box("Tree_" + std::to_string(++tree), GameLayers::Default,
-                                          x + dice_.Step(-side + 3, side - 3, 0.5), 0.2,
-                                          z + dice_.Step(-side + 3, side - 3, 0.5), 0.8,
-                                          dice_.Step(5, 9, 0.5), 0.8, Rgb(90, 160, 70), kGrass, "Wood"));
             }
+        // Along the quay in front of the docks and the harbour.
+        for (int k = 0; k < 9; ++k)
+            out.push_back(LampPost(++lamp, -sizeX_ / 2 + 5 + 25 * k, -sizeZ_ / 2 - 3));
         return out;
     }
 
@@ -369,10 +284,11 @@ private:
     }
 
     // A building with its facade, and a roof slab child of its own so the windows stop at the top.
-    Json Building(int n, double x, double z, double w, double h, double depth, const glm::vec4& tint,
-                  const std::string& style) {
-        Json o = Box("Building_" + std::to_string(n), GameLayers::Buildings, x, 0.2, z, w, h, depth, tint,
+    Json Building(int n, double x, double y, double z, double w, double h, double depth, double rotY,
+                  const glm::vec4& tint, const std::string& style) {
+        Json o = Box("Building_" + std::to_string(n), GameLayers::Buildings, x, y, z, w, h, depth, tint,
                      "World/Facade" + style, "Concrete");
+        if (rotY != 0) o["rotation"] = Vec(0, rotY, 0);
         // In the building's own units: its box spans -0.5..0.5.
         Json roof = Box("Roof", GameLayers::Buildings, 0, 0.5, 0, 1, kRoofSlab / h, 1, Rgb(255, 255, 255),
                         kRoof, "", false);
@@ -381,30 +297,50 @@ private:
         return o;
     }
 
+    // A facade building of the current block's district, remembered as the block's roof for the
+    // hidden package when it is the tallest.
+    void MakeBuilding(double x, double y, double z, double w, double h, double depth, double rotY) {
+        const District& d = *district_;
+        const float shade = float(dice_.Int(85, 115)) / 100.0f;
+        const std::string& style = d.styles[size_t(building_) % d.styles.size()];
+        buildings_.push_back(Building(++building_, x, y, z, w, h, depth, rotY, Tint(d.color, shade), style));
+        auto& roof = tallest_[size_t(blockZ_ * c_.blocksX + blockX_)];
+        if (y + h + kRoofSlab > roof[1]) roof = {x - BlockX(blockX_), y + h + kRoofSlab, z - BlockZ(blockZ_)};
+    }
+
     Json BuildingChildren() {
-        Json out = Json::array();
-        int n = 0;
+        buildings_ = Json::array();
         tallest_.assign(size_t(c_.blocksX * c_.blocksZ), {0, 0.2, 0});
+        std::vector<int> seen(c_.districts.size(), 0);
         for (int bz = 0; bz < c_.blocksZ; ++bz)
             for (int bx = 0; bx < c_.blocksX; ++bx) {
                 const District& d = DistrictOf(bx, bz);
+                district_ = &d;
+                blockX_ = bx;
+                blockZ_ = bz;
+                const int index = seen[size_t(&d - c_.districts.data())]++;
+                if (marks_.Block(d, bx, bz, index)) continue;
                 const double x = BlockX(bx), z = BlockZ(bz);
-                double best = 0;
                 for (const auto& f : Footprints(d.buildings)) {
                     const double inset = dice_.Step(0, 2, 0.5);
                     const double w = f[2] - 2 * inset, depth = f[3] - 2 * dice_.Step(0, 2, 0.5);
                     const double h = dice_.Step(d.lowest, d.highest, 0.5);
-                    const float shade = float(dice_.Int(85, 115)) / 100.0f;
-                    const std::string& style = d.styles[size_t(n) % d.styles.size()];
-                    out.push_back(
-                        Building(++n, x + f[0], z + f[1], w, h, depth, Tint(d.color, shade), style));
-                    if (h > best) {
-                        best = h;
-                        tallest_[size_t(bz * c_.blocksX + bx)] = {f[0], 0.2 + h + kRoofSlab, f[1]};
-                    }
+                    MakeBuilding(x + f[0], 0.2, z + f[1], w, h, depth, 0);
                 }
             }
-        return out;
+        return std::move(buildings_);
+    }
+
+    // A lamp post with its lamp, which the night lights up (its material and a light at the head).
+    Json LampPost(int n, double x, double z) {
+        Json o = Box("LampPost_" + std::to_string(n), GameLayers::Destructibles, x, 0.2, z, 0.25, 5.0, 0.25,
+                     Rgb(120, 120, 130), kMetal, "Metal");
+        // In the post's own units: it spans -0.5..0.5 and is 0.25 x 5 x 0.25 metres.
+        Json head = Box("LampHead", GameLayers::Destructibles, 0, 0.5, 0, 2.4, 0.05, 2.4, Rgb(255, 255, 255),
+                        kLamp, "", false);
+        head.erase("static");
+        o["children"] = Json::array({std::move(head)});
+        return o;
     }
 
     // A place on the street beside block (bx, bz): side 0-3 (south, east, north, west), along -1..1,
@@ -486,14 +422,13 @@ private:
             const auto p = Kerbside(int(k % 4), -0.6 + double(k / 4) * 0.6, c_.street * 0.75);
             traffic.push_back(Empty(area.traffic[k] + "_Prefab", p[0], 0.2, p[1], p[2]));
         }
-        const double spawnCorner = -(c_.block / 2 + c_.street / 2);
         const auto& roof = tallest_[size_t(area.bz * c_.blocksX + area.bx)];
 
         Json children = Json::array();
         children.push_back(Group("Misc", std::move(misc)));
         children.push_back(Group("Units", std::move(units)));
         if (!traffic.empty()) children.push_back(Group("Traffic", std::move(traffic)));
-        children.push_back(Empty("KorvexSpawn", spawnCorner, 0.2, spawnCorner, 45));
+        children.push_back(Empty("KorvexSpawn", area.spawn[0], area.spawn[1], area.spawn[2], area.spawn[3]));
         Json package = Box("HiddenPackage", GameLayers::Default, roof[0], roof[1], roof[2], 0.6, 0.6, 0.6,
                            Rgb(230, 200, 40), kMetal, "", false);
         package.erase("static");
@@ -507,7 +442,12 @@ private:
 
     const City& c_;
     Dice dice_;
+    CityLandmarks marks_;
     double pitch_, sizeX_, sizeZ_;
+    Json buildings_;
+    int building_ = 0;
+    const District* district_ = nullptr;
+    int blockX_ = 0, blockZ_ = 0;
     std::vector<std::array<double, 3>> tallest_;  // per block: roof point of its tallest building
 };
 

@@ -40,7 +40,7 @@ public:
     std::string platform = "PC";         // "Platform": "iOS" or "Android" mark a phone build
     bool preloader = false;              // "Preloader": the loading scene shows its sequence
     bool splash = false;                 // "Splash": read by the interface at start
-    bool debug = false;                  // "Debug": read and written back only
+    bool debug = false;                  // "Debug": a development build (missing texts read "Undefined")
     bool cheats = false;                 // "Cheats": cheat entry enabled
     bool controllerUseDetected = false;  // no key: a game controller was found
     bool pause = false;                  // no key: the game is paused

@@ -43,6 +43,7 @@ public:
     bool mobile = false;         // phone build (set by Start)
     bool skipMenuPanelSequence = false;
     bool skipToEndGame = false;
+    bool showMission = false;                 // the next menu entry opens mission select (after "Next")
     bool soundDebug = false;                  // the audio logs its quiet failures too
     Ref<GameObject> currentObjectUnderMouse;  // the hero's aim target (scene-owned)
 

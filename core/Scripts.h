@@ -32,10 +32,22 @@ class WeaponMangerCustom;
 class MissionManager;
 class CameraManager;
 class PoolManager;
+class AmbientManager;
 class LevelScript;
+class LevelControl;
 class InterfaceScript;
 class Korvex;
 class Map;
+class Language_Changer_Manager;
+class QLocalization;
+struct ServiceDoubles;
+class WeaponManager;
+class ProjectileManager;
+class ImpactManager;
+class ExplosionManager;
+class DestructibleManager;
+class AreaDamageManager;
+class TargetManager;
 
 // What the run keeps about its own start-up.
 struct RunState {
@@ -69,6 +81,9 @@ struct RunSlots {
     CursorManager* cursor = nullptr;
     CheatManager* cheats = nullptr;
     MedalsBaseManager* medals = nullptr;
+    Language_Changer_Manager* languages = nullptr;  // the language table
+    QLocalization* localization = nullptr;          // the key-value table
+    ServiceDoubles* serviceDoubles = nullptr;       // the ad, prompt and analytics stand-ins
 };
 
 // The level's slots: the registries mission set-up initialises, and the scene's own drivers.
@@ -79,8 +94,17 @@ struct LevelSlots {
     CharacterManager* characters = nullptr;
     PowerManager* powers = nullptr;
     GadgetManager* gadgets = nullptr;
-    VehicleAccess* vehicles = nullptr;     // the vehicle registry, once it exists
+    VehicleAccess* vehicles = nullptr;  // the vehicle registry, once it exists
+    WeaponManager* weapons = nullptr;
+    ProjectileManager* projectiles = nullptr;
+    ImpactManager* impacts = nullptr;
+    ExplosionManager* explosions = nullptr;
+    DestructibleManager* destructibles = nullptr;
+    AreaDamageManager* areaDamage = nullptr;
+    TargetManager* targets = nullptr;
+    AmbientManager* ambient = nullptr;     // the lighting mood
     Ref<LevelScript> levelScript;          // the level driver
+    LevelControl* levelControl = nullptr;  // the same driver, as the game folders see it
     Ref<InterfaceScript> interfaceScript;  // the interface controller
     Ref<Korvex> korvex;                    // the hero, once initialised
     Ref<Map> map;
@@ -101,6 +125,9 @@ public:
     static CursorManager* cursor() { return run_ ? run_->cursor : nullptr; }
     static CheatManager* cheats() { return run_ ? run_->cheats : nullptr; }
     static MedalsBaseManager* medals() { return run_ ? run_->medals : nullptr; }
+    static Language_Changer_Manager* languages() { return run_ ? run_->languages : nullptr; }
+    static QLocalization* localization() { return run_ ? run_->localization : nullptr; }
+    static ServiceDoubles* serviceDoubles() { return run_ ? run_->serviceDoubles : nullptr; }
 
     // ---- The level ----
     static MissionManager* missions() { return level_ ? level_->missions : nullptr; }
@@ -110,7 +137,18 @@ public:
     static PowerManager* powers() { return level_ ? level_->powers : nullptr; }
     static GadgetManager* gadgets() { return level_ ? level_->gadgets : nullptr; }
     static VehicleAccess* vehicles() { return level_ ? level_->vehicles : nullptr; }
+    static WeaponManager* weapons() { return level_ ? level_->weapons : nullptr; }
+    static ProjectileManager* projectiles() { return level_ ? level_->projectiles : nullptr; }
+    static ImpactManager* impacts() { return level_ ? level_->impacts : nullptr; }
+    static ExplosionManager* explosions() { return level_ ? level_->explosions : nullptr; }
+    static DestructibleManager* destructibles() { return level_ ? level_->destructibles : nullptr; }
+    static AreaDamageManager* areaDamage() { return level_ ? level_->areaDamage : nullptr; }
+    static TargetManager* targets() { return level_ ? level_->targets : nullptr; }
+    static AmbientManager* ambient() { return level_ ? level_->ambient : nullptr; }
     static LevelScript* levelScript() { return level_ ? level_->levelScript.get() : nullptr; }
+    static LevelControl* levelControl() {
+        return level_ && level_->levelScript ? level_->levelControl : nullptr;
+    }
     static InterfaceScript* interfaceScript() { return level_ ? level_->interfaceScript.get() : nullptr; }
     static Korvex* korvex() { return level_ ? level_->korvex.get() : nullptr; }
     static Map* map() { return level_ ? level_->map.get() : nullptr; }

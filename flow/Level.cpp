@@ -9,6 +9,14 @@ Level::Level() {
     slots_.characters = &characters;
     slots_.powers = &powers;
     slots_.gadgets = &gadgets;
+    slots_.projectiles = &projectiles;
+    slots_.impacts = &impacts;
+    slots_.explosions = &explosions;
+    slots_.destructibles = &destructibles;
+    slots_.areaDamage = &areaDamage;
+    slots_.weapons = &weapons;
+    slots_.targets = &targets;
+    slots_.ambient = &ambient;
     Scripts::AttachLevel(&slots_);
 }
 

@@ -2,9 +2,17 @@
 #include "characters/CharacterManager.h"
 #include "characters/Gadget.h"
 #include "characters/Power.h"
+#include "combat/AreaDamageManager.h"
+#include "combat/DestructibleManager.h"
+#include "combat/ExplosionManager.h"
+#include "combat/ImpactManager.h"
+#include "combat/ProjectileManager.h"
+#include "combat/TargetManager.h"
+#include "combat/WeaponManager.h"
 #include "core/PoolManager.h"
 #include "core/Scripts.h"
 #include "missions/MissionManager.h"
+#include "presentation/AmbientManager.h"
 #include "presentation/CameraManager.h"
 
 namespace kx {
@@ -26,6 +34,14 @@ public:
     CharacterManager characters;
     PowerManager powers;
     GadgetManager gadgets;
+    ProjectileManager projectiles;
+    ImpactManager impacts;
+    ExplosionManager explosions;
+    DestructibleManager destructibles;
+    AreaDamageManager areaDamage;
+    WeaponManager weapons;
+    TargetManager targets;
+    AmbientManager ambient;
 
 private:
     LevelSlots slots_;

@@ -9,6 +9,7 @@
 #include "flow/InputManager.h"
 #include "flow/Level.h"
 #include "flow/StartUpCode.h"
+#include "interface/InterfaceScript.h"
 #include "missions/CheatManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -28,6 +29,7 @@ void LevelScript::Awake() {
     }
     level_ = std::make_unique<Level>();
     Scripts::level()->levelScript = this;
+    Scripts::level()->levelControl = this;
     try {
         level_->cameras.Initialize();
         level_->cameras.AddCamera();
@@ -58,6 +60,7 @@ void LevelScript::PauseGame() {
     }
     data.pause = true;
     if (CursorManager* cursor = Scripts::cursor()) cursor->SetCursor(true);
+    if (InterfaceScript* ui = Scripts::interfaceScript()) ui->PauseGame();
 }
 
 void LevelScript::UnPauseGame() {
@@ -69,6 +72,7 @@ void LevelScript::UnPauseGame() {
     }
     data.pause = false;
     if (CursorManager* cursor = Scripts::cursor()) cursor->SetCursor(false);
+    if (InterfaceScript* ui = Scripts::interfaceScript()) ui->UnPauseGame();
 }
 
 void LevelScript::LevelComplete() {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include "core/LevelControl.h"
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
@@ -13,7 +14,7 @@ class Level;
 // The per-frame driver of the "Game" scene (its root object "LevelScript"): advances the long-lived
 // services in a fixed order, pauses and resumes the game, and changes scenes. It owns the level:
 // made when the scene wakes, gone with the scene. A failed camera set-up goes to RunState::failure.
-class LevelScript : public Behaviour {
+class LevelScript : public Behaviour, public LevelControl {
 public:
     static constexpr std::string_view kObjectName = "LevelScript";
 
@@ -25,15 +26,15 @@ public:
     void OnDestroy() override;
 
     // The player starts the mission: set-up of GameData.mission, then input is accepted.
-    void StartLevel();
+    void StartLevel() override;
     // Callers pause only while Data.pause is false and unpause only while it is true: one time
     // scale is saved.
-    void PauseGame();
-    void UnPauseGame();
+    void PauseGame() override;
+    void UnPauseGame() override;
     void LevelComplete();
     void NextLevel();
-    void RetryGame();
-    void QuitGame();
+    void RetryGame() override;
+    void QuitGame() override;
     // Stops every sound and loads the scene, replacing the current one.
     void LoadApplicationLevel(std::string_view scene);
 

@@ -17,6 +17,9 @@ Run::Run() {
     slots_.weaponProgress = &weaponProgress;
     slots_.options = &options;
     slots_.state = &state;
+    slots_.languages = &languages;
+    slots_.localization = &localization;
+    slots_.serviceDoubles = &serviceDoubles;
     Scripts::AttachRun(&slots_);
 }
 
@@ -49,6 +52,12 @@ void Run::CreateServices() {
     slots_.cheats = cheats_.get();
     if (!medals_) medals_ = std::make_unique<MedalsManager>();
     slots_.medals = medals_.get();
+}
+
+void Run::StartLanguages() {
+    languages.developmentBuild = data.debug;
+    languages.Initialize(Language_Changer_Manager::BuiltinFiles());
+    localization.SetLanguage("English (US)");
 }
 
 }  // namespace kx

@@ -4,9 +4,12 @@
 #include "core/Data.h"
 #include "core/GameData.h"
 #include "core/Scripts.h"
+#include "interface/Language_Changer_Manager.h"
+#include "interface/QLocalization.h"
 #include "missions/MissionProgress.h"
 #include "presentation/Options.h"
 #include "progression/WeaponMangerCustom.h"
+#include "promotion/ServiceDoubles.h"
 
 namespace kx {
 
@@ -33,6 +36,9 @@ public:
     WeaponMangerCustom weaponProgress;
     Options options;
     RunState state;
+    Language_Changer_Manager languages;
+    QLocalization localization;
+    ServiceDoubles serviceDoubles;  // what the screens asked of the ad, prompt and analytics services
 
     // The long-lived services, made once per run by the start-up scene's second step: the audio,
     // the cheats, then the medals.
@@ -42,6 +48,10 @@ public:
     CursorManager* cursor() const { return cursor_.get(); }
     CheatManager* cheats() const { return cheats_.get(); }
     MedalsBaseManager* medals() const { return medals_.get(); }
+    // The text tables, once the settings are read: the stored language (the "Debug" setting makes
+    // a missing key read "Undefined") and the key-value table in "English (US)". DataError naming
+    // the language file on a malformed one.
+    void StartLanguages();
 
 private:
     RunSlots slots_;

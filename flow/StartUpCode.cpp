@@ -76,6 +76,7 @@ void StartUpCode::Initialize() {
         }
         Scripts::run()->CreateServices();
         Scripts::gameData()->Start(Application::isMobilePlatform);
+        Scripts::run()->StartLanguages();
         Scripts::options()->SetVisuals();
         SceneManager::LoadScene("Loading");
     } catch (const std::exception& error) {
@@ -92,8 +93,7 @@ void StartUpCode::Fail(const std::exception& error) {
 void StartUpCode::OnApplicationFocus(bool) {
     const Data* data = Scripts::data();
     const MissionManager* missions = Scripts::missions();
-    if (data && !data->pause && data->scene == "Level" && missions && missions->missionInProgress &&
-        Scripts::levelScript())
+    if (data && !data->pause && missions && missions->missionInProgress && Scripts::levelScript())
         Scripts::levelScript()->PauseGame();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "core/LevelControl.h"
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
@@ -12,7 +13,7 @@ namespace kx {
 // graphics quality and goes on to "Loading". Why it stopped goes to RunState::failure.
 class StartUpCode : public Behaviour {
 public:
-    static constexpr std::string_view kObjectName = "StartUp";
+    static constexpr std::string_view kObjectName = kStartUpObjectName;
 
     std::string globalsText = "Globals.txt";    // the built-in global settings
     std::string sharedText = "SharedData.txt";  // the built-in shared data

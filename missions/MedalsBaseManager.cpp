@@ -6,6 +6,7 @@
 #include "core/GameData.h"
 #include "core/KeyReader.h"
 #include "core/Scripts.h"
+#include "interface/InterfaceScript.h"
 #include "platform/Log.h"
 
 namespace kx {
@@ -65,9 +66,9 @@ void MedalsBaseManager::UpdateMedal(int aMedal, int aValue, const std::optional<
     }
     if (!IsMedalObtained(aMedal)) return;
     MedalObtained(aMedal);
-    if (Scripts::interfaceScript()) {
-        // The pop-up itself waits for the interface controller (docs/seams.md).
+    if (InterfaceScript* ui = Scripts::interfaceScript()) {
         Log::Info("[MedalsBaseManager] Trying to notify InterfaceScript! Medal: " + std::to_string(aMedal));
+        ui->DisplayAchievement(aMedal);
     } else {
         Log::Error("[MedalsBaseManager] InterfaceScript not existent while awarding medal");
     }

@@ -7,6 +7,13 @@
 #include "characters/Gadget.h"
 #include "characters/Korvex.h"
 #include "characters/Power.h"
+#include "combat/AreaDamageManager.h"
+#include "combat/DestructibleManager.h"
+#include "combat/ExplosionManager.h"
+#include "combat/ImpactManager.h"
+#include "combat/ProjectileManager.h"
+#include "combat/TargetManager.h"
+#include "combat/WeaponManager.h"
 #include "core/Data.h"
 #include "core/DataError.h"
 #include "core/GameData.h"
@@ -20,6 +27,7 @@
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
+#include "presentation/AmbientManager.h"
 #include "presentation/CameraManager.h"
 
 namespace kx {
@@ -103,6 +111,8 @@ void MissionManager::SetupMission(int aMission) {
     missionScript = script;
 
     ActivateMissionObject(aMission);
+    // The mission's light; the interface controller makes this call once it exists.
+    if (AmbientManager* ambient = Scripts::ambient()) ambient->SetAmbientStyle(missionData->ambientStyle);
 
     if (const std::shared_ptr<MissionData> stored = progress.GetMissionByID(aMission)) {
         missionData->completed = stored->completed;
@@ -129,6 +139,13 @@ void MissionManager::InitializeManagers() {
     // The world registries in their fixed order; the ones still to come are on docs/seams.md.
     Scripts::pools()->Initialize();
     Scripts::characters()->Initialize();
+    if (ProjectileManager* projectiles = Scripts::projectiles()) projectiles->Initialize();
+    if (ImpactManager* impacts = Scripts::impacts()) impacts->Initialize();
+    if (ExplosionManager* explosions = Scripts::explosions()) explosions->Initialize();
+    if (DestructibleManager* destructibles = Scripts::destructibles()) destructibles->Initialize();
+    if (AreaDamageManager* area = Scripts::areaDamage()) area->Initialize();
+    if (TargetManager* targets = Scripts::targets()) targets->Initialize();
+    if (WeaponManager* weapons = Scripts::weapons()) weapons->Initialize();
     if (PowerManager* powers = Scripts::powers()) powers->Initialize();
     if (GadgetManager* gadgets = Scripts::gadgets()) gadgets->Initialize();
 }
@@ -154,6 +171,13 @@ void MissionManager::BuildMissionContent(int aMission) {
         content.misc = RequireRoot("Misc");
         content.playerUnitsMain = RequireRoot("PlayerUnitsMain");
         content.playerUnits = FindRoot("PlayerUnits");
+        if (DestructibleManager* destructibles = Scripts::destructibles()) {
+            destructibles->AddDestructiblesFromChildren(content.street.get(), "Dynamic", "Street");
+            destructibles->AddDestructiblesFromChildren(content.buildings.get(), "Building", "None",
+                                                        "DestructibleBuilding");
+            destructibles->AddDestructiblesFromChildren(content.misc.get(), "Dynamic", "None", "Destructible",
+                                                        true);
+        }
         missionData->mainContentBuilt = true;
     }
     SetupDestructibles(aMission);
@@ -163,6 +187,9 @@ void MissionManager::BuildMissionContent(int aMission) {
 
 void MissionManager::SetupDestructibles(int aMission) {
     content.missionMisc = BelowHolder(missionHolder.get(), MissionName(aMission) + "/Misc");
+    if (DestructibleManager* destructibles = Scripts::destructibles())
+        destructibles->AddDestructiblesFromChildren(content.missionMisc.get(), "Dynamic", "None",
+                                                    "Destructible", true);
 }
 
 void MissionManager::SetupUnits(int aMission) {

@@ -1,8 +1,11 @@
 // Mission targets and the end of a mission.
 #include <algorithm>
 
+#include "characters/Korvex.h"
 #include "core/GameData.h"
 #include "core/Scripts.h"
+#include "interface/GamePanel.h"
+#include "interface/InterfaceScript.h"
 #include "missions/MissionManager.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
@@ -37,6 +40,14 @@ void MissionManager::ProcessTarget(std::string_view aTarget, int32_t aScore) {
     if (!missionInProgress || !missionData) return;
     MissionData& m = *missionData;
     m.score += aScore;
+    if (aTarget.find("Enemy") != std::string_view::npos) {
+        Korvex* hero = Scripts::korvex();
+        if (hero && std::any_of(hero->gadgets.begin(), hero->gadgets.end(),
+                                [](const auto& g) { return g && g->type == "CashForKills"; }))
+            Scripts::gameData()->cash += aScore;
+        if (InterfaceScript* ui = Scripts::interfaceScript())
+            if (GamePanel* hud = ui->gamePanelScript()) hud->AddKillStreakKill();
+    }
     for (int medal : MissionProgress::MedalsForReport(aTarget)) MissionProgress::AdvanceMedal(medal);
 
     auto slot = targetProgress.find(aTarget);
@@ -82,6 +93,7 @@ void MissionManager::CompleteMission() {
     progress.StoreMissionProgress(missionData);
     progress.SaveMissionProgress();
     ResetManagers();
+    if (InterfaceScript* ui = Scripts::interfaceScript()) ui->Results();
 }
 
 void MissionManager::FailMission() {
@@ -91,6 +103,7 @@ void MissionManager::FailMission() {
     progress.StoreMissionProgress(missionData, true);
     progress.SaveMissionProgress();
     ResetManagers();
+    if (InterfaceScript* ui = Scripts::interfaceScript()) ui->GameOver();
 }
 
 void MissionManager::AbortMission() {

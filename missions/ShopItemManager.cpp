@@ -25,16 +25,13 @@ namespace {
 
 // Items bought before their feature is in the game do nothing but say so. An entry goes when its
 // feature arrives (docs/seams.md lists where each one is called).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kMissingFeatures = {{
-    {"ShopItem2", "unlimited weapon ammunition"},
-    {"ShopItem3", "unlimited explosives"},
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kMissingFeatures = {{
     {"ShopItem5", "vehicle building"},
     {"ShopItem6", "the outfit sign's map icon"},
     {"ShopItem7", "the parked vehicles and the parking sign's map icon"},
     {"ShopItem8", "safes on the map"},
     {"ShopItem9", "the HUD's cash multiplier"},
     {"ShopItem11", "map icons of beverage machines and cold ones"},
-    {"ShopItem12", "the hero's list of weapon kinds"},
 }};
 
 // The direct child `child` of the object `holder`, activated; an error naming both when either is

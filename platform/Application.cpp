@@ -19,6 +19,7 @@ struct State {
     std::vector<Listener> listeners;
     int lastId = 0;
     std::function<void(std::string_view)> opener;
+    bool quit = false;
 };
 
 State& S() {
@@ -71,6 +72,14 @@ void Application::OpenURL(std::string_view url) {
 
 void Application::SetUrlOpener(std::function<void(std::string_view)> opener) {
     S().opener = std::move(opener);
+}
+
+void Application::RequestQuit() {
+    S().quit = true;
+}
+
+bool Application::quitRequested() {
+    return S().quit;
 }
 
 void Application::Reset() {

@@ -28,6 +28,10 @@ public:
     static void OpenURL(std::string_view url);
     static void SetUrlOpener(std::function<void(std::string_view)> opener);
 
+    // Asks the window loop to end after this frame (the main menu's quit).
+    static void RequestQuit();
+    static bool quitRequested();
+
     static void Reset();
 };
 

@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include "platform/Application.h"
+
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -202,6 +204,7 @@ bool Window::Frame(float seconds) {
     }
     World::RunFrame(seconds);
     d.debug->EndFrame();
+    if (Application::quitRequested()) d.quit = true;
     return !d.quit;
 }
 

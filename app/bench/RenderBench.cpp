@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "core/BuiltinData.h"
+#include "core/Data.h"
+#include "core/TextLoader.h"
+#include "flow/Run.h"
 #include "flow/StartUpCode.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
@@ -16,13 +20,21 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/PointLights.h"
+#include "presentation/AmbientManager.h"
 
 namespace {
 
+// Arg 2 draws the city at night instead: the ambience of "Level4", its street lamps lit.
 void BM_RenderCity(benchmark::State& state) {
     using namespace kx;
+    const bool night = state.range(0) == 2;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     World::Reset();
+    // The run's shared data holds the ambient styles the scene's light is set from.
+    auto run = std::make_unique<Run>();
+    TextLoader::LoadText(BuiltinData::ReadText(Data::kSharedFile), *run->data.Shared);
+    run->StartLanguages();  // the scene's interface shows texts
     const std::filesystem::path data = std::filesystem::path(KORVEX_SOURCE_DIR) / "data";
     Materials::SetDataFolder(data);
     SceneManager::SetSceneFolder(data / "Scenes");
@@ -44,6 +56,11 @@ void BM_RenderCity(benchmark::State& state) {
     cam->transform()->SetEulerAngles({18, 41, 0});
     cam->AddComponent<Camera>();
     window->renderer().shadows = state.range(0) != 0;
+    if (night) {
+        AmbientManager* ambient = Scripts::ambient();
+        if (!ambient) return state.SkipWithError("the Game scene made no level");
+        ambient->SetAmbientStyle("Level4");
+    }
     window->Frame(World::FrameTime());  // textures and meshes uploaded once
     for (auto _ : state) {
         window->Frame(World::FrameTime());
@@ -54,11 +71,20 @@ void BM_RenderCity(benchmark::State& state) {
     state.counters["triangles"] = s.triangles;
     state.counters["drawn"] = s.itemsDrawn;
     state.counters["objects"] = double(World::ObjectCount());
+    state.counters["point_lights"] = double(PointLightSet::kMax);
     window.reset();
+    run.reset();
     World::Reset();
     SceneManager::Reset();
     Materials::Reset();
+    RenderSettings::Reset();
 }
-BENCHMARK(BM_RenderCity)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderCity)
+    ->ArgName("shadows")
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include "core/Data.h"
 #include "core/Scripts.h"
 #include "flow/LaunchMission.h"
+#include "platform/Application.h"
 #include "platform/GameObject.h"
+#include "platform/LinkOpener.h"
+#include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Window.h"
 #include "platform/render/Camera.h"
@@ -68,6 +71,11 @@ int RunWindow(const CommandLine& options, const std::function<void()>& startUp) 
         return 1;
     }
     try {
+        // Links go to the desktop's opener, http(s) only; headless runs only log them.
+        Application::SetUrlOpener([](std::string_view url) {
+            std::string error;
+            if (!LinkOpener::OpenOnDesktop(url, &error)) Log::Warning("[Links] " + error);
+        });
         Materials::SetDataFolder(BuiltinData::Folder());
         if (SceneManager::SceneFolder().empty())
             SceneManager::SetSceneFolder(BuiltinData::Folder() / "Scenes");

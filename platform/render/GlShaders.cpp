@@ -64,7 +64,22 @@ uniform sampler2DShadow uShadowMap;
 uniform int uShadows;
 uniform float uShadowStrength;
 uniform float uShadowBias;
+uniform vec3 uTextureGlow;
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[12];
+uniform vec3 uPointColor[12];
 out vec4 fragColor;
+// Point lights: a smooth fall-off that reaches zero at the light's range.
+vec3 PointLighting(vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPositionRange[i].xyz - vWorld;
+        float dist = length(d);
+        float k = clamp(1.0 - dist / uPointPositionRange[i].w, 0.0, 1.0);
+        sum += uPointColor[i] * (k * k) * max(dot(n, d / max(dist, 0.001)), 0.0);
+    }
+    return sum;
+}
 float Shadow(vec3 n) {
     if (uShadows == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
@@ -85,9 +100,14 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float diffuse = max(dot(n, -uSunDirection), 0.0);
-        c = base.rgb * (uAmbient + uSunColor * diffuse * Shadow(n));
+        c = base.rgb * (uAmbient + uSunColor * diffuse * Shadow(n) + PointLighting(n));
     }
     c += uEmission;
+    if (uHasTexture == 1 && uTextureGlow != vec3(0.0)) {
+        vec3 t = texture(uTexture, vUv).rgb;
+        float warm = step(0.6, min(t.r, t.g)) * step(t.b, min(t.r, t.g) - 0.15);
+        c += t * uTextureGlow * warm;
+    }
     if (uFogMode != 0) {
         float d = length(vWorld - uEye);
         float f = uFogMode == 1 ? clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : exp(-uFog.z * d);
@@ -119,10 +139,13 @@ uniform int uHasTexture;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform vec3 uSunDirection;  // the way the light travels
+uniform vec3 uSunColor;      // 0: no sun disc
 out vec4 fragColor;
 void main() {
     vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w);
+    float toSun = max(dot(dir, -uSunDirection), 0.0);
     float elevation = asin(clamp(dir.y, -1.0, 1.0)) / 1.5707963;
     vec3 c;
     if (elevation < 0.0) {
@@ -134,6 +157,8 @@ void main() {
     } else {
         c = mix(uHorizon, uTop, pow(elevation, 0.6));
     }
+    // The sun where its light comes from: a disc and a glow round it, in its colour.
+    if (elevation > -0.02) c += uSunColor * (smoothstep(0.9995, 0.9998, toSun) * 2.0 + pow(toSun, 64.0) * 0.35);
     fragColor = vec4(c, 1.0);
 }
 )";

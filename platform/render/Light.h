@@ -9,10 +9,11 @@
 
 namespace kx {
 
-enum class LightType { Directional };
-KX_ENUM_NAMES(LightType, Directional);
+enum class LightType { Directional, Point };
+KX_ENUM_NAMES(LightType, Directional, Point);
 
-// A directional light shines along its object's forward (+z).
+// A directional light shines along its object's forward (+z); a point light from its object's
+// position out to range, fading to nothing there (street lamps). Point lights cast no shadows.
 class Light : public Component {
 public:
     LightType type = LightType::Directional;
@@ -20,6 +21,7 @@ public:
     float intensity = 1.0f;
     float shadowStrength = 0.6f;  // 0 no shadow, 1 fully dark
     float shadowBias = 0.1f;      // metres the shadow test is pushed away from the lit surface
+    float range = 10.0f;          // metres a point light reaches
 
     void OnEnable() override;
     void OnDisable() override;
@@ -27,7 +29,7 @@ public:
     static const std::vector<Light*>& All();
     static Light* Sun();
 };
-KX_FIELDS(Light, type, color, intensity, shadowStrength, shadowBias);
+KX_FIELDS(Light, type, color, intensity, shadowStrength, shadowBias, range);
 
 enum class FogMode { Linear, Exponential };
 KX_ENUM_NAMES(FogMode, Linear, Exponential);

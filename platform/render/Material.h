@@ -25,12 +25,16 @@ struct Material {
     Vec2 uvOffset{0, 0};      // added to the UVs after scaling (scrolls the texture)
     Vec2 uvScale{1, 1};
     UvSpace uvSpace = UvSpace::Mesh;
-    Vec3 emission{0, 0, 0};    // added after lighting, unaffected by fog's darkening
+    Vec3 emission{0, 0, 0};  // added after lighting, unaffected by fog's darkening
+    // Added after lighting where the texture is warm and bright (red and green over 0.6, blue well
+    // below them: lit window panes), as texel colour times this. 0: nothing glows.
+    Vec3 textureGlow{0, 0, 0};
     bool transparent = false;  // alpha-blended, drawn after the opaque pass, back to front
     bool unlit = false;        // colour and texture only (effects, the sky, debug views)
     bool doubleSided = false;
 };
-KX_FIELDS(Material, color, texture, uvOffset, uvScale, uvSpace, emission, transparent, unlit, doubleSided);
+KX_FIELDS(Material, color, texture, uvOffset, uvScale, uvSpace, emission, textureGlow, transparent, unlit,
+          doubleSided);
 
 using MaterialRef = std::shared_ptr<Material>;
 

@@ -152,8 +152,9 @@ const Mesh& Box() {
 }
 
 const Mesh& Sphere() {
-    static const Mesh m = Finish(MakeRevolution(24, 16, [](int r) {
-        const float phi = Math::Pi * (float(r) / 16.0f - 0.5f);
+    // 16 x 10 quads: round enough for trees and far hills at 320 triangles.
+    static const Mesh m = Finish(MakeRevolution(16, 10, [](int r) {
+        const float phi = Math::Pi * (float(r) / 10.0f - 0.5f);
         return Ring{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::sin(phi)};
     }));
     return m;

@@ -65,6 +65,10 @@ void ParticleSystem::Spawn() {
     const Vec3 local{r * std::cos(a), r * std::sin(a), z};
     Particle p;
     p.position = t->position();
+    if (shapeBox != Vec3(0.0f)) {
+        const float bx = Random01() - 0.5f, by = Random01() - 0.5f, bz = Random01() - 0.5f;
+        p.position += t->rotation() * (Vec3(bx, by, bz) * shapeBox);
+    }
     p.velocity = t->rotation() * local * startSpeed;
     p.lifetime = std::max(startLifetime, 1e-3f);
     p.size = startSize;
@@ -111,7 +115,10 @@ void ParticleSystem::AppendQuads(Mesh& out, const Vec3& right, const Vec3& up) c
         const float h = SizeAt(p) * 0.5f;
         const Color c = ColorAt(p);
         const uint32_t base = uint32_t(out.vertices.size());
-        const Vec3 r = right * h, u = up * h;
+        const Vec3 r = right * h;
+        Vec3 u = up * h;
+        if (velocityStretch > 0.0f && glm::length(p.velocity) > 1e-4f)  // a streak along the motion
+            u = glm::normalize(p.velocity) * (h + glm::length(p.velocity) * velocityStretch * 0.5f);
         const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
                                  p.position - r + u};
         const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

@@ -37,8 +37,10 @@ public:
     float coneAngle = 25.0f;       // degrees around the object's forward (+z)
     float gravityModifier = 0.0f;  // share of 9.81 m/s² pulling down
     int32_t maxParticles = 1000;
-    std::string material;   // "" the default particle look (unlit, transparent)
-    MaterialSlot resolved;  // the renderer's, not data
+    Vec3 shapeBox{0.0f};  // metres along the object's axes: particles start anywhere in it; 0 a point
+    float velocityStretch = 0.0f;  // seconds of travel a quad is drawn long along its motion (rain); 0 square
+    std::string material;          // "" the default particle look (unlit, transparent)
+    MaterialSlot resolved;         // the renderer's, not data
 
     void Awake() override;
     void OnEnable() override;
@@ -74,6 +76,6 @@ private:
 };
 KX_FIELDS(ParticleSystem, playOnAwake, looping, duration, emissionRate, emissionEnabled, startLifetime,
           startSpeed, startSize, endSize, startColor, endColor, coneAngle, gravityModifier, maxParticles,
-          material);
+          shapeBox, velocityStretch, material);
 
 }  // namespace kx

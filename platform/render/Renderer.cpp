@@ -14,6 +14,7 @@
 #include "platform/render/GlResources.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Light.h"
+#include "platform/render/PointLights.h"
 #include "platform/render/RenderList.h"
 
 namespace kx {
@@ -25,7 +26,7 @@ constexpr int kShadowSize = 1024;
 struct Uniforms {
     GLint viewProj, lightViewProj, uvScale, uvOffset, worldUv, color, texture, hasTexture, emission, unlit,
         sunDir, sunColor, ambient, fogMode, fogColor, fog, eye, shadowMap, shadows, shadowStrength,
-        shadowBias;
+        shadowBias, textureGlow, pointCount, pointPositionRange, pointColor;
     explicit Uniforms(GLuint p) {
         auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
         viewProj = u("uViewProj");
@@ -49,8 +50,21 @@ struct Uniforms {
         shadows = u("uShadows");
         shadowStrength = u("uShadowStrength");
         shadowBias = u("uShadowBias");
+        textureGlow = u("uTextureGlow");
+        pointCount = u("uPointCount");
+        pointPositionRange = u("uPointPositionRange");
+        pointColor = u("uPointColor");
     }
 };
+
+// Beyond the fog's end nothing a lamp lights shows.
+void SetPointLights(const Uniforms& u, const Vec3& eye, float reach) {
+    const PointLightSet lights = NearestPointLights(eye, reach);
+    glUniform1i(u.pointCount, lights.count);
+    if (lights.count == 0) return;
+    glUniform4fv(u.pointPositionRange, lights.count, glm::value_ptr(lights.positionRange[0]));
+    glUniform3fv(u.pointColor, lights.count, glm::value_ptr(lights.color[0]));
+}
 
 }  // namespace
 
@@ -117,6 +131,7 @@ struct Renderer::Impl {
         glUniform2fv(u.uvOffset, 1, glm::value_ptr(m.uvOffset));
         glUniform1i(u.worldUv, m.uvSpace == UvSpace::World ? 1 : 0);
         glUniform3fv(u.emission, 1, glm::value_ptr(m.emission));
+        glUniform3fv(u.textureGlow, 1, glm::value_ptr(m.textureGlow));
         glUniform1i(u.unlit, m.unlit ? 1 : 0);
         const GLuint tex = m.texture.empty() ? 0 : resources.Texture(m.texture);
         glActiveTexture(GL_TEXTURE0);
@@ -182,6 +197,11 @@ struct Renderer::Impl {
         glUniform3fv(glGetUniformLocation(sky, "uTop"), 1, glm::value_ptr(Vec3(rs.skyTop)));
         glUniform3fv(glGetUniformLocation(sky, "uHorizon"), 1, glm::value_ptr(Vec3(rs.skyHorizon)));
         glUniform3fv(glGetUniformLocation(sky, "uGround"), 1, glm::value_ptr(Vec3(rs.skyGround)));
+        const Light* sun = Light::Sun();
+        const Vec3 sunDir = sun ? sun->transform()->forward() : Math::Down;
+        const Vec3 sunColor = sun ? Vec3(sun->color) * std::min(sun->intensity, 1.0f) : Vec3(0.0f);
+        glUniform3fv(glGetUniformLocation(sky, "uSunDirection"), 1, glm::value_ptr(sunDir));
+        glUniform3fv(glGetUniformLocation(sky, "uSunColor"), 1, glm::value_ptr(sunColor));
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(emptyVao);
@@ -257,6 +277,7 @@ struct Renderer::Impl {
         glUniform3fv(su.fogColor, 1, glm::value_ptr(Vec3(rs.fogColor)));
         glUniform3f(su.fog, rs.fogStart, rs.fogEnd, rs.fogDensity);
         glUniform3fv(su.eye, 1, glm::value_ptr(cam.transform()->position()));
+        SetPointLights(su, cam.transform()->position(), rs.fog ? rs.fogEnd : cam.farClipPlane);
         glUniform1i(su.texture, 0);
         glUniform1i(su.shadowMap, 1);
         glActiveTexture(GL_TEXTURE1);

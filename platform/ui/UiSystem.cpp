@@ -97,7 +97,8 @@ void Pointer() {
         if (p.dragging && delta != Vec2(0)) {
             const float scale = p.canvas ? p.canvas->scaleFactor() : 1.0f;
             const Vec2 canvasPoint = p.canvas ? p.canvas->ScreenToCanvas(pos) : pos;
-            if (p.pressed && dynamic_cast<Slider*>(p.pressed.get()))
+            // A slider drags itself inside a scroll view; anything else pressed there scrolls it.
+            if (p.pressed && (dynamic_cast<Slider*>(p.pressed.get()) || !p.scroll))
                 p.pressed->OnDrag(canvasPoint, delta / scale);
             else if (p.scroll)
                 p.scroll->Scroll(delta / scale);

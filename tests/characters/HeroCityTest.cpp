@@ -24,7 +24,7 @@ TEST(HeroCityTest, ATimelineWalksHimToAKnownPlace) {
                              "frame 180\naxis Vertical 0\naxis \"Mouse X\" 7.5\n"
                              "frame 192\naxis \"Mouse X\" 0\naxis Vertical 1\n"
                              "frame 252\naxis Vertical 0\n");
-    const test::ProcessRun run = test::RunKorvex("--headless --mission 1 --frames 300 --data-dir " +
+    const test::ProcessRun run = test::RunKorvex("--headless --mission 20 --frames 300 --data-dir " +
                                                      test::Quote(folder.path().string()) + " --input " +
                                                      test::Quote(timeline.string()),
                                                  scratch.path());
@@ -32,11 +32,10 @@ TEST(HeroCityTest, ATimelineWalksHimToAKnownPlace) {
     const nlohmann::json line = nlohmann::json::parse(run.out);
     ASSERT_TRUE(line.contains("hero")) << run.out;
     const float x = line["hero"][0], z = line["hero"][2];
-    // He starts at (-200, 0) facing north-west (the spawn's 45 degrees less his -90): 22.5 m at
-    // 7.5 m/s that way, then 7.5 m north-east.
-    const float s = std::sqrt(0.5f);
-    EXPECT_NEAR(x, -200.0f - 22.5f * s + 7.5f * s, 0.1f) << run.out;
-    EXPECT_NEAR(z, 22.5f * s + 7.5f * s, 0.1f) << run.out;
+    // On the runway: he starts at (235, 247) facing west (the spawn's 0 degrees less his -90): 22.5 m
+    // at 7.5 m/s that way, then 7.5 m north.
+    EXPECT_NEAR(x, 235.0f - 22.5f, 0.1f) << run.out;
+    EXPECT_NEAR(z, 247.0f + 7.5f, 0.1f) << run.out;
     EXPECT_EQ(line["result"], "running");
 }
 

@@ -1,6 +1,7 @@
 // The start-up scenes on the built-in data: preloading, "StartUp", "Loading", "Game", and the level
 // driver's pausing and scene changes.
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -116,6 +117,9 @@ TEST_F(SceneFlowTest, TheSameRunRepeatsExactly) {
     const StartUpRunner::Result first = StartUpRunner::RunToGame();
     const uint64_t hash = World::StateHash();
     TearDown();
+    // The same start: nothing stored by the first run (its language choice changes the first screen).
+    std::filesystem::remove_all(folder.path());
+    std::filesystem::create_directories(folder.path());
     SetUp();
     Scripts::runState()->scriptedConsent = true;
     const StartUpRunner::Result second = StartUpRunner::RunToGame();
@@ -292,13 +296,15 @@ TEST_F(SceneFlowTest, PausingSavesAndRestoresTheTimeScale) {
     EXPECT_FALSE(Scripts::levelScript()) << "cleared when the driver went";
 }
 
-TEST_F(SceneFlowTest, LosingFocusPausesOnlyDuringAMissionInALevel) {
+// Whether a mission runs decides, not Data.scene: that names what a reload shows and stays "Menu"
+// through a mission started from the menu.
+TEST_F(SceneFlowTest, LosingFocusPausesOnlyWhileAMissionRuns) {
     struct Case {
         const char* scene;
         bool missionInProgress;
         bool pauses;
     };
-    for (const Case c : {Case{"Level", true, true}, Case{"Menu", true, false}, Case{"Level", false, false}}) {
+    for (const Case c : {Case{"Level", true, true}, Case{"Menu", true, true}, Case{"Level", false, false}}) {
         SCOPED_TRACE(std::string(c.scene) + (c.missionInProgress ? " in a mission" : ""));
         TearDown();
         SetUp();

@@ -1,6 +1,7 @@
 // The city description and the "Game" scene generated from it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -48,8 +49,8 @@ TEST_F(CityGeneratorTest, TheCommittedSceneIsWhatTheDescriptionGives) {
 
 TEST_F(CityGeneratorTest, TheCityHasItsGroupsBuildingsOfSeveralHeightsAndIsAbout400mAcross) {
     const Json scene = Json::parse(Scene());
-    for (const char* name :
-         {"Ground", "Street", "Buildings", "Misc", "PlayerUnitsMain", "KorvexSpawnDefault", "Mission"})
+    for (const char* name : {"Ground", "World", "Landmarks", "Street", "Buildings", "Misc", "PlayerUnitsMain",
+                             "KorvexSpawnDefault", "Mission"})
         EXPECT_NO_THROW(Root(scene, name)) << name;
     std::set<double> heights;
     double west = 1e9, east = -1e9;
@@ -74,7 +75,7 @@ TEST_F(CityGeneratorTest, TheCityHasItsGroupsBuildingsOfSeveralHeightsAndIsAbout
         kinds[name.substr(0, name.find('_'))]++;
     }
     for (const char* kind :
-         {"StreetRoadNS", "StreetRoadEW", "StreetPavement", "LampPost", "Hydrant", "Bench", "Tree"})
+         {"StreetRoadNS", "StreetRoadEW", "StreetPavement", "LampPost", "Hydrant", "Bench"})
         EXPECT_GT(kinds[kind], 0) << kind;
     EXPECT_GT(Root(scene, "Misc")["children"].size(), 0u);
     for (const Json& v : Root(scene, "PlayerUnitsMain")["children"])
@@ -109,7 +110,10 @@ TEST_F(CityGeneratorTest, EveryShapeHasAnExistingMaterialAndBuildingsTheirRoofs)
              Case{"StreetRoadEW", {"World/Road"}},
              Case{"StreetCrossing", {"World/RoadCrossing"}},
              Case{"StreetPavement", {"World/Sidewalk"}},
-             Case{"StreetLawn", {"World/Grass"}},
+             Case{"Lawn", {"World/Grass"}},
+             Case{"Sea", {"World/Water"}},
+             Case{"Pond", {"World/Water"}},
+             Case{"HighwayRamp", {"World/Road"}},
              Case{"LampPost", {"Props/Metal"}},
              Case{"Crate", {"Props/Crate"}},
              Case{"RedBarrel", {"Props/Barrel"}},
@@ -167,6 +171,128 @@ TEST_F(CityGeneratorTest, EveryMissionHasItsPlaceInItsDistrict) {
     }
 }
 
+// Each district holds what it is named for, inside its own blocks (or, for the sea's and the
+// airfield's pieces, along the edge they belong to).
+TEST_F(CityGeneratorTest, EveryDistrictHoldsItsLandmarksInsideItsBlocks) {
+    const Json scene = Json::parse(Scene());
+    Dictionary city;
+    TextLoader::LoadText(City(), city);
+    const Dictionary& districts = city.at("Districts").d();
+    // Block centres are -175 + 50 * index; a block spans 40 m and its streets 5 m more each way.
+    const auto district = [&](double x, double z) -> std::string {
+        const int bx = int(std::floor((x + 205) / 50)), bz = int(std::floor((z + 205) / 50));
+        for (const auto& [name, entry] : districts) {
+            const DicList& b = entry.d().at("blocks").l();
+            if (bx >= b[0].i() && bx <= b[2].i() && bz >= b[1].i() && bz <= b[3].i()) return name;
+        }
+        return "";
+    };
+    std::map<std::string, std::map<std::string, int>> found;  // prefix -> district -> count
+    for (const char* root : {"Landmarks", "World"})
+        for (const Json& o : Root(scene, root)["children"]) {
+            const std::string name = o["name"];
+            found[name.substr(0, name.find('_'))][district(o["position"][0], o["position"][2])]++;
+        }
+    struct Case {
+        const char* prefix;
+        std::set<std::string> districts;  // where they may stand ("" beyond the blocks)
+        int atLeast;
+    };
+    for (const Case& c : {
+             Case{"Container", {"Docks", "Harbour"}, 20},
+             Case{"CraneLeg", {""}, 16},
+             Case{"Pier", {""}, 4},
+             Case{"Quay", {""}, 1},
+             Case{"Tank", {"Industrial"}, 8},
+             Case{"Chimney", {"Industrial"}, 4},
+             Case{"Pipe", {"Industrial"}, 12},
+             Case{"Awning", {"Market"}, 40},
+             Case{"Stand", {"Stadium"}, 16},
+             Case{"CompoundWall", {"Barracks"}, 20},
+             Case{"TowerCabin", {"Barracks"}, 16},
+             Case{"ShedRoof", {"Barracks"}, 8},
+             Case{"Sandbags", {"Barracks"}, 12},
+             Case{"HillTerrace", {"Heights"}, 8},
+             Case{"HillSlope", {"Heights"}, 24},
+             Case{"Step", {"Heights"}, 90},
+             Case{"Pond", {"Park"}, 4},
+             Case{"ParkPath", {"Park"}, 8},
+             Case{"FountainBasin", {"Plaza"}, 1},
+             Case{"Obelisk", {"Downtown"}, 1},
+             Case{"HangarWall", {"Airfield"}, 6},
+             Case{"TowerCab", {"Airfield"}, 1},
+             Case{"Helipad", {"Airfield"}, 1},
+             Case{"Runway", {""}, 1},
+             Case{"HighwayDeck", {"Highway"}, 1},
+             Case{"HighwayRamp", {"Highway", "Barracks", "Airfield"}, 2},
+             Case{"HighwayPillar", {"Highway"}, 10},
+             Case{"Sea", {""}, 1},
+             Case{"FarHill", {""}, 10},
+             Case{"Boundary", {""}, 10},
+         }) {
+        SCOPED_TRACE(c.prefix);
+        int count = 0;
+        for (const auto& [where, n] : found[c.prefix]) {
+            EXPECT_TRUE(c.districts.contains(where)) << "stands in \"" << where << "\"";
+            count += n;
+        }
+        EXPECT_GE(count, c.atLeast);
+    }
+}
+
+// The jet needs its runway, the highway a ramp a car can climb, and the land and sea reach the far
+// clip (1000 m) every way so no view ends in the void.
+TEST_F(CityGeneratorTest, TheRunwayTheRampsAndTheWorldBeyondAreBigEnough) {
+    const Json scene = Json::parse(Scene());
+    double west = 0, east = 0, south = 0, north = 0;
+    for (const char* root : {"World", "Landmarks"})
+        for (const Json& o : Root(scene, root)["children"]) {
+            const std::string name = o["name"];
+            const double x = o["position"][0], z = o["position"][2], sx = o["scale"][0], sy = o["scale"][1],
+                         sz = o["scale"][2];
+            if (name.starts_with("Runway_")) {
+                EXPECT_EQ(o["rotation"][1], 90.0);  // along x
+                EXPECT_GE(sz, 500.0) << "runway length";
+                EXPECT_GE(sx, 25.0) << "runway width";
+            }
+            if (name.starts_with("HighwayRamp_")) {
+                const double pitch = std::abs(o["rotation"][0].get<double>());
+                EXPECT_GT(pitch, 5.0);
+                EXPECT_LT(pitch, 15.0) << "a ramp a car drives up";
+                EXPECT_GE(sz * std::sin(pitch * 3.14159265 / 180), 5.5) << "it climbs to the deck";
+            }
+            if (name.starts_with("Sea_") || name.starts_with("Fields_")) {
+                west = std::min(west, x - sx / 2);
+                east = std::max(east, x + sx / 2);
+                south = std::min(south, z - sz / 2);
+                north = std::max(north, z + sz / 2);
+                EXPECT_LE(sy, 3.0) << "flat";
+            }
+        }
+    EXPECT_LE(west, -1000);
+    EXPECT_GE(east, 1000);
+    EXPECT_LE(south, -1000);
+    EXPECT_GE(north, 1000);
+}
+
+// Missions that share a district start at different places in it.
+TEST_F(CityGeneratorTest, NoTwoMissionsStartAtTheSamePlace) {
+    const Json scene = Json::parse(Scene());
+    std::vector<std::pair<std::string, Vec3>> spawns;
+    for (const Json& m : Root(scene, "Mission")["children"]) {
+        const Json* s = Child(m, "KorvexSpawn");
+        ASSERT_NE(s, nullptr);
+        spawns.emplace_back(
+            m["name"], Vec3(float(m["position"][0]) + float((*s)["position"][0]), float((*s)["position"][1]),
+                            float(m["position"][2]) + float((*s)["position"][2])));
+    }
+    ASSERT_EQ(spawns.size(), 21u);
+    for (size_t a = 0; a < spawns.size(); ++a)
+        for (size_t b = a + 1; b < spawns.size(); ++b)
+            EXPECT_GT(glm::distance(spawns[a].second, spawns[b].second), 20.0f)
+                << spawns[a].first << " and " << spawns[b].first;
+}
+
 TEST_F(CityGeneratorTest, RegeneratingKeepsHandMadeRootsAndReplacesTheCity) {
     const std::string kept =
         R"({"objects": [{"name": "LevelScript", "components": [{"type": "LevelScript"}]}, {"name": "Street"}]})";
@@ -196,6 +322,12 @@ TEST_F(CityGeneratorTest, ABadDescriptionNamesTheFileTheEntryAndTheKey) {
              Case{"#style: [Office]", "#style: []",
                   "City/City.txt: Districts/Downtown: key \"style\": needs"},
              Case{", #style: [Office]", "", "City/City.txt: Districts/Downtown: missing key \"style\""},
+             Case{"#kind: Downtown", "#kind: Suburb",
+                  "City/City.txt: Districts/Downtown: key \"kind\": \"Suburb\" is no district kind"},
+             Case{"#spawn: [22.0, 0.2, -22.0, 45.0]", "#spawn: [22.0, 0.2, -122.0, 315.0]",
+                  "City/City.txt: MissionAreas/Mission3: key \"spawn\": lies more than two blocks"},
+             Case{"#spawn: [22.0, 0.2, -22.0, 45.0]", "#spawn: [22.0, 0.2, -22.0]",
+                  "City/City.txt: MissionAreas/Mission3: key \"spawn\": needs 4 floats"},
          }) {
         SCOPED_TRACE(c.to);
         std::string text = City();

@@ -1,6 +1,8 @@
 // Mission set-up on the real "Game" scene, loaded from data/Scenes/Game.json.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/BuiltinData.h"
 #include "core/GameData.h"
 #include "core/Scripts.h"
@@ -8,6 +10,7 @@
 #include "missions/MissionManager.h"
 #include "platform/SceneData.h"
 #include "platform/Transform.h"
+#include "presentation/AmbientManager.h"
 #include "tests/missions/MissionFixture.h"
 
 namespace kx {
@@ -49,6 +52,21 @@ TEST_F(GameSceneMissionTest, EveryMissionSetsUpInItsOwnArea) {
                   Scripts::missions()->missionData->targetAmount);
     }
     EXPECT_EQ(GameObject::Find("/Mission")->GetComponents<Mission>().size(), 1u);
+}
+
+// Each mission's light is its own: set-up switches the level's ambience to the mission's style.
+TEST_F(GameSceneMissionTest, EveryMissionSetsItsAmbientStyle) {
+    AmbientManager* ambient = Scripts::ambient();
+    ASSERT_NE(ambient, nullptr);
+    EXPECT_EQ(ambient->ambientStyleString, "Level1");  // the menu's, as the scene loads
+    std::set<std::string> styles;
+    for (int n = 0; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        Scripts::missions()->SetupMission(n);
+        EXPECT_EQ(ambient->ambientStyleString, Scripts::missions()->missionData->ambientStyle);
+        styles.insert(ambient->ambientStyleString);
+    }
+    EXPECT_GE(styles.size(), 5u) << "day, dusk, overcast, night and morning all appear";
 }
 
 TEST_F(GameSceneMissionTest, WithoutItsOwnSpawnPointAMissionStartsAtTheDefault) {

@@ -48,7 +48,7 @@ TEST_F(MissionScenarioTest, ACompletedMissionIsReadBackByTheNextRun) {
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out,
               "{\"mission\":1,\"result\":\"complete\",\"score\":500,\"time_ms\":1000,\"frames\":60,"
-              "\"hero\":[-200.0,-0.02,0.0]}\n");
+              "\"hero\":[-150.0,-0.03,40.0]}\n");
     EXPECT_EQ(
         Stored("MissionProgress"),
         "{\"Mission1\":{\"completed\":true.\"totalTime\":1000.\"totalScore\":500.\"hiddenPackage\":false}}");
@@ -62,7 +62,7 @@ TEST_F(MissionScenarioTest, ACompletedMissionIsReadBackByTheNextRun) {
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(second.out,
               "{\"mission\":1,\"result\":\"complete\",\"score\":1000,\"time_ms\":2000,\"frames\":120,"
-              "\"hero\":[-200.0,-0.02,0.0]}\n");
+              "\"hero\":[-150.0,-0.03,40.0]}\n");
     EXPECT_EQ(
         Stored("MissionProgress"),
         "{\"Mission1\":{\"completed\":true.\"totalTime\":1000.\"totalScore\":1000.\"hiddenPackage\":false}}");
@@ -74,7 +74,7 @@ TEST_F(MissionScenarioTest, ACompletedMissionIsReadBackByTheNextRun) {
     ASSERT_EQ(third.status, 0) << third.err;
     EXPECT_EQ(third.out,
               "{\"mission\":2,\"result\":\"running\",\"score\":40,\"time_ms\":500,\"frames\":30,"
-              "\"hero\":[-100.0,-0.02,-100.0]}\n");
+              "\"hero\":[-75.0,0.12,-94.0]}\n");
     EXPECT_EQ(Stored("MissionProgress"), before);
 }
 
@@ -86,7 +86,7 @@ TEST_F(MissionScenarioTest, TheSameRunGivesTheSameLine) {
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.out,
               "{\"mission\":6,\"result\":\"complete\",\"score\":750,\"time_ms\":750,\"frames\":45,"
-              "\"hero\":[100.0,-0.02,-100.0]}\n");
+              "\"hero\":[125.0,-0.03,-103.0]}\n");
     EXPECT_EQ(a.out, b.out);
 }
 

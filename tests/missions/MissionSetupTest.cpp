@@ -61,7 +61,11 @@ TEST_F(MissionSetupTest, SetUpInitialisesThePools) {
     BuildScene(1);
     Scripts::pools()->availablePools["Stale"] = std::make_shared<PoolData>();
     Scripts::missions()->SetupMission(1);
-    EXPECT_TRUE(Scripts::pools()->availablePools.empty());
+    // The stale pool is gone; the registries set up after the pools made theirs.
+    EXPECT_FALSE(Scripts::pools()->DoesPoolExist("Stale"));
+    for (const char* pool : {"DefaultBullet", "Grenade", "RpgRocket", "ExplosionSmall", "ExplosionDefault",
+                             "ExplosionDeluxe", "Ricochet", "BloodSplatsLQ", "VehicleCollision"})
+        EXPECT_TRUE(Scripts::pools()->DoesPoolExist(pool)) << pool;
     ASSERT_TRUE(Scripts::pools()->poolHolder);
     EXPECT_EQ(Scripts::pools()->poolHolder->name(), "Pools");
 }

@@ -35,9 +35,9 @@ TEST_F(CameraGameSceneTest, TheGameSceneStartsWithOneCameraThatIsTheMainViewAndC
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->name(), "Camera1");
     EXPECT_EQ(Camera::main(), camera->GetComponent<Camera>());
-    EXPECT_EQ(Scripts::cameras()->activeCameraData->settings, "Default");
     World::RunFrames(2);
-    // "Default" stands over the city until the menu aims the camera.
+    // The menu puts the camera on its anchor over the city.
+    EXPECT_EQ(Scripts::cameras()->activeCameraData->settings, "Instant");
     test::ExpectNear(camera->transform()->position(), {-150, 60, -170});
     ASSERT_TRUE(Scripts::audio()->audioGameObject);
     test::ExpectNear(Scripts::audio()->audioGameObject->transform()->position(),

@@ -26,11 +26,12 @@ int RunKorvex(const std::string& args) {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+// The game starts at the menu over the city; after its fade-in the city shows round the panel.
 TEST(WindowRunTest, ScreenshotOfTheGameSceneIsTheCity) {
     test::TempFolder folder;
     const auto shot = folder.path() / "shot.png";
     const std::string args = "--data-dir '" + (folder.path() / "data").string() + "' --screenshot '" +
-                             shot.string() + "' --frames 3 2>'" + (folder.path() / "err").string() + "'";
+                             shot.string() + "' --frames 60 2>'" + (folder.path() / "err").string() + "'";
     ASSERT_EQ(RunKorvex(args), 0) << ReadText(folder.path() / "err");
     const Image img = ReadPng(shot);
     EXPECT_EQ(img.width, 1280);
@@ -38,12 +39,13 @@ TEST(WindowRunTest, ScreenshotOfTheGameSceneIsTheCity) {
     ExpectCityPicture(img);
 }
 
+// After the fades from black: the menu over the city, and the mission's street.
 TEST(WindowRunTest, MissionRunLooksFromTheSpawnPoint) {
     test::TempFolder folder;
     auto shoot = [&](const std::string& extra, const char* name) {
         const auto shot = folder.path() / name;
         const std::string args = "--data-dir '" + (folder.path() / "data").string() + "' --screenshot '" +
-                                 shot.string() + "' --frames 3 " + extra + " 2>>'" +
+                                 shot.string() + "' --frames 60 " + extra + " 2>>'" +
                                  (folder.path() / "err").string() + "'";
         EXPECT_EQ(RunKorvex(args), 0) << ReadText(folder.path() / "err");
         return ReadPng(shot);

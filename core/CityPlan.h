@@ -1,0 +1,69 @@
+#pragma once
+// The city description (data/City/City.txt) as read, and the grid it lays out: what the generator
+// and its landmark builders share.
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace kx::city {
+
+struct District {
+    std::string name;
+    std::string kind;  // what its blocks hold besides buildings (CityLandmarks::kKinds)
+    int x0, z0, x1, z1;
+    float lowest, highest;
+    int buildings;
+    glm::vec4 color;
+    std::vector<std::string> styles;  // facade materials, taken in turn by the district's buildings
+};
+
+struct MissionArea {
+    int mission;
+    std::string district;
+    int bx, bz;
+    std::array<float, 4> spawn;  // x, y, z from the block's centre, heading in degrees
+    int props, redBarrels;
+    std::vector<std::string> units, traffic;
+};
+
+struct Plan {
+    uint32_t seed;
+    int blocksX, blocksZ;
+    float block, street, pavement;
+    std::vector<District> districts;
+    std::vector<MissionArea> missions;
+    std::vector<std::string> parkedVehicles;
+    int parkedCount;
+    std::vector<std::string> benchDistricts;
+    int propsPerBlock;
+
+    double Pitch() const { return block + street; }
+    double SizeX() const { return blocksX * Pitch() + street; }
+    double SizeZ() const { return blocksZ * Pitch() + street; }
+    // Centre of block (bx, bz); street i runs along the west side of block column i.
+    double BlockX(int bx) const { return -SizeX() / 2 + street + bx * Pitch() + block / 2; }
+    double BlockZ(int bz) const { return -SizeZ() / 2 + street + bz * Pitch() + block / 2; }
+    double StreetX(int i) const { return -SizeX() / 2 + street / 2 + i * Pitch(); }
+    double StreetZ(int j) const { return -SizeZ() / 2 + street / 2 + j * Pitch(); }
+};
+
+// Standard engine output with integer arithmetic only: the same sequence on every platform.
+class Dice {
+public:
+    explicit Dice(uint32_t seed) : engine_(seed) {}
+    int Int(int lo, int hi) { return lo + int(engine_() % uint32_t(hi - lo + 1)); }  // inclusive
+    // lo..hi in steps of step
+    float Step(float lo, float hi, float step) {
+        const int steps = int(std::floor((hi - lo) / step + 0.5f));
+        return lo + step * float(steps > 0 ? Int(0, steps) : 0);
+    }
+
+private:
+    std::mt19937 engine_;
+};
+
+}  // namespace kx::city

@@ -1,0 +1,63 @@
+#pragma once
+// The heads-up display of a running mission: the get-ready intro that starts the mission, then each
+// frame the weapon and its ammunition, the crosshair over what the hero aims at, targets left,
+// score, cash, health and bullet-time bars and the clock; kill streaks, pick-up notices and the
+// damage flash.
+#include <string>
+#include <string_view>
+
+#include "platform/Component.h"
+#include "platform/Fields.h"
+
+namespace kx {
+
+class Text;
+class UiImage;
+
+class GamePanel : public Behaviour {
+public:
+    static constexpr float kGetReadyTime = 1.0f;
+    static constexpr float kShowGetReady = 2.0f;
+    static constexpr float kShowGo = 1.0f;
+    static constexpr float kKillStreakTime = 3.0f;
+    static constexpr float kLowHealth = 0.34f;
+    static constexpr float kHitFrame = 0.25f;
+
+    bool gamePanelSequenceInProgress = false;
+    int32_t killStreakAmount = 0;
+    float killStreakTimer = 0;
+    int32_t targetsLeft = -1;
+    bool healthWarning = false;
+    int32_t cashMultiplier = 1;
+    int32_t hitAmount = 0;
+    bool hitLooping = false;
+    std::string lastNotice;  // the last pick-up notice's name ("" none)
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void PickUp(std::string_view pickUpName, int32_t score = 0);
+    void AddKillStreakKill();
+    void AddCash(int32_t amount);
+    void ActivateHit(int32_t amount);
+    void GamePanelObjectsSetActive(bool state);
+
+    // What the HUD shows, for tests and the screenshot check.
+    std::string TextOf(std::string_view child) const;
+
+private:
+    Routine Intro();
+    Routine Flash(int32_t amount);
+    void Mirror();
+    void SetText(std::string_view child, const std::string& text);
+    void Restart(std::string_view child);
+    GameObject* Child(std::string_view name) const;
+    std::string Localised(const std::string& key) const;
+    RoutineHandle flash_;
+    float lastHealth_ = -1;
+};
+KX_FIELDS(GamePanel, gamePanelSequenceInProgress, killStreakAmount, killStreakTimer, targetsLeft,
+          healthWarning, cashMultiplier, hitAmount, hitLooping, lastNotice);
+
+}  // namespace kx

@@ -1,0 +1,124 @@
+#pragma once
+// The interface controller of the "Game" scene: which panels show, the fades between them, pause,
+// cinematic shots, the achievement pop-up, links, and the hand-over to the level driver. Delayed
+// steps run in scaled game time as routines of this object, so a reload of the scene drops them.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Fields.h"
+
+namespace kx {
+
+class GamePanel;
+
+enum class ScreenState {
+    None,
+    Splash,
+    Language,
+    MainMenu,
+    SubPanel,  // settings, help, shop, achievements, mission select ...
+    End,
+    Mission,
+    Paused,
+    Confirmation,
+    Cinematic,
+    GameOver,
+    Results,
+    Leaving,  // fading out before the level driver reloads the scene
+};
+KX_ENUM_NAMES(ScreenState, None, Splash, Language, MainMenu, SubPanel, End, Mission, Paused, Confirmation,
+              Cinematic, GameOver, Results, Leaving);
+
+class InterfaceScript : public Behaviour {
+public:
+    static constexpr float kSplashTime = 2.5f;
+    static constexpr float kEndMenuTime = 1.0f;
+    static constexpr float kLeaveTime = 0.9f;
+    static constexpr float kContinueTime = 2.0f;
+    static constexpr float kEndSequenceTime = 2.0f;  // game over and results
+    static constexpr float kCinematicTime = 0.3f;    // game time, at a tenth of the speed
+    static constexpr float kCinematicScale = 0.1f;
+    static constexpr float kCinematicStep = 0.002f;
+    static constexpr float kHudReturnTime = 1.0f;
+
+    // The panels, found by name below this object when it wakes.
+    Ref<GameObject> preloaderPanel, splashPanel, menuPanel, optionsPanel, missionSelectPanel, shopPanel,
+        settingsPanel, helpPanel, achievementsOverviewPanel, confirmationPanel, endGamePanel, LanguagePanel,
+        gamePanel, pausePanel, gameOverPanel, resultsPanel, fadePanel, achievementPanel, overlayPanel;
+    Ref<GameObject> goToPanel;
+    bool cinematicInProgress = false;
+    std::string previousCameraSetting;
+    Ref<GameObject> previousCameraGameObject;
+    bool confirmQuitApplication = false;  // the confirmation panel asks about quitting the game
+
+    ScreenState state() const { return state_; }
+    GamePanel* gamePanelScript() const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void StartSplash();
+    void StartMenu();
+    void EndMenu();
+    void StartGame();
+    void BackToMenu();
+    void GoToMenuPanel(GameObject* panel);
+    void OpenMenuPanel();
+    void EndGame();
+    void RetryGame();
+    void ContinueGame();
+    void NextButtonPressed();
+    void LevelQuitGame();
+    void LevelRetryGame();
+    void PauseGame();
+    void UnPauseGame();
+    void GameOver();
+    void GameOverInvoke();
+    void Results();
+    void ResultsInvoke();
+    void Trigger(std::string_view triggerName) { ActivateCinematicShot(triggerName); }
+    void ActivateCinematicShot(std::string_view name);
+    void DeactivatCinematicShot();
+    void GamePanelSetActive();
+    void DisplayAchievement(int number);
+    void Fade(std::string_view fadeName);
+    void FadeDone();
+    void OpenURL(std::string_view url);
+    void SetSelectedGameObject(GameObject* go);
+    void language_selection_panel(int lang_id);
+    void language_change();
+    // A sub-panel's back button: to the pause screen while a mission runs, else the main menu.
+    void SubPanelBack(GameObject* panel);
+    // The pause screen's quit: asks first. Yes aborts the mission and leaves it; no returns.
+    void AskQuitMission();
+    void AskQuitApplication();
+    void ConfirmYes();
+    void ConfirmNo();
+    // Desktop Escape outside a mission: presses the open panel's back button, or at the main menu
+    // asks before quitting.
+    void Back();
+
+    // Every button of the interface by name, with its action; ConnectButtons wires them.
+    std::vector<std::pair<std::string, std::function<void()>>> ButtonActions();
+    void ConnectButtons();
+
+private:
+    GameObject* Panel(std::string_view name);
+    void Show(const Ref<GameObject>& panel, bool on);
+    void Sfx(std::string_view name);
+    void Camera(std::string_view set, GameObject* anchor);
+    GameObject* HeroTarget();
+    bool MissionRunning() const;
+    ScreenState state_ = ScreenState::None;
+    ScreenState beforeConfirmation_ = ScreenState::None;
+    bool disabled_ = false;
+};
+KX_FIELDS(InterfaceScript, cinematicInProgress, previousCameraSetting);
+
+}  // namespace kx

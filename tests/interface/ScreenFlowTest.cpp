@@ -1,0 +1,385 @@
+// The interface on the real "Game" scene, headless: screen states by (state, event), the pause
+// and its camera set, game over and results timing, cinematic shots, fades, the pop-up, links and
+// every named button.
+#include <string>
+#include <vector>
+
+#include "characters/Korvex.h"
+#include "core/Data.h"
+#include "core/GameData.h"
+#include "core/GenericFunctionsScript.h"
+#include "core/Scripts.h"
+#include "flow/LevelScript.h"
+#include "flow/StartUpRunner.h"
+#include "interface/GamePanel.h"
+#include "interface/InterfaceScript.h"
+#include "interface/Language_Changer_Manager.h"
+#include "missions/MissionData.h"
+#include "missions/MissionManager.h"
+#include "platform/Application.h"
+#include "platform/GameObject.h"
+#include "platform/LinkOpener.h"
+#include "platform/Log.h"
+#include "platform/Storage.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
+#include "presentation/CameraData.h"
+#include "presentation/CameraManager.h"
+#include "promotion/ServiceDoubles.h"
+#include "tests/core/CoreFixture.h"
+
+namespace kx {
+namespace {
+
+class ScreenFlowTest : public test::CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        Time::Reset();
+        Scripts::runState()->scriptedConsent = false;
+    }
+    // Starts the game to its first screen; with a language stored, the menu.
+    InterfaceScript& Start(bool languageStored = true) {
+        if (languageStored) KeyValueStore::Instance().SetInt(Language_Changer_Manager::kStoreKey, 0);
+        StartUpRunner::RunToGame();
+        World::RunFrames(2);
+        InterfaceScript* ui = Scripts::interfaceScript();
+        EXPECT_NE(ui, nullptr);
+        return *ui;
+    }
+    static bool Shown(const char* name) {
+        GameObject* go = GenericFunctionsScript::FindChild(GameObject::Find("Interface"), name);
+        return go && go->activeInHierarchy();
+    }
+    static void Seconds(float s) {
+        for (int i = 0, n = int(s * 60 + 0.5f); i < n; ++i) World::RunFrame(1.0f / 60);
+    }
+    static void Press(const char* button) {
+        EXPECT_TRUE(UiSystem::PressButton(button)) << button;
+        World::RunFrames(2);
+    }
+    // From the menu into a running mission, through the play button and the get-ready sequence.
+    InterfaceScript& ToMission() {
+        InterfaceScript& ui = Start();
+        Press("MenuPlayButton");
+        Seconds(InterfaceScript::kEndMenuTime + 0.1f);
+        Seconds(2 * GamePanel::kGetReadyTime + GamePanel::kShowGetReady + GamePanel::kShowGo + 0.2f);
+        EXPECT_TRUE(Scripts::missions()->missionInProgress);
+        EXPECT_FALSE(ui.gamePanelScript()->gamePanelSequenceInProgress);
+        return ui;
+    }
+    static std::string CameraSet() { return Scripts::cameras()->activeCameraData->settings; }
+};
+
+TEST_F(ScreenFlowTest, AFirstStartAsksForTheLanguageAndKeepsThePickedNumber) {
+    InterfaceScript& ui = Start(false);
+    EXPECT_EQ(ui.state(), ScreenState::Language);
+    // The gate stores language 1 at once, and the table follows it.
+    EXPECT_EQ(Scripts::languages()->GetText("BulletTime"), "Bullet time");
+    EXPECT_TRUE(Shown("LanguagePanel"));
+    EXPECT_FALSE(Shown("MenuPanel"));
+    Press("Language3Button");
+    EXPECT_EQ(ui.state(), ScreenState::MainMenu);
+    EXPECT_EQ(KeyValueStore::Instance().GetInt(Language_Changer_Manager::kStoreKey), 3);
+    EXPECT_TRUE(Shown("MenuPanel"));
+    // The menu's texts were shown again in the new language.
+    const GameObject* play = GenericFunctionsScript::FindChild(GameObject::Find("MenuPlayButton"), "Label");
+    EXPECT_EQ(play->GetComponent<Text>()->text, "Jouer");
+}
+
+struct Step {
+    const char* event;  // a button name, or "!Escape", "!Wait<seconds>"
+    ScreenState want;
+    const char* shown;  // a panel that must show after the step ("" none)
+};
+
+void RunSteps(const std::vector<Step>& steps, InterfaceScript& ui) {
+    for (const Step& s : steps) {
+        const std::string e = s.event;
+        if (e == "!Escape")
+            ui.Back();
+        else if (e.starts_with("!Wait"))
+            for (int i = 0, n = int(std::stof(e.substr(5)) * 60 + 0.5f); i < n; ++i)
+                World::RunFrame(1.0f / 60);
+        else
+            EXPECT_TRUE(UiSystem::PressButton(e)) << e;
+        World::RunFrames(2);
+        EXPECT_EQ(ui.state(), s.want) << e;
+        if (*s.shown) {
+            GameObject* go = GenericFunctionsScript::FindChild(GameObject::Find("Interface"), s.shown);
+            EXPECT_TRUE(go && go->activeInHierarchy()) << e << ": " << s.shown;
+        }
+    }
+}
+
+TEST_F(ScreenFlowTest, MenuSideStatesFollowTheirButtonsAndEscape) {
+    InterfaceScript& ui = Start();
+    EXPECT_EQ(ui.state(), ScreenState::MainMenu);
+    RunSteps({{"MenuSettingsButton", ScreenState::SubPanel, "SettingsPanel"},
+              {"SettingsBackButton", ScreenState::MainMenu, "MenuPanel"},
+              {"MenuHelpButton", ScreenState::SubPanel, "HelpPanel"},
+              {"!Escape", ScreenState::MainMenu, "MenuPanel"},  // Escape presses the open panel's back button
+              {"!Escape", ScreenState::Confirmation, "ConfirmationPanel"},  // at the main menu: asks first
+              {"ConfirmationNoButton", ScreenState::MainMenu, "MenuPanel"},
+              {"MenuLanguageButton", ScreenState::Language, "LanguagePanel"},
+              {"Language1Button", ScreenState::MainMenu, "MenuPanel"},
+              {"MenuQuitButton", ScreenState::Confirmation, "ConfirmationPanel"}},
+             ui);
+    EXPECT_FALSE(Application::quitRequested());
+    Press("ConfirmationYesButton");
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(ScreenFlowTest, PlayFadesOutTheMenuStartsTheMissionAfterTheGetReadySequenceAndKeepsTheMenuForReloads) {
+    InterfaceScript& ui = Start();
+    Press("MenuPlayButton");
+    EXPECT_EQ(ui.state(), ScreenState::Leaving);
+    EXPECT_FALSE(Shown("MenuPanel"));
+    EXPECT_EQ(CameraSet(), "MenuNoShake");
+    Seconds(InterfaceScript::kEndMenuTime + 0.1f);
+    EXPECT_EQ(ui.state(), ScreenState::Mission);
+    EXPECT_TRUE(Shown("GamePanel"));
+    EXPECT_EQ(Scripts::data()->scene, "Menu");
+    GamePanel* hud = ui.gamePanelScript();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->gamePanelSequenceInProgress);
+    EXPECT_FALSE(Scripts::missions()->missionInProgress) << "the mission waits for the get-ready sequence";
+    EXPECT_FALSE(Scripts::data()->pausingAllowed);
+    Seconds(2 * GamePanel::kGetReadyTime + 0.2f);
+    EXPECT_TRUE(Shown("GetReady"));
+    EXPECT_EQ(hud->TextOf("GetReady"), "Get ready");
+    Seconds(GamePanel::kShowGetReady);
+    EXPECT_TRUE(Scripts::missions()->missionInProgress);
+    EXPECT_TRUE(Shown("Go"));
+    Seconds(GamePanel::kShowGo + 0.1f);
+    EXPECT_FALSE(hud->gamePanelSequenceInProgress);
+    EXPECT_TRUE(Shown("Health"));
+    EXPECT_TRUE(Scripts::data()->pausingAllowed);
+}
+
+TEST_F(ScreenFlowTest, PauseShowsItsPanelSwapsTheCameraSetAndResumeRestoresIt) {
+    InterfaceScript& ui = ToMission();
+    const std::string before = CameraSet();
+    Scripts::levelScript()->PauseGame();
+    World::RunFrames(2);
+    EXPECT_EQ(ui.state(), ScreenState::Paused);
+    EXPECT_EQ(CameraSet(), "Pause");
+    EXPECT_FALSE(Shown("GamePanel"));
+    const std::vector<std::string> ads = Scripts::serviceDoubles()->ads.calls;
+    ASSERT_GE(ads.size(), 2u);
+    EXPECT_EQ(ads[ads.size() - 2], "Show_Banner");
+    // Settings from the pause screen go back to the pause screen, not the menu.
+    RunSteps({{"PauseSettingsButton", ScreenState::SubPanel, "SettingsPanel"},
+              {"SettingsBackButton", ScreenState::Paused, "PausePanel"},
+              {"PauseQuitButton", ScreenState::Confirmation, "ConfirmationPanel"},
+              {"ConfirmationNoButton", ScreenState::Paused, "PausePanel"},
+              {"PauseResumeButton", ScreenState::Mission, "GamePanel"}},
+             ui);
+    EXPECT_FALSE(Shown("MenuPanel"));
+    EXPECT_EQ(CameraSet(), before);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(Scripts::serviceDoubles()->ads.calls.back(), "Hide_Banner");
+}
+
+TEST_F(ScreenFlowTest, LostAndWonMissionsShowTheirPanelTwoSecondsLater) {
+    for (bool won : {false, true}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        TearDown();
+        SetUp();
+        InterfaceScript& ui = ToMission();
+        if (won)
+            Scripts::missions()->CompleteMission();
+        else
+            Scripts::missions()->FailMission();
+        const char* panel = won ? "ResultsPanel" : "GameOverPanel";
+        EXPECT_EQ(ui.state(), won ? ScreenState::Results : ScreenState::GameOver);
+        EXPECT_FALSE(Shown("GamePanel"));
+        Seconds(InterfaceScript::kEndSequenceTime - 0.2f);
+        EXPECT_FALSE(Shown(panel));
+        Seconds(0.3f);
+        EXPECT_TRUE(Shown(panel));
+        EXPECT_EQ(CameraSet(), won ? "KorvexResults" : "KorvexGameOver");
+        if (won) {
+            const auto& calls = Scripts::serviceDoubles()->analytics.calls;
+            ASSERT_FALSE(calls.empty());
+            EXPECT_EQ(calls.back(),
+                      "push_level_complete_data:" + std::to_string(Scripts::gameData()->RunningMission));
+        }
+    }
+}
+
+TEST_F(ScreenFlowTest, RetryReloadsIntoTheMissionAndQuitIntoTheMenu) {
+    struct Case {
+        const char* button;
+        const char* scene;
+        ScreenState after;
+    };
+    for (const Case& c : {Case{"GameOverRetryButton", "Level", ScreenState::Mission},
+                          Case{"GameOverQuitButton", "Menu", ScreenState::MainMenu}}) {
+        SCOPED_TRACE(c.button);
+        TearDown();
+        SetUp();
+        ToMission();
+        Scripts::missions()->FailMission();
+        Seconds(InterfaceScript::kEndSequenceTime + 0.1f);
+        Press(c.button);
+        EXPECT_EQ(Scripts::data()->scene, c.scene);
+        Seconds(InterfaceScript::kLeaveTime + 0.2f);
+        InterfaceScript* fresh = Scripts::interfaceScript();
+        ASSERT_NE(fresh, nullptr) << "the reloaded scene's interface";
+        EXPECT_EQ(fresh->state(), c.after);
+        EXPECT_EQ(Scripts::data()->scene, "Menu") << "the mission put the menu back for the next reload";
+    }
+}
+
+TEST_F(ScreenFlowTest, ACinematicShotSlowsTimeForThreeRealSecondsThenRestoresItAndTheHud) {
+    InterfaceScript& ui = ToMission();
+    const std::string before = CameraSet();
+    ui.Trigger("BigBoss");
+    EXPECT_EQ(ui.state(), ScreenState::Cinematic);
+    EXPECT_EQ(Time::timeScale(), InterfaceScript::kCinematicScale);
+    EXPECT_EQ(Time::fixedDeltaTime(), InterfaceScript::kCinematicStep);
+    EXPECT_FALSE(Scripts::data()->pausingAllowed);
+    EXPECT_EQ(CameraSet(), "Cinematic");
+    Seconds(2.9f);
+    EXPECT_EQ(ui.state(), ScreenState::Cinematic);
+    Seconds(0.2f);
+    EXPECT_EQ(ui.state(), ScreenState::Mission);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(Time::fixedDeltaTime(), Time::DefaultFixedDeltaTime);
+    EXPECT_TRUE(Scripts::data()->pausingAllowed);
+    EXPECT_EQ(CameraSet(), before);
+    EXPECT_FALSE(Shown("GamePanel"));
+    Seconds(InterfaceScript::kHudReturnTime + 0.1f);
+    EXPECT_TRUE(Shown("GamePanel"));
+}
+
+TEST_F(ScreenFlowTest, ASecondFadeIsCutShortByTheFirstFadesEnd) {
+    InterfaceScript& ui = Start();
+    Seconds(1);
+    ui.Fade("FadeOutGame");  // 0.9 s
+    Seconds(0.5f);
+    ui.Fade("FadeInBack");  // 0.4 s, hides the first at once
+    EXPECT_FALSE(Shown("FadeOutGame"));
+    EXPECT_TRUE(Shown("FadeInBack"));
+    Seconds(0.2f);
+    EXPECT_TRUE(Shown("FadeInBack"));
+    Seconds(0.3f);  // the first fade's end at 0.9 s hides every fade
+    EXPECT_FALSE(Shown("FadeInBack"));
+    ui.Fade("NoSuchFade");
+    EXPECT_FALSE(Shown("FadeInMenu"));
+}
+
+TEST_F(ScreenFlowTest, AchievementPopUpShowsItsLocalisedTexts) {
+    InterfaceScript& ui = Start();
+    ui.DisplayAchievement(3);
+    World::RunFrames(2);
+    EXPECT_TRUE(Shown("Achievement"));
+    const GameObject* header = GenericFunctionsScript::FindChild(GameObject::Find("Achievement"), "Header");
+    EXPECT_EQ(header->GetComponent<Text>()->text, "Medal 3");
+    const GameObject* icon = GenericFunctionsScript::FindChild(GameObject::Find("Achievement"), "Icon");
+    EXPECT_EQ(icon->GetComponent<UiImage>()->sprite, "Achievement3");
+}
+
+TEST_F(ScreenFlowTest, LinksOpenOnlyWhenAllowedAndOnlyWebAddressesReachTheOpener) {
+    InterfaceScript& ui = Start();
+    std::vector<std::string> opened;
+    Application::SetUrlOpener([&](std::string_view url) { opened.emplace_back(url); });
+    Scripts::data()->clickLinks = false;
+    ui.OpenURL("BrandingURL");
+    EXPECT_TRUE(opened.empty());
+    Scripts::data()->clickLinks = true;
+    Press("BrandingButton");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(LinkOpener::IsWebLink(opened[0])) << opened[0];
+    struct Case {
+        const char* url;
+        bool web;
+    };
+    for (const Case& c : {Case{"https://a.example/x?y=1", true}, Case{"http://a.example", true},
+                          Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+                          Case{"https://", false}, Case{"https:///path", false},
+                          Case{"https://a.example/ b", false}, Case{"https://a.example/\n", false},
+                          Case{"HTTPS://upper.example", false}, Case{"-https://a.example", false}})
+        EXPECT_EQ(LinkOpener::IsWebLink(c.url), c.web) << c.url;
+    std::string error;
+    EXPECT_FALSE(LinkOpener::OpenOnDesktop("file:///etc/passwd", &error));
+    EXPECT_NE(error.find("not an http(s) link"), std::string::npos);
+}
+
+TEST_F(ScreenFlowTest, EveryNamedButtonExistsAndEveryBackButtonFollowsTheNamingRule) {
+    Log::StartCapture();
+    InterfaceScript& ui = Start();
+    for (const auto& line : Log::Captured())
+        EXPECT_EQ(line.message.find("[InterfaceScript] the interface has no"), std::string::npos)
+            << line.message;
+    GameObject* root = GameObject::Find("Interface");
+    for (auto& [name, action] : ui.ButtonActions())
+        EXPECT_NE(GenericFunctionsScript::FindChild(root, name), nullptr) << name;
+    for (const char* panel : {"SettingsPanel", "HelpPanel", "ShopPanel", "AchievementsPanel",
+                              "MissionSelectPanel", "EndGamePanel"}) {
+        std::string back(panel);
+        back = back.substr(0, back.find("Panel")) + "BackButton";
+        EXPECT_NE(GenericFunctionsScript::FindChild(GenericFunctionsScript::FindChild(root, panel), back),
+                  nullptr)
+            << back;
+    }
+}
+
+TEST_F(ScreenFlowTest, TheHudMirrorsDamageAKillStreakAPickUpAndCash) {
+    InterfaceScript& ui = ToMission();
+    GamePanel& hud = *ui.gamePanelScript();
+    MissionManager& missions = *Scripts::missions();
+    const int32_t targets = missions.missionData->targetsLeft;
+    World::RunFrames(2);
+    const auto times = [](int32_t n) {
+        std::string t = "x ";
+        t += std::to_string(n);
+        return t;
+    };
+    EXPECT_EQ(hud.TextOf("TargetValue"), times(targets));
+    // Two enemy kills: a streak of two, announced once the streak's time runs out.
+    missions.ProcessTarget("EnemySoldier", 10);
+    missions.ProcessTarget("EnemySoldier", 10);
+    World::RunFrames(2);
+    EXPECT_EQ(hud.killStreakAmount, 2);
+    EXPECT_EQ(hud.TextOf("Text"), "x2");
+    EXPECT_EQ(hud.TextOf("TargetValue"), times(targets - 2));
+    const int32_t score = missions.missionData->score;
+    EXPECT_EQ(hud.TextOf("ScoreValue"), std::to_string(score));
+    Seconds(GamePanel::kKillStreakTime + 0.1f);
+    EXPECT_EQ(hud.lastNotice, "DoubleKill");
+    EXPECT_EQ(hud.killStreakAmount, 0);
+    EXPECT_EQ(missions.missionData->score, score + 200) << "the streak's bonus, once";
+    EXPECT_EQ(hud.TextOf("NoticeHeader"), "Double kill");
+    // A pick-up pays cash and shows it.
+    const int32_t cash = Scripts::gameData()->cash;
+    hud.PickUp("CashBig");
+    World::RunFrames(2);
+    EXPECT_EQ(Scripts::gameData()->cash, cash + 500 * hud.cashMultiplier);
+    std::string paid = "$ ";
+    paid += std::to_string(500 * hud.cashMultiplier);
+    EXPECT_EQ(hud.TextOf("NoticeDescription"), paid);
+    std::string shownCash = "$";
+    shownCash += GenericFunctionsScript::AddSeparatorInInt(Scripts::gameData()->cash, ",");
+    EXPECT_EQ(hud.TextOf("CashValue"), shownCash);
+    // "CashForKills" counts its value once.
+    const int32_t before = missions.missionData->score;
+    hud.PickUp("CashForKills");
+    EXPECT_EQ(missions.missionData->score, before + 50);
+    // Damage flashes the screen.
+    if (Korvex* hero = Scripts::korvex()) {
+        hero->characterData.health -= 10;
+        World::RunFrames(2);
+        EXPECT_TRUE(Shown("Hit"));
+        EXPECT_EQ(hud.TextOf("HealthValue"), std::to_string(int(hero->characterData.health)));
+    } else {
+        ADD_FAILURE() << "the mission has no hero";
+    }
+}
+
+}  // namespace
+}  // namespace kx
