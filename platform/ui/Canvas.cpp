@@ -39,14 +39,21 @@ void Canvas::OnDisable() {
 
 std::vector<Canvas*> Canvas::All() {
     std::vector<Canvas*> out;
+    All(out);
+    return out;
+}
+
+void Canvas::All(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : Enabled()) {
         // A canvas inside another is drawn as part of the outer one.
         const Transform* up = c->transform()->parent();
         if (!up || !up->gameObject()->GetComponentInParent<Canvas>(true)) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+    // Stable and in place (std::stable_sort takes a buffer): a handful of canvases.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 KX_REGISTER_CLASS(Canvas);

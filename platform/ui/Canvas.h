@@ -38,6 +38,7 @@ public:
     // Every enabled canvas on an active object that is not inside another canvas, by sortingOrder
     // (equal orders in the order enabled).
     static std::vector<Canvas*> All();
+    static void All(std::vector<Canvas*>& out);  // into a buffer kept by the caller
 
     void OnEnable() override;
     void OnDisable() override;

@@ -29,6 +29,7 @@ struct PointerState {
 
 struct UiState {
     Ref<GameObject> selected, firstSelected;
+    std::vector<Canvas*> canvases, picked;  // of this frame, kept so a frame reuses the buffers
     PointerState pointer;
     UiNavigationNames names;
     bool navigation = true;
@@ -46,7 +47,8 @@ struct Hit {
 };
 
 Hit RaycastAll(Vec2 screen) {
-    const std::vector<Canvas*> canvases = Canvas::All();
+    std::vector<Canvas*>& canvases = S().picked;
+    Canvas::All(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
         if (Graphic* g = UiTree::Raycast(**it, (*it)->ScreenToCanvas(screen))) return {g, *it};
     return {};
@@ -183,7 +185,9 @@ void UiSystem::Install() {
 
 void UiSystem::Process() {
     const Vec2 screen(float(Input::ScreenWidth()), float(Input::ScreenHeight()));
-    for (Canvas* c : Canvas::All()) {
+    std::vector<Canvas*>& canvases = S().canvases;
+    Canvas::All(canvases);
+    for (Canvas* c : canvases) {
         c->SetScreenSize(screen);
         UiTree::UpdateLayouts(*c);
     }

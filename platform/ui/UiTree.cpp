@@ -46,8 +46,10 @@ void RaycastObject(GameObject& go, const UiPlacement& place, Vec2 p, Graphic*& h
     const bool masking = mask && mask->enabled();
     const bool inside = place.rect.Contains(Apply(glm::inverse(place.matrix), p));
     if (masking && !inside) return;
-    for (Graphic* g : go.GetComponents<Graphic>())
-        if (g->enabled() && g->raycastTarget && inside) hit = g;
+    if (inside)  // by index: no list of the object's graphics per pointer test
+        for (int i = 0; i < go.componentCount(); ++i)
+            if (auto* g = dynamic_cast<Graphic*>(go.GetComponentAt(i)); g && g->enabled() && g->raycastTarget)
+                hit = g;
     for (Transform* c : go.transform()->children())
         RaycastObject(*c->gameObject(), RectTransform::PlaceIn(place, *c->gameObject()), p, hit);
 }

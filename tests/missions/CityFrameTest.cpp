@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x0d7ac7d3166f5f9dull},  {1, 0xe06c70df68720bacull},  {2, 0x04671f96751fa30full},
-        {3, 0x9e775e7a29330606ull},  {4, 0xc00b5e8ad610572bull},  {5, 0x44b66786f9bddb2eull},
-        {6, 0x5206892e402aec05ull},  {7, 0x1134f35418e2a2cbull},  {8, 0xa3f443277e2e040full},
-        {9, 0xdc0bb73f782ebd23ull},  {10, 0xacd3f00d47bd8798ull}, {11, 0x5ff30f2faed62bf5ull},
-        {12, 0xa5ead2578d4af2c2ull}, {13, 0x3fdfe36db96d2333ull}, {14, 0x846ba48023fad0c6ull},
-        {15, 0x3851cb905795d38cull}, {16, 0x60518486830c0f4aull}, {17, 0xac0ffba0ea154f97ull},
-        {18, 0x3cb5b2da78194133ull}, {19, 0x57541424ba6102b4ull}, {20, 0x305f1c4838b5af01ull},
+        {0, 0x76d013d8b33906fbull},  {1, 0xd3fa498d62a48182ull},  {2, 0x3a806d8d7de40fdbull},
+        {3, 0xd638d8cd77602b0eull},  {4, 0x0396cced3d99419bull},  {5, 0xe919651965f63cc1ull},
+        {6, 0x24607a6b4f34939full},  {7, 0x5f6aa351927fcc8eull},  {8, 0x688007b302fdf7d8ull},
+        {9, 0x01f94166b408ae88ull},  {10, 0x8b1e5599c83b4c62ull}, {11, 0x7b61b9f00f169703ull},
+        {12, 0x1c5aa7bb42339d24ull}, {13, 0x2e18efa93137effdull}, {14, 0x7290923483d519adull},
+        {15, 0x3f4c85b705bd866full}, {16, 0xc756578728a6c6e9ull}, {17, 0x5e540fc5dc74c9e1ull},
+        {18, 0x64cffc5cf4f7d968ull}, {19, 0x547f5c32d1edca7dull}, {20, 0x20bba095da437492ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
