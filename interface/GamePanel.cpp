@@ -86,7 +86,13 @@ void AddScore(int32_t amount) {
 }  // namespace
 
 GameObject* GamePanel::Child(std::string_view name) const {
-    return GenericFunctionsScript::FindChild(gameObject(), name);
+    auto it = children_.find(name);
+    if (it == children_.end() || !it->second) {
+        GameObject* found = GenericFunctionsScript::FindChild(gameObject(), name);
+        if (!found) return nullptr;
+        it = children_.insert_or_assign(std::string(name), Ref<GameObject>(found)).first;
+    }
+    return it->second.get();
 }
 
 std::string GamePanel::Localised(const std::string& key) const {

@@ -3,6 +3,7 @@
 // frame the weapon and its ammunition, the crosshair over what the hero aims at, targets left,
 // score, cash, health and bullet-time bars and the clock; kill streaks, pick-up notices and the
 // damage flash.
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -52,7 +53,10 @@ private:
     void Mirror();
     void SetText(std::string_view child, const std::string& text);
     void Restart(std::string_view child);
+    // The HUD's parts by name, searched once each: the panel's tree is fixed, and the frame reads
+    // them every frame.
     GameObject* Child(std::string_view name) const;
+    mutable std::map<std::string, Ref<GameObject>, std::less<>> children_;
     std::string Localised(const std::string& key) const;
     RoutineHandle flash_;
     float lastHealth_ = -1;
