@@ -119,19 +119,19 @@ Json Euler(const Quat& q) {
     return out;
 }
 
-std::string ClipJson(const ClipSpec& spec, const Proportions& p) {
+std::string ClipJson(const ClipSpec& recipe, const Proportions& p) {
     std::vector<LocalPose> poses;
     std::vector<float> times;
-    for (int i = 0; i <= spec.keys; ++i) {
-        const float t = spec.length * float(i) / float(spec.keys);
+    for (int i = 0; i <= recipe.keys; ++i) {
+        const float t = recipe.length * float(i) / float(recipe.keys);
         times.push_back(t);
         // A loop ends where it starts, exactly.
-        poses.push_back(Solve(spec.goal(spec.loop && i == spec.keys ? 0.0f : t), p));
+        poses.push_back(Solve(recipe.goal(recipe.loop && i == recipe.keys ? 0.0f : t), p));
     }
     Json tracks = Json::array();
     for (int n = 0; n < NodeCount; ++n) {
         const bool arm = (n >= LClavicle && n <= RHand);
-        if (spec.armsOnly && !arm) continue;
+        if (recipe.armsOnly && !arm) continue;
         Json track;
         track["node"] = std::string("* ") + Info(Node(n)).suffix;
         if (n == Bip) {
@@ -149,12 +149,12 @@ std::string ClipJson(const ClipSpec& spec, const Proportions& p) {
         tracks.push_back(track);
     }
     Json clip;
-    clip["length"] = Num(spec.length);
-    clip["loop"] = spec.loop;
+    clip["length"] = Num(recipe.length);
+    clip["loop"] = recipe.loop;
     clip["tracks"] = tracks;
-    if (!spec.events.empty()) {
+    if (!recipe.events.empty()) {
         Json events = Json::array();
-        for (const auto& [t, fn, arg] : spec.events)
+        for (const auto& [t, fn, arg] : recipe.events)
             events.push_back({{"time", Num(t)}, {"function", fn}, {"string", arg}});
         clip["events"] = events;
     }
