@@ -72,6 +72,19 @@ void TrailedProjectile::Kick() {
     projectileData.direction = transform()->up();
 }
 
+bool TrailedProjectile::HitAhead(float aDeltaTime, std::string_view anExplosion,
+                                 std::string_view anAreaDamage) {
+    if (!trailEnabled) {
+        combat::SetEmission(trail.get(), true);
+        trailEnabled = true;
+    }
+    const ProjectileData& d = projectileData;
+    if (!CastRay(d.direction, d.speed * aDeltaTime + 0.1f)) return false;
+    hitData = ProjectileManager::RayCastHitToHitData(rayCastHit);
+    Explode(anExplosion, anAreaDamage);
+    return true;
+}
+
 void TrailedProjectile::Explode(std::string_view anExplosion, std::string_view anAreaDamage) {
     if (finished) return;
     Blast(anExplosion, anAreaDamage, transform()->position(), projectileData.sender.get());
@@ -98,15 +111,7 @@ void Missile::Update() {
     if (finished || Paused()) return;
     ProjectileData& d = projectileData;
     const float dt = Time::deltaTime();
-    if (!trailEnabled) {
-        combat::SetEmission(trail.get(), true);
-        trailEnabled = true;
-    }
-    if (CastRay(d.direction, d.speed * dt + 0.1f)) {
-        hitData = ProjectileManager::RayCastHitToHitData(rayCastHit);
-        Explode("DefaultSmall", "Small");
-        return;
-    }
+    if (HitAhead(dt, "DefaultSmall", "Small")) return;
     Transform* t = transform();
     if (homeTo) {
         if (GameObject* target = d.target.get(); target && Homable(target))
@@ -143,15 +148,7 @@ void Rocket::Update() {
     if (finished || Paused()) return;
     ProjectileData& d = projectileData;
     const float dt = Time::deltaTime();
-    if (!trailEnabled) {
-        combat::SetEmission(trail.get(), true);
-        trailEnabled = true;
-    }
-    if (CastRay(d.direction, d.speed * dt + 0.1f)) {
-        hitData = ProjectileManager::RayCastHitToHitData(rayCastHit);
-        Explode(d.explosion, d.areaDamage);
-        return;
-    }
+    if (HitAhead(dt, d.explosion, d.areaDamage)) return;
     Transform* t = transform();
     if (homeTo) {
         t->SetRotation(
@@ -189,18 +186,10 @@ void ApacheRocket::Update() {
     if (finished || Paused()) return;
     ProjectileData& d = projectileData;
     const float dt = Time::deltaTime();
-    if (!trailEnabled) {
-        combat::SetEmission(trail.get(), true);
-        trailEnabled = true;
-    }
     Transform* t = transform();
     // The ray follows the rocket's actual flight, which curves away from the launch line.
     d.direction = t->up();
-    if (CastRay(d.direction, d.speed * dt + 0.1f)) {
-        hitData = ProjectileManager::RayCastHitToHitData(rayCastHit);
-        Explode(d.explosion, "Small");
-        return;
-    }
+    if (HitAhead(dt, d.explosion, "Small")) return;
     t->SetPosition(t->position() + t->up() * d.speed * dt);
     t->Rotate(Math::Right, 0.15f, Space::Self);
     if (LifeBookkeeping()) Explode(d.explosion, "Small");

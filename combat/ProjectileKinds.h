@@ -22,6 +22,9 @@ protected:
     void DropTrail(float aDelay, bool anUnderEffects);
     void Explode(std::string_view anExplosion, std::string_view anAreaDamage);
     void Kick();
+    // The frame's start for every trailed kind: the trail lights on the first frame; a hit along
+    // the frame's flight explodes (true: the projectile is done for this frame).
+    bool HitAhead(float aDeltaTime, std::string_view anExplosion, std::string_view anAreaDamage);
 };
 
 // The homing missile: chases a target on the hero's, destructibles' or vehicles' layer.
