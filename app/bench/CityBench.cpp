@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "AllocationCounter.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/InputSetup.h"
@@ -31,6 +30,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderList.h"
+#include "tests/AllocationCounter.h"
 
 namespace kx {
 namespace {
@@ -93,10 +93,13 @@ void EndGame(std::unique_ptr<Run>& run) {
 void BM_CityFrameIdle(benchmark::State& state) {
     std::unique_ptr<Run> run;
     if (!StartMissionOne(state, run)) return EndGame(run);
-    const uint64_t before = bench::AllocationCount();
-    for (auto _ : state) World::RunFrame();
-    state.counters["allocs"] =
-        benchmark::Counter(double(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    uint64_t allocations = 0;
+    {
+        const test::AllocationScope counted;
+        for (auto _ : state) World::RunFrame();
+        allocations = counted.count();
+    }
+    state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
     state.counters["objects"] = double(World::ObjectCount());
     state.counters["behaviours"] = double(World::Stats().behaviours);
     state.counters["routines"] = double(World::Stats().routines);
@@ -122,7 +125,7 @@ void BM_RenderListCity(benchmark::State& state) {
     RenderList list;
     list.Gather(*cam, aspect);  // materials read once
     size_t casters = 0;
-    const uint64_t before = bench::AllocationCount();
+    const test::AllocationScope counted;
     for (auto _ : state) {
         list.Gather(*cam, aspect);
         const Mat4 shadow = ShadowViewProjection(*cam, Light::Sun()->transform()->forward(), aspect);
@@ -132,7 +135,7 @@ void BM_RenderListCity(benchmark::State& state) {
         benchmark::DoNotOptimize(casters);
     }
     state.counters["allocs"] =
-        benchmark::Counter(double(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(counted.count()), benchmark::Counter::kAvgIterations);
     state.counters["opaque"] = double(list.opaque.size());
     state.counters["transparent"] = double(list.transparent.size());
     state.counters["casters"] = double(casters);
