@@ -173,7 +173,7 @@ Routine GamePanel::Intro() {
 
 void GamePanel::GamePanelObjectsSetActive(bool state) {
     for (std::string_view name : {"Weapon", "Crosshair", "Score", "Cash", "Target", "Time", "Health",
-                                  "BulletTime", "PickUps", "Controls"})
+                                  "BulletTime", "PickUps", "Controls", "Minimap"})
         if (GameObject* go = Child(name)) go->SetActive(state);
     if (GameObject* touch = Child("MobileButtons")) touch->SetActive(state && Scripts::gameData()->mobile);
     if (GameObject* controls = Child("Controls"); controls && Scripts::gameData()->mobile)

@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x76d013d8b33906fbull},  {1, 0xd3fa498d62a48182ull},  {2, 0x3a806d8d7de40fdbull},
-        {3, 0xd638d8cd77602b0eull},  {4, 0x0396cced3d99419bull},  {5, 0xe919651965f63cc1ull},
-        {6, 0x24607a6b4f34939full},  {7, 0x5f6aa351927fcc8eull},  {8, 0x688007b302fdf7d8ull},
-        {9, 0x01f94166b408ae88ull},  {10, 0x8b1e5599c83b4c62ull}, {11, 0x7b61b9f00f169703ull},
-        {12, 0x1c5aa7bb42339d24ull}, {13, 0x2e18efa93137effdull}, {14, 0x7290923483d519adull},
-        {15, 0x3f4c85b705bd866full}, {16, 0xc756578728a6c6e9ull}, {17, 0x5e540fc5dc74c9e1ull},
-        {18, 0x64cffc5cf4f7d968ull}, {19, 0x547f5c32d1edca7dull}, {20, 0x20bba095da437492ull},
+        {0, 0xf977e6d5c2820498ull},  {1, 0x401e2aeb16248651ull},  {2, 0x5de599e68115a543ull},
+        {3, 0x0f0c2e86fda51e19ull},  {4, 0x82fe9322855a62b5ull},  {5, 0x5ad229b37a326f0bull},
+        {6, 0xff777e3520551fb8ull},  {7, 0x55bcae308d6927e4ull},  {8, 0xf50e26efec21e050ull},
+        {9, 0xf10e972fd826c2a6ull},  {10, 0x8f45b4e1fe51893cull}, {11, 0xbcdf95c4265ee27eull},
+        {12, 0xf8c9d05f925a5369ull}, {13, 0xc26d9abb0954441cull}, {14, 0x523f70aa9c32d750ull},
+        {15, 0x7f2101b021023525ull}, {16, 0xb93db171e2c6baaaull}, {17, 0xf50c109b4cf04270ull},
+        {18, 0x2684b91c9e151dc0ull}, {19, 0x6333cb4449e331e0ull}, {20, 0x1a06856b6baf5b95ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
