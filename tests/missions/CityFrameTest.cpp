@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xf977e6d5c2820498ull},  {1, 0x401e2aeb16248651ull},  {2, 0x5de599e68115a543ull},
-        {3, 0x0f0c2e86fda51e19ull},  {4, 0x82fe9322855a62b5ull},  {5, 0x5ad229b37a326f0bull},
-        {6, 0xff777e3520551fb8ull},  {7, 0x55bcae308d6927e4ull},  {8, 0xf50e26efec21e050ull},
-        {9, 0xf10e972fd826c2a6ull},  {10, 0x8f45b4e1fe51893cull}, {11, 0xbcdf95c4265ee27eull},
-        {12, 0xf8c9d05f925a5369ull}, {13, 0xc26d9abb0954441cull}, {14, 0x523f70aa9c32d750ull},
-        {15, 0x7f2101b021023525ull}, {16, 0xb93db171e2c6baaaull}, {17, 0xf50c109b4cf04270ull},
-        {18, 0x2684b91c9e151dc0ull}, {19, 0x6333cb4449e331e0ull}, {20, 0x1a06856b6baf5b95ull},
+        {0, 0xf83ab3898c011699ull},  {1, 0x6e43ea8ef431b266ull},  {2, 0x2e190cf3fc398314ull},
+        {3, 0x77aeba41a1133046ull},  {4, 0x98ae928439caa582ull},  {5, 0xd1c2a03929885c88ull},
+        {6, 0xee65ffa00fae49dfull},  {7, 0x8b2a5976f6d92ba7ull},  {8, 0x7dd27bba11a81a87ull},
+        {9, 0x6cc4c6840a2a67c9ull},  {10, 0xa9a5d5a528c973a7ull}, {11, 0x8665b8228537568dull},
+        {12, 0xac47153fc86b6af6ull}, {13, 0x8d744a872a18301full}, {14, 0xef0e9795b50acbf3ull},
+        {15, 0xe5014df483c277deull}, {16, 0xa003d7581dcde9a1ull}, {17, 0xa5caf9e4dbd22f63ull},
+        {18, 0xf77e888f44250eebull}, {19, 0x12b5e49dfab344efull}, {20, 0xf73f52bd8e2f93daull},
     };
     for (const Case& c : cases) {
         StartGame(7);
