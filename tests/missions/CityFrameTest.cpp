@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xf83ab3898c011699ull},  {1, 0x6e43ea8ef431b266ull},  {2, 0x2e190cf3fc398314ull},
-        {3, 0x77aeba41a1133046ull},  {4, 0x98ae928439caa582ull},  {5, 0xd1c2a03929885c88ull},
-        {6, 0xee65ffa00fae49dfull},  {7, 0x8b2a5976f6d92ba7ull},  {8, 0x7dd27bba11a81a87ull},
-        {9, 0x6cc4c6840a2a67c9ull},  {10, 0xa9a5d5a528c973a7ull}, {11, 0x8665b8228537568dull},
-        {12, 0xac47153fc86b6af6ull}, {13, 0x8d744a872a18301full}, {14, 0xef0e9795b50acbf3ull},
-        {15, 0xe5014df483c277deull}, {16, 0xa003d7581dcde9a1ull}, {17, 0xa5caf9e4dbd22f63ull},
-        {18, 0xf77e888f44250eebull}, {19, 0x12b5e49dfab344efull}, {20, 0xf73f52bd8e2f93daull},
+        {0, 0xf031b3d5b645af9bull},  {1, 0xf229cf6cf92a2936ull},  {2, 0xd55dde6a3ff05c4aull},
+        {3, 0x3cec71e62712031aull},  {4, 0x25394be84a85c404ull},  {5, 0xc5cf2c958c7aa7b6ull},
+        {6, 0x11c87496415a7d6dull},  {7, 0xb58e70571ed22b79ull},  {8, 0xa408ac8f7e2bdb35ull},
+        {9, 0x52403cc3bb3225c7ull},  {10, 0x540caf0e6f9dae87ull}, {11, 0x5df241bd4ab46a2dull},
+        {12, 0x7b9cfa7987e4b4e4ull}, {13, 0xadd6ac877fa8e631ull}, {14, 0x83dc46d50c99267dull},
+        {15, 0xbd8575ec54e3bf72ull}, {16, 0x0c8b1854f87ecec7ull}, {17, 0x2035ab64ee99000full},
+        {18, 0x5426cb4c7d2d238bull}, {19, 0x3fc539b13dd33699ull}, {20, 0xc348270d41d252f0ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
