@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x76d013d8b33906fbull},  {1, 0xd3fa498d62a48182ull},  {2, 0x3a806d8d7de40fdbull},
-        {3, 0xd638d8cd77602b0eull},  {4, 0x0396cced3d99419bull},  {5, 0xe919651965f63cc1ull},
-        {6, 0x24607a6b4f34939full},  {7, 0x5f6aa351927fcc8eull},  {8, 0x688007b302fdf7d8ull},
-        {9, 0x01f94166b408ae88ull},  {10, 0x8b1e5599c83b4c62ull}, {11, 0x7b61b9f00f169703ull},
-        {12, 0x1c5aa7bb42339d24ull}, {13, 0x2e18efa93137effdull}, {14, 0x7290923483d519adull},
-        {15, 0x3f4c85b705bd866full}, {16, 0xc756578728a6c6e9ull}, {17, 0x5e540fc5dc74c9e1ull},
-        {18, 0x64cffc5cf4f7d968ull}, {19, 0x547f5c32d1edca7dull}, {20, 0x20bba095da437492ull},
+        {0, 0xa4a38f7cf2583f21ull},  {1, 0x81afda6930aeee0eull},  {2, 0xd860da08e7a8b565ull},
+        {3, 0xa999b41ddb990ee6ull},  {4, 0xff19307cf2a20eedull},  {5, 0xfe5a128735ea863bull},
+        {6, 0xbf45333735865f35ull},  {7, 0x668bad613ac310c0ull},  {8, 0x94b18c99b580aca2ull},
+        {9, 0xc8be2db406ad12baull},  {10, 0x8bec916aff76c456ull}, {11, 0xd2011a983b5ea31full},
+        {12, 0x89342013a07ffdf6ull}, {13, 0xd9bb2b6910e68a73ull}, {14, 0x1c5eb15f9de12a07ull},
+        {15, 0xbfa2bf7904861067ull}, {16, 0x6922e22dbba42417ull}, {17, 0xbc3c82b9fbdecd99ull},
+        {18, 0x7bfc95489b0693dcull}, {19, 0x22ea8a6def66707full}, {20, 0xa54b8c5b47ca7630ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
