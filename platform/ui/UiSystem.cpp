@@ -235,6 +235,9 @@ UiNavigationNames& UiSystem::navigation() {
 void UiSystem::SetNavigationEnabled(bool on) {
     S().navigation = on;
 }
+bool UiSystem::NavigationEnabled() {
+    return S().navigation;
+}
 void UiSystem::Reset() {
     S() = UiState();
 }
