@@ -21,6 +21,7 @@ void PlayerControls::Start(const std::filesystem::path& folder) {
 
 void PlayerControls::Apply() {
     if (!map_) return;
+    ++changes_;
     Input::SetBindings(map_->bindings());
     try {
         Storage::WriteFileAtomic(file_, map_->Save());

@@ -24,10 +24,13 @@ public:
     // After a change of the map: the input reads it at once and the file is replaced atomically.
     // A file that cannot be written is one warning; the choices still hold for this run.
     void Apply();
+    // Counts the changes Apply made: a prompt showing keys redraws when it moves.
+    int changes() const { return changes_; }
 
 private:
     std::unique_ptr<ControlMap> map_;
     std::filesystem::path file_;
+    int changes_ = 0;
 };
 
 }  // namespace kx
