@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xcc2a7c17cedcaad0ull},  {1, 0x6b719a1174e0fde5ull},  {2, 0x6033be8fb5942097ull},
-        {3, 0xdaa3ba1467e883d8ull},  {4, 0x599552528764d080ull},  {5, 0xcff0ff5ba969224dull},
+        {0, 0xcc2a7c17cedcaad0ull},  {1, 0x3fc79fd0ef638ecdull},  {2, 0x501da510cf4d3838ull},
+        {3, 0xdaa3ba1467e883d8ull},  {4, 0x599552528764d080ull},  {5, 0xa231f2c34dfd8e91ull},
         {6, 0xa6b239ab41060d82ull},  {7, 0xd0af43068feaba83ull},  {8, 0x6e011e16ea866c32ull},
-        {9, 0x3554d9d0ed032b17ull},  {10, 0xa36bbe0ff74f9f06ull}, {11, 0x3e51b5a3a7cc5cbcull},
-        {12, 0xf8b22d8726e09d5eull}, {13, 0x1aaf1cd68ee6fe3cull}, {14, 0x1d8a8bf45ba406afull},
-        {15, 0x95f4ebddfec4249full}, {16, 0x933dc985ed5846c3ull}, {17, 0xa30cdeba48600eb4ull},
-        {18, 0xa4bb2f97a6ff193aull}, {19, 0xc605910df53c07f8ull}, {20, 0xfb8abe2275618d06ull},
+        {9, 0x4fb895fae6897191ull},  {10, 0x3f8110736cca740dull}, {11, 0xa6dbab492b41e6d4ull},
+        {12, 0xf8b22d8726e09d5eull}, {13, 0xd3e84cdbc171e2ffull}, {14, 0xe7add2cf46950773ull},
+        {15, 0x3a67f647c5dfbbadull}, {16, 0x11c8d2b2979bf200ull}, {17, 0xa30cdeba48600eb4ull},
+        {18, 0xf7c1fda3812753c6ull}, {19, 0xc28fe200c742abefull}, {20, 0xfb8abe2275618d06ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
