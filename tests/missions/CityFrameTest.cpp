@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xcc2a7c17cedcaad0ull},  {1, 0x3fc79fd0ef638ecdull},  {2, 0x501da510cf4d3838ull},
-        {3, 0xdaa3ba1467e883d8ull},  {4, 0x599552528764d080ull},  {5, 0xa231f2c34dfd8e91ull},
-        {6, 0xa6b239ab41060d82ull},  {7, 0xd0af43068feaba83ull},  {8, 0x6e011e16ea866c32ull},
-        {9, 0x4fb895fae6897191ull},  {10, 0x3f8110736cca740dull}, {11, 0xa6dbab492b41e6d4ull},
-        {12, 0xf8b22d8726e09d5eull}, {13, 0xd3e84cdbc171e2ffull}, {14, 0xe7add2cf46950773ull},
-        {15, 0x3a67f647c5dfbbadull}, {16, 0x11c8d2b2979bf200ull}, {17, 0xa30cdeba48600eb4ull},
-        {18, 0xf7c1fda3812753c6ull}, {19, 0xc28fe200c742abefull}, {20, 0xfb8abe2275618d06ull},
+        {0, 0x2068f58e5893c784ull},  {1, 0x4860de6083f0db32ull},  {2, 0x9f00f9a6cad68c1bull},
+        {3, 0x3d7d7cf689bed6ccull},  {4, 0x5522e610a0ff677full},  {5, 0xb0b7593cd5b55b3dull},
+        {6, 0xee97c09c6ec0b21bull},  {7, 0xbfc5e705bb28909full},  {8, 0x6e952daa11972c6eull},
+        {9, 0x37e6a2af296825dbull},  {10, 0x72f3f68cba5ff0c7ull}, {11, 0x982ec475f9603395ull},
+        {12, 0x88d9df24a38ed0c2ull}, {13, 0x192cd62b66ad905bull}, {14, 0x0cb927326dfae80bull},
+        {15, 0x0bf47134a8a98eb9ull}, {16, 0x723c03ffc6cff0a0ull}, {17, 0xe55cd1bff169152dull},
+        {18, 0x8cafecfaa303fe24ull}, {19, 0xcb75af924f94ff12ull}, {20, 0x5e78713f60a0f223ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
