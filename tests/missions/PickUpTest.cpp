@@ -6,10 +6,16 @@
 
 #include "characters/EnemySuitPublically.h"
 #include "characters/Korvex.h"
+#include "combat/Destructible.h"
+#include "combat/DestructibleManager.h"
 #include "combat/WeaponManager.h"
 #include "core/Data.h"
+#include "core/GameLayers.h"
+#include "core/Loader.h"
 #include "core/TextLoader.h"
 #include "missions/PickUpManager.h"
+#include "missions/SpawnerManager.h"
+#include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/MeshShape.h"
 #include "platform/Transform.h"
@@ -124,8 +130,10 @@ TEST_F(PickUpTest, DropsLandBelowTheSpotOrScatterWithinTheRadius) {
     pickUps().AddPickUps(at, one);
     GameObject* single = pickUps().pickUps.back().get();
     const PickUp& p = *single->GetComponent<PickUp>();
-    // Standing on the ground (y 0) at its lift: the square root of its size plus 2 cm.
-    const float lift = std::sqrt(p.radius / 2.5f) + 0.02f;
+    // A model this small counts as size 0.5: collected within 1.25 m, standing on the ground (y 0)
+    // at its lift, the square root of the size plus 2 cm.
+    EXPECT_FLOAT_EQ(p.radius, 1.25f);
+    const float lift = std::sqrt(0.5f) + 0.02f;
     EXPECT_NEAR(glm::distance(single->transform()->position(), Vec3(at.x, lift, at.z)), 0.0f, 1e-3f);
     EXPECT_EQ(single->layer(), GameLayers::PickUps);
     EXPECT_EQ(p.pickUp, "CashSmall");
@@ -278,6 +286,72 @@ TEST_F(PickUpTest, ANameWithoutAnEntryIsADataErrorAndNoneIsNothing) {
     const auto lines = Log::StopCapture();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.front().message.find("PickUps/PickUpGhost_Prefab"), std::string::npos);
+}
+
+TEST_F(PickUpTest, APlacedPickUpNamesItsEntryAndStandsOnWhatIsBelow) {
+    // A roof 6 m up; the package placed just above it.
+    GameObject* roof = GameObject::Create("Roof");
+    roof->transform()->SetPosition(Position() + Vec3(20.0f, 5.5f, 0.0f));
+    roof->SetLayer(GameLayers::Buildings);
+    roof->AddComponent<BoxCollider>()->SetSize(Vec3(4.0f, 1.0f, 4.0f));
+    GameObject* placed = Loader::Instantiate("PickUps/PickUpHiddenPackage_Prefab");
+    ASSERT_NE(placed, nullptr);
+    placed->transform()->SetPosition(Position() + Vec3(20.0f, 6.1f, 0.0f));
+    auto* p = placed->AddComponent<PickUp>();
+    p->pickUp = "HiddenPackage";
+    Frames(1);
+    EXPECT_TRUE(p->pickUpActive);
+    EXPECT_EQ(pickUps().pickUps.back().get(), placed);
+    EXPECT_NEAR(placed->transform()->position().y, Position().y + 6.0f + std::sqrt(p->radius / 2.5f) + 0.02f,
+                1e-3f);
+    // One naming no entry stays off and says so.
+    GameObject* stray = GameObject::Create("Stray");
+    auto* q = stray->AddComponent<PickUp>();
+    q->pickUp = "NoSuchPickUp";
+    Log::StartCapture();
+    Frames(1);
+    const auto lines = Log::StopCapture();
+    EXPECT_FALSE(q->pickUpActive);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.front().message.starts_with("[PickUp]"));
+}
+
+TEST_F(PickUpTest, ABrokenThingReleasesItsSpawnersAndDrops) {
+    Dictionary parsed;
+    TextLoader::LoadText(
+        "Depot [#health: 10.0, #spawners: [Far], #pickUps: [CashSmall, HealthSmall]]\n"
+        "Far [#type: PickUp, #subType: CashSmall, #range: 1.0]\n",
+        parsed);
+    Scripts::data()->Shared->at("Destructibles").d().set("Depot", parsed.at("Depot"));
+    Scripts::data()->Shared->at(SpawnerManager::kSection).d().set("Far", parsed.at("Far"));
+    GameObject* depot = GameObject::Create("Depot_1");
+    const Vec3 at = Position() + Vec3(30.0f, 1.0f, 0.0f);
+    depot->transform()->SetPosition(at);
+    depot->transform()->SetLocalScale(Vec3(4.0f, 2.0f, 4.0f));
+    depot->AddComponent<BoxCollider>();
+    Frames(1);
+    Destructible* d =
+        gameLevel->destructibles.AddDestructible(depot, "Dynamic", "None", "Destructible", false);
+    ASSERT_NE(d, nullptr);
+    d->Kill();
+    ASSERT_EQ(gameLevel->spawners.spawners.size(), 1u);
+    EXPECT_EQ(gameLevel->spawners.spawners.back()->transform()->position(), at);
+    ASSERT_EQ(pickUps().pickUps.size(), 2u);
+    // Scattered within the box's reach: the length of its half extents, 3 m.
+    for (const Ref<GameObject>& p : pickUps().pickUps) {
+        Vec3 off = p->transform()->position() - at;
+        off.y = 0.0f;
+        EXPECT_LE(glm::length(off), 3.0f + 1e-3f);
+    }
+    // A crate of the city holds one of its loot.
+    GameObject* crate = GameObject::Create("Crate_9");
+    crate->transform()->SetPosition(Position() + Vec3(-30.0f, 0.6f, 0.0f));
+    crate->AddComponent<BoxCollider>();
+    Frames(1);
+    gameLevel->destructibles.AddDestructible(crate, "Dynamic", "None", "Destructible", false)->Kill();
+    ASSERT_EQ(pickUps().pickUps.size(), 3u);
+    const std::string loot = pickUps().pickUps.back()->GetComponent<PickUp>()->pickUp;
+    EXPECT_TRUE(loot == "CashSmall" || loot == "HealthSmall" || loot == "Explosive") << loot;
 }
 
 }  // namespace
