@@ -180,6 +180,20 @@ TEST_F(EnemyTest, AnAttackStopsWhenTheTargetIsOutOfSight) {
     EXPECT_EQ(StateOf(e), States::IDLE);
 }
 
+TEST_F(EnemyTest, TheHerosVehicleCountsAsTheHero) {
+    hero->transform()->SetPosition({0.0f, 0.0f, -200.0f});
+    GameObject* car = GameObject::Create("Car");
+    car->transform()->SetPosition({0.0f, 0.0f, 0.0f});
+    hero->vehicleData.isInVehicle = true;
+    hero->vehicleData.vehicle = car;
+    hero->SetEnabled(false);  // as the vehicle registry leaves him while he drives
+    Enemy* e = Place({0.0f, 0.0f, 6.0f}, Vec3(0.0f));
+    ASSERT_NE(e, nullptr);
+    Frames(5);
+    EXPECT_EQ(StateOf(e), States::ATTACK);
+    EXPECT_NEAR(e->Input()->targetData.distanceLeveled, 6.0f, 0.3f);
+}
+
 TEST_F(EnemyTest, InputSwitchedOffAndOnNeverResumesTheSpawnWalk) {
     hero->transform()->SetPosition({0.0f, 0.0f, -200.0f});
     Enemy* e = Place({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f});
