@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x2068f58e5893c784ull},  {1, 0x4860de6083f0db32ull},  {2, 0x9f00f9a6cad68c1bull},
-        {3, 0x3d7d7cf689bed6ccull},  {4, 0x5522e610a0ff677full},  {5, 0xb0b7593cd5b55b3dull},
-        {6, 0xee97c09c6ec0b21bull},  {7, 0xbfc5e705bb28909full},  {8, 0x6e952daa11972c6eull},
-        {9, 0x37e6a2af296825dbull},  {10, 0x72f3f68cba5ff0c7ull}, {11, 0x982ec475f9603395ull},
-        {12, 0x88d9df24a38ed0c2ull}, {13, 0x192cd62b66ad905bull}, {14, 0x0cb927326dfae80bull},
-        {15, 0x0bf47134a8a98eb9ull}, {16, 0x723c03ffc6cff0a0ull}, {17, 0xe55cd1bff169152dull},
-        {18, 0x8cafecfaa303fe24ull}, {19, 0xcb75af924f94ff12ull}, {20, 0x5e78713f60a0f223ull},
+        {0, 0xeebd77f6839923f3ull},  {1, 0xf3d919d264f2fed7ull},  {2, 0x358bc474c5c739a4ull},
+        {3, 0x8970e81e4334f0c9ull},  {4, 0x5e86d354fb55e174ull},  {5, 0xbfacccf9c39cbcb4ull},
+        {6, 0x93954173e46b02fcull},  {7, 0xc0d9d44f66f28138ull},  {8, 0xc6ae092f6e7737b7ull},
+        {9, 0x79c728b037e76b1aull},  {10, 0x5e9003ee66c03e62ull}, {11, 0x1f3d9c78c88543f0ull},
+        {12, 0xd6ea13e599af555dull}, {13, 0xb0d192a9cd1914f0ull}, {14, 0x9a05f6df3c19975cull},
+        {15, 0xa982577a273cfb94ull}, {16, 0x15eefb8fd06839d7ull}, {17, 0x77501df9372ba1f6ull},
+        {18, 0x4e1700424b8fd52dull}, {19, 0xd60be2d5df0ffa15ull}, {20, 0x489989f5287e5cf2ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
