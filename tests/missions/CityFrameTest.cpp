@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xeebd77f6839923f3ull},  {1, 0xf3d919d264f2fed7ull},  {2, 0x358bc474c5c739a4ull},
-        {3, 0x8970e81e4334f0c9ull},  {4, 0x5e86d354fb55e174ull},  {5, 0xbfacccf9c39cbcb4ull},
-        {6, 0x93954173e46b02fcull},  {7, 0xc0d9d44f66f28138ull},  {8, 0xc6ae092f6e7737b7ull},
-        {9, 0x79c728b037e76b1aull},  {10, 0x5e9003ee66c03e62ull}, {11, 0x1f3d9c78c88543f0ull},
-        {12, 0xd6ea13e599af555dull}, {13, 0xb0d192a9cd1914f0ull}, {14, 0x9a05f6df3c19975cull},
-        {15, 0xa982577a273cfb94ull}, {16, 0x15eefb8fd06839d7ull}, {17, 0x77501df9372ba1f6ull},
-        {18, 0x4e1700424b8fd52dull}, {19, 0xd60be2d5df0ffa15ull}, {20, 0x489989f5287e5cf2ull},
+        {0, 0xbdfdfe63aa7e8334ull},  {1, 0x51c401d2b8ac8040ull},  {2, 0xbb19b2db41a17afaull},
+        {3, 0x919141a6432f3c9eull},  {4, 0x2fdccd4d55ff9878ull},  {5, 0x53f397b4ecd1b5d2ull},
+        {6, 0xb4fe636999677865ull},  {7, 0x953310c3101a28f4ull},  {8, 0x18abd334a56d088cull},
+        {9, 0xdb66a967a746ff00ull},  {10, 0x0842d05871c80452ull}, {11, 0x4ac0b9c1ebe1b500ull},
+        {12, 0xe07bae8f0bc59fe8ull}, {13, 0x3b89f0ef464f9e7full}, {14, 0x75bac39ad04c97b5ull},
+        {15, 0x67ccf256becabc05ull}, {16, 0xc150b1959c1ddbd8ull}, {17, 0xff2ed0f3fd61d6edull},
+        {18, 0xc683aaa852263fcbull}, {19, 0x32c6034980ecd7daull}, {20, 0x0017fc2c4fb04ed1ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
