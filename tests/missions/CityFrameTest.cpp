@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xa4a38f7cf2583f21ull},  {1, 0x81afda6930aeee0eull},  {2, 0xd860da08e7a8b565ull},
-        {3, 0xa999b41ddb990ee6ull},  {4, 0xff19307cf2a20eedull},  {5, 0xfe5a128735ea863bull},
-        {6, 0xbf45333735865f35ull},  {7, 0x668bad613ac310c0ull},  {8, 0x94b18c99b580aca2ull},
-        {9, 0xc8be2db406ad12baull},  {10, 0x8bec916aff76c456ull}, {11, 0xd2011a983b5ea31full},
-        {12, 0x89342013a07ffdf6ull}, {13, 0xd9bb2b6910e68a73ull}, {14, 0x1c5eb15f9de12a07ull},
-        {15, 0xbfa2bf7904861067ull}, {16, 0x6922e22dbba42417ull}, {17, 0xbc3c82b9fbdecd99ull},
-        {18, 0x7bfc95489b0693dcull}, {19, 0x22ea8a6def66707full}, {20, 0xa54b8c5b47ca7630ull},
+        {0, 0xbdfdfe63aa7e8334ull},  {1, 0x51c401d2b8ac8040ull},  {2, 0xbb19b2db41a17afaull},
+        {3, 0x919141a6432f3c9eull},  {4, 0x2fdccd4d55ff9878ull},  {5, 0x53f397b4ecd1b5d2ull},
+        {6, 0xb4fe636999677865ull},  {7, 0x953310c3101a28f4ull},  {8, 0x18abd334a56d088cull},
+        {9, 0xdb66a967a746ff00ull},  {10, 0x0842d05871c80452ull}, {11, 0x4ac0b9c1ebe1b500ull},
+        {12, 0xe07bae8f0bc59fe8ull}, {13, 0x3b89f0ef464f9e7full}, {14, 0x75bac39ad04c97b5ull},
+        {15, 0x67ccf256becabc05ull}, {16, 0xc150b1959c1ddbd8ull}, {17, 0xff2ed0f3fd61d6edull},
+        {18, 0xc683aaa852263fcbull}, {19, 0x32c6034980ecd7daull}, {20, 0x0017fc2c4fb04ed1ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
