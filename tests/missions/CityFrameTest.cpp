@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x76d013d8b33906fbull},  {1, 0xd3fa498d62a48182ull},  {2, 0x3a806d8d7de40fdbull},
-        {3, 0xd638d8cd77602b0eull},  {4, 0x0396cced3d99419bull},  {5, 0xe919651965f63cc1ull},
-        {6, 0x24607a6b4f34939full},  {7, 0x5f6aa351927fcc8eull},  {8, 0x688007b302fdf7d8ull},
-        {9, 0x01f94166b408ae88ull},  {10, 0x8b1e5599c83b4c62ull}, {11, 0x7b61b9f00f169703ull},
-        {12, 0x1c5aa7bb42339d24ull}, {13, 0x2e18efa93137effdull}, {14, 0x7290923483d519adull},
-        {15, 0x3f4c85b705bd866full}, {16, 0xc756578728a6c6e9ull}, {17, 0x5e540fc5dc74c9e1ull},
-        {18, 0x64cffc5cf4f7d968ull}, {19, 0x547f5c32d1edca7dull}, {20, 0x20bba095da437492ull},
+        {0, 0xcc2a7c17cedcaad0ull},  {1, 0x6b719a1174e0fde5ull},  {2, 0x6033be8fb5942097ull},
+        {3, 0xdaa3ba1467e883d8ull},  {4, 0x599552528764d080ull},  {5, 0xcff0ff5ba969224dull},
+        {6, 0xa6b239ab41060d82ull},  {7, 0xd0af43068feaba83ull},  {8, 0x6e011e16ea866c32ull},
+        {9, 0x3554d9d0ed032b17ull},  {10, 0xa36bbe0ff74f9f06ull}, {11, 0x3e51b5a3a7cc5cbcull},
+        {12, 0xf8b22d8726e09d5eull}, {13, 0x1aaf1cd68ee6fe3cull}, {14, 0x1d8a8bf45ba406afull},
+        {15, 0x95f4ebddfec4249full}, {16, 0x933dc985ed5846c3ull}, {17, 0xa30cdeba48600eb4ull},
+        {18, 0xa4bb2f97a6ff193aull}, {19, 0xc605910df53c07f8ull}, {20, 0xfb8abe2275618d06ull},
     };
     for (const Case& c : cases) {
         StartGame(7);

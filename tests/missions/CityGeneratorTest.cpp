@@ -27,6 +27,7 @@ class CityGeneratorTest : public test::MissionFixture {
 protected:
     static std::string City() { return BuiltinData::ReadText(CityGenerator::kCityFile); }
     static std::string Scene() { return BuiltinData::ReadText(CityGenerator::kSceneFile); }
+    static std::string Shared() { return BuiltinData::ReadText(CityGenerator::kSharedFile); }
     static const Json* Child(const Json& object, std::string_view name) {
         if (!object.contains("children")) return nullptr;
         for (const Json& c : object["children"])
@@ -43,7 +44,7 @@ protected:
 // Edit City.txt and run korvex-citygen; the committed scene must be what the description gives.
 TEST_F(CityGeneratorTest, TheCommittedSceneIsWhatTheDescriptionGives) {
     const std::string scene = Scene();
-    EXPECT_TRUE(CityGenerator::Generate(City(), scene) == scene)
+    EXPECT_TRUE(CityGenerator::Generate(City(), scene, Shared()) == scene)
         << "data/Scenes/Game.json is stale: run korvex-citygen data/City/City.txt data/Scenes/Game.json";
 }
 
