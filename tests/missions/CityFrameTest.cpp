@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xcc2a7c17cedcaad0ull},  {1, 0x6b719a1174e0fde5ull},  {2, 0x6033be8fb5942097ull},
-        {3, 0xdaa3ba1467e883d8ull},  {4, 0x599552528764d080ull},  {5, 0xcff0ff5ba969224dull},
-        {6, 0xa6b239ab41060d82ull},  {7, 0xd0af43068feaba83ull},  {8, 0x6e011e16ea866c32ull},
-        {9, 0x3554d9d0ed032b17ull},  {10, 0xa36bbe0ff74f9f06ull}, {11, 0x3e51b5a3a7cc5cbcull},
-        {12, 0xf8b22d8726e09d5eull}, {13, 0x1aaf1cd68ee6fe3cull}, {14, 0x1d8a8bf45ba406afull},
-        {15, 0x95f4ebddfec4249full}, {16, 0x933dc985ed5846c3ull}, {17, 0xa30cdeba48600eb4ull},
-        {18, 0xa4bb2f97a6ff193aull}, {19, 0xc605910df53c07f8ull}, {20, 0xfb8abe2275618d06ull},
+        {0, 0xb5bf3849376ef31aull},  {1, 0x4528a4658f118123ull},  {2, 0x148ea68cb6430782ull},
+        {3, 0x75caed9711f947d2ull},  {4, 0x394a0097b3fc2df2ull},  {5, 0xa87bc8cb53e4524bull},
+        {6, 0x6dd680c978a0e1d4ull},  {7, 0x0d32f0957e7a7429ull},  {8, 0x2c2fad3ecc4b3601ull},
+        {9, 0x45974691b9394497ull},  {10, 0x221605b9772cfa8bull}, {11, 0xb3f88e12cb73feacull},
+        {12, 0xbcead225e371e0ceull}, {13, 0x47a9e2deb26f554bull}, {14, 0x227aa143eff3d5b7ull},
+        {15, 0x3e7319ce9d607743ull}, {16, 0xe03f68efd13a6f88ull}, {17, 0x5e123d57d65d1ecbull},
+        {18, 0x356e4332fe7c1b22ull}, {19, 0xd65f84b1ee861c5dull}, {20, 0x87a2a0c617e58ca9ull},
     };
     for (const Case& c : cases) {
         StartGame(7);

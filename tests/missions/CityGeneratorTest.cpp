@@ -329,6 +329,21 @@ TEST_F(CityGeneratorTest, ABadDescriptionNamesTheFileTheEntryAndTheKey) {
                   "City/City.txt: MissionAreas/Mission3: key \"spawn\": lies more than two blocks"},
              Case{"#spawn: [22.0, 0.2, -22.0, 45.0]", "#spawn: [22.0, 0.2, -22.0]",
                   "City/City.txt: MissionAreas/Mission3: key \"spawn\": needs 4 floats"},
+             Case{"#health: [70, 35, 0]", "#health: [70, 35]",
+                  "City/City.txt: BossArenas/Mission8: key \"health\": the last stage's threshold is 0"},
+             Case{"#health: [66, 33, 0]", "#health: [66, 0]",
+                  "City/City.txt: BossArenas/Mission17: key \"health\": names fewer stages"},
+             Case{"#stage1: [Attack 10.5 0.5 0.0,", "#stage1: [Fight 10.5 0.5 0.0,",
+                  "City/City.txt: BossArenas/Mission8: key \"stage1\": \"Fight\" is no behaviour"},
+             Case{"SpawnEnemies 0.0 0.5 10.5 SuitEscort", "SpawnEnemies 0.0 0.5 10.5",
+                  "City/City.txt: BossArenas/Mission8: key \"stage2\": \"SpawnEnemies 0.0 0.5 10.5\": a "
+                  "SpawnEnemies dummy names"},
+             Case{"Taunt 10.5 0.5 0.0", "Taunt 10.5 0.5",
+                  "City/City.txt: BossArenas/Mission8: key \"stage1\": \"Taunt 10.5 0.5\" is no dummy"},
+             Case{"#trigger: [-5.0, 1.5, -5.0, 8.0, 2.5, 8.0]", "#trigger: [-5.0, 1.5, -5.0]",
+                  "City/City.txt: BossArenas/Mission8: key \"trigger\": needs 6 numbers"},
+             Case{"Mission8 [#boss: Durod", "Mission99 [#boss: Durod",
+                  "City/City.txt: BossArenas/Mission99: names no mission area"},
          }) {
         SCOPED_TRACE(c.to);
         std::string text = City();
