@@ -7,6 +7,8 @@
 #include "core/GenericFunctionsScript.h"
 #include "core/Scripts.h"
 #include "missions/MissionManager.h"
+#include "missions/PickUpManager.h"
+#include "missions/SpawnerManager.h"
 #include "platform/Random.h"
 
 namespace kx {
@@ -126,8 +128,9 @@ void Enemy::Kill(ProjectileData&, const HitData&) {
         anim->SetBool("Death" + std::to_string(n), true);
         anim->Play("Death" + std::to_string(n));
     }
-    // What a dead soldier releases (its spawners and pick-ups) waits for those registries
-    // (docs/seams.md).
+    const Vec3 here = self->transform()->position();
+    if (SpawnerManager* spawners = Scripts::spawners()) spawners->AddSpawners(here, characterData.spawners);
+    if (PickUpManager* pickUps = Scripts::pickUps()) pickUps->AddPickUps(here, characterData.pickUps);
     Destroy(self, kRemoveAfter);
     if (MissionManager* missions = Scripts::missions()) missions->ProcessTarget(type, characterData.score);
 }

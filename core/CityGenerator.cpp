@@ -139,7 +139,13 @@ City ReadCity(std::string_view text) {
         area.redBarrels = ReadInt(d, "redBarrels", context);
         area.units = Names(*ReadList(d, "units", context));
         area.traffic = Names(*ReadList(d, "traffic", context));
-        if (d.contains("squads")) area.squads = ReadInt(d, "squads", context);
+        if (d.contains("squads")) {
+            area.squads = Names(*ReadList(d, "squads", context));
+            for (const std::string& size : area.squads)
+                if (size != "Squad" && size != "Platoon")
+                    throw DataError(KeyErrorMessage(context, "squads",
+                                                    "\"" + size + "\" is no squad size (Squad, Platoon)"));
+        }
         if (d.contains("spawners")) area.spawners = Names(*ReadList(d, "spawners", context));
         if (d.contains("pickUps")) area.pickUps = Names(*ReadList(d, "pickUps", context));
         const auto district = std::find_if(city.districts.begin(), city.districts.end(),
@@ -437,6 +443,8 @@ private:
             if (arena.mission == area.mission) children.push_back(BossMissionJson(arena));
 
         Json o = Empty("Mission" + std::to_string(area.mission), BlockX(area.bx), 0, BlockZ(area.bz));
+        // Off until mission set-up switches its own area on: its spawners and pick-ups start then.
+        o["active"] = false;
         o["children"] = std::move(children);
         return o;
     }

@@ -28,7 +28,9 @@ struct MissionArea {
     std::array<float, 4> spawn;  // x, y, z from the block's centre, heading in degrees
     int props, redBarrels;
     std::vector<std::string> units, traffic;
-    int squads = 0;                     // soldier spawners in the streets round the block
+    // Soldier spawners in the streets round the block, by size: "Squad" or "Platoon" (the spawner
+    // "<Kind><size>", the kind the mission's enemySet in turn).
+    std::vector<std::string> squads;
     std::vector<std::string> spawners;  // other spawners ("Spawners" entries), on the pavement
     std::vector<std::string> pickUps;   // pick-ups ("PickUps" names), on the pavement
     std::vector<std::string> enemySet;  // the mission's enemy kinds (the shared data's Missions)

@@ -1,6 +1,6 @@
 #pragma once
 // Who fights and what lies about in each mission area: squad spawners of the mission's enemy kinds
-// in the streets round its block (the side away from the hero's start first), other spawners and
+// in the streets round its block (one to open the fight, the rest further off), other spawners and
 // pick-ups on its pavement, and the hidden package. Part of the city generator.
 #include <string>
 #include <string_view>
@@ -13,8 +13,8 @@ namespace kx::city {
 // Fills each area's enemySet from the shared data's "Missions" (nothing without the text). DataError
 // naming the file, the entry and the key when an area asks for squads its mission has no kinds for.
 void ReadEnemySets(std::string_view sharedText, Plan& plan);
-// The spawner name of a kind's squad: "EnemySuit" gives "SuitSquad".
-std::string SquadOf(const std::string& kind);
+// The spawner of a kind's squad of a size: "EnemySuit", "Squad" gives "SuitSquad".
+std::string SquadOf(const std::string& kind, const std::string& size);
 // The children of the area's "Spawners" group, in the block's own frame.
 Json AreaSpawners(const Plan& plan, const MissionArea& area);
 // The children of the area's "PickUps" group, in the block's own frame.

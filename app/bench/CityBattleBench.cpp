@@ -1,7 +1,8 @@
 // One headless frame (no drawing) of mission 1 in the city with the hero in god mode and 60
 // soldiers, 15 of each kind, in their attack state in a ring 4 to 8.5 m round him: every soldier
-// aims, fires its gun and its bullets fly and hit. The soldiers are in god mode too, so friendly
-// fire never thins the crowd and every timed frame carries the full load.
+// turns to him, casts its aim ray, fires its gun, and its bullets hit him or a comrade. The
+// soldiers are in god mode too, so friendly fire never thins the crowd and every timed frame
+// carries the full load.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,7 +13,6 @@
 #include "characters/CharacterManager.h"
 #include "characters/Enemy.h"
 #include "characters/Korvex.h"
-#include "combat/ProjectileManager.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/GameLayers.h"
@@ -114,10 +114,6 @@ void BM_CityBattle(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) World::RunFrame();  // past the first volleys
         for (auto _ : state) World::RunFrame();
         state.counters["attacking"] = Attacking();
-        const ProjectileManager* projectiles = Scripts::projectiles();
-        state.counters["inFlight"] = projectiles && projectiles->projectileHolder
-                                         ? projectiles->projectileHolder->transform()->childCount()
-                                         : 0;
         World::Reset();
     }
     Storage::Reset();

@@ -180,6 +180,20 @@ TEST_F(EnemyTest, AnAttackStopsWhenTheTargetIsOutOfSight) {
     EXPECT_EQ(StateOf(e), States::IDLE);
 }
 
+TEST_F(EnemyTest, TheHerosVehicleCountsAsTheHero) {
+    hero->transform()->SetPosition({0.0f, 0.0f, -200.0f});
+    GameObject* car = GameObject::Create("Car");
+    car->transform()->SetPosition({0.0f, 0.0f, 0.0f});
+    hero->vehicleData.isInVehicle = true;
+    hero->vehicleData.vehicle = car;
+    hero->SetEnabled(false);  // as the vehicle registry leaves him while he drives
+    Enemy* e = Place({0.0f, 0.0f, 6.0f}, Vec3(0.0f));
+    ASSERT_NE(e, nullptr);
+    Frames(5);
+    EXPECT_EQ(StateOf(e), States::ATTACK);
+    EXPECT_NEAR(e->Input()->targetData.distanceLeveled, 6.0f, 0.3f);
+}
+
 TEST_F(EnemyTest, InputSwitchedOffAndOnNeverResumesTheSpawnWalk) {
     hero->transform()->SetPosition({0.0f, 0.0f, -200.0f});
     Enemy* e = Place({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f});
@@ -325,6 +339,71 @@ TEST_F(EnemyTest, TheHerosBulletsKillASoldierThroughTheRouter) {
         Frames(5);
     }
     EXPECT_EQ(missions().targetProgress["EnemySuit"], 1);
+}
+
+// ---- aim, pause, a change of gun ----
+
+struct AimCase {
+    const char* name;
+    bool hero;
+    Vec3 from;
+    Vec3 expected;  // unnormalised
+};
+
+class EnemyAims : public EnemyTest, public ::testing::WithParamInterface<AimCase> {};
+
+TEST_P(EnemyAims, AtTheHerosChestOrAlongItsFacing) {
+    const AimCase& c = GetParam();
+    hero->transform()->SetPosition({0.0f, 0.0f, 0.0f});
+    Enemy* e = Place({0.0f, 0.0f, 10.0f}, {10.0f, 0.0f, 10.0f});  // facing +x
+    ASSERT_NE(e, nullptr);
+    CharacterEnemyInput& ai = *e->Input();
+    ai.targetData = TargetManager::GetTargetData(e->gameObject());
+    if (!c.hero) ai.targetData.target = false;
+    const Vec3 got = ai.GetBulletDirection(c.from);
+    const Vec3 want = glm::normalize(c.expected);
+    EXPECT_NEAR(Math::Distance(got, want), 0.0f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EnemyAims,
+                         ::testing::Values(AimCase{"AtTheChest", true, {0, 1.4f, 10}, {0, -0.4f, -10}},
+                                           AimCase{"FromTheSide", true, {3, 1, 4}, {-3, 0, -4}},
+                                           AimCase{"NoHeroAlongItsFacing", false, {0, 1.4f, 10}, {1, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnemyTest, PausedItNeitherThinksNorWalks) {
+    Enemy* e = Place({0.0f, 0.0f, 15.0f}, Vec3(0.0f));
+    ASSERT_NE(e, nullptr);
+    Frames(10);
+    ASSERT_EQ(StateOf(e), States::HOME);
+    Scripts::data()->pause = true;
+    Frames(1);  // the frame that pauses it
+    const Vec3 at = e->transform()->position();
+    hero->transform()->SetPosition({0.0f, 0.0f, 12.0f});  // would be within attack
+    Frames(30);
+    EXPECT_EQ(StateOf(e), States::HOME);
+    EXPECT_LT(Math::Distance(e->transform()->position(), at), 1e-3f);
+    Scripts::data()->pause = false;
+    Frames(3);
+    EXPECT_EQ(StateOf(e), States::ATTACK);
+}
+
+TEST_F(EnemyTest, AChangeOfGunDropsTheOldOneAndArmsTheNew) {
+    Enemy* e = Place({0.0f, 0.0f, 30.0f}, Vec3(0.0f));
+    ASSERT_NE(e, nullptr);
+    Frames(1);
+    const Ref<GameObject> old = e->weapon->weaponModel;
+    ASSERT_TRUE(old);
+    e->currentWeapon = "EnemyShotgun";
+    Frames(1);
+    EXPECT_EQ(e->previousWeapon, "EnemyShotgun");
+    ASSERT_TRUE(e->weapon->initialized) << e->weapon->failure;
+    EXPECT_EQ(e->weapon->type, "EnemyShotgun");
+    EXPECT_EQ(e->weapon->amount, 6);
+    EXPECT_EQ(e->weapon->weaponModel->transform()->parent()->gameObject()->name(), "EnemySoldier R Hand");
+    // The old gun left the hand.
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->transform()->parent(), nullptr);
 }
 
 // ---- a soldier near the hero in a mission hurts him, and can kill him ----

@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xb5bf3849376ef31aull},  {1, 0x4528a4658f118123ull},  {2, 0x148ea68cb6430782ull},
-        {3, 0x75caed9711f947d2ull},  {4, 0x394a0097b3fc2df2ull},  {5, 0xa87bc8cb53e4524bull},
-        {6, 0x6dd680c978a0e1d4ull},  {7, 0x0d32f0957e7a7429ull},  {8, 0x2c2fad3ecc4b3601ull},
-        {9, 0x45974691b9394497ull},  {10, 0x221605b9772cfa8bull}, {11, 0xb3f88e12cb73feacull},
-        {12, 0xbcead225e371e0ceull}, {13, 0x47a9e2deb26f554bull}, {14, 0x227aa143eff3d5b7ull},
-        {15, 0x3e7319ce9d607743ull}, {16, 0xe03f68efd13a6f88ull}, {17, 0x5e123d57d65d1ecbull},
-        {18, 0x356e4332fe7c1b22ull}, {19, 0xd65f84b1ee861c5dull}, {20, 0x87a2a0c617e58ca9ull},
+        {0, 0xaee03dfc4e58e7aeull},  {1, 0x4c62c2eb797f4708ull},  {2, 0x333983bf339d0d59ull},
+        {3, 0x96a2253e8f31a6c6ull},  {4, 0x9b606b176ccc8b7dull},  {5, 0x08de2f0427e9f78full},
+        {6, 0x63655508ca54f42dull},  {7, 0xc06f51fa176d83c3ull},  {8, 0xbc3b76bef250883eull},
+        {9, 0xc10bc27da253f20dull},  {10, 0x424742aaa59889b9ull}, {11, 0x52b992c7078f17cfull},
+        {12, 0xbcf97f8cafecbbceull}, {13, 0xe8dc433605551799ull}, {14, 0x8dabf2fd2eb5c7e3ull},
+        {15, 0x183ab3a9fecd607full}, {16, 0xc975630014a05a66ull}, {17, 0xf221a240bab5e51aull},
+        {18, 0xb9274672be86a696ull}, {19, 0x5b841aab1eab4fe6ull}, {20, 0x551facfedde16f8cull},
     };
     for (const Case& c : cases) {
         StartGame(7);
