@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "core/CityBossArena.h"
 #include "core/CityJson.h"
 #include "core/CityLandmarks.h"
 #include "core/CityPlan.h"
@@ -156,6 +157,7 @@ City ReadCity(std::string_view text) {
             throw DataError(KeyErrorMessage(context, "block", "lies outside its district"));
         city.missions.push_back(std::move(area));
     }
+    city.bossArenas = ReadBossArenas(root, city);
     city.parkedVehicles = Names(*ReadList(root, "ParkedVehicles", kFile));
     city.parkedCount = ReadInt(root, "ParkedCount", kFile);
     city.benchDistricts = Names(*ReadList(root, "BenchDistricts", kFile));
@@ -437,6 +439,8 @@ private:
         if (!spawners.empty()) children.push_back(Group("Spawners", std::move(spawners)));
         Json pickUps = AreaPickUps(c_, area);
         if (!pickUps.empty()) children.push_back(Group("PickUps", std::move(pickUps)));
+        for (const BossArena& arena : c_.bossArenas)
+            if (arena.mission == area.mission) children.push_back(BossMissionJson(arena));
 
         Json o = Empty("Mission" + std::to_string(area.mission), BlockX(area.bx), 0, BlockZ(area.bz));
         // Off until mission set-up switches its own area on: its spawners and pick-ups start then.

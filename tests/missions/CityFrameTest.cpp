@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xbdfdfe63aa7e8334ull},  {1, 0x51c401d2b8ac8040ull},  {2, 0xbb19b2db41a17afaull},
-        {3, 0x919141a6432f3c9eull},  {4, 0x2fdccd4d55ff9878ull},  {5, 0x53f397b4ecd1b5d2ull},
-        {6, 0xb4fe636999677865ull},  {7, 0x953310c3101a28f4ull},  {8, 0x18abd334a56d088cull},
-        {9, 0xdb66a967a746ff00ull},  {10, 0x0842d05871c80452ull}, {11, 0x4ac0b9c1ebe1b500ull},
-        {12, 0xe07bae8f0bc59fe8ull}, {13, 0x3b89f0ef464f9e7full}, {14, 0x75bac39ad04c97b5ull},
-        {15, 0x67ccf256becabc05ull}, {16, 0xc150b1959c1ddbd8ull}, {17, 0xff2ed0f3fd61d6edull},
-        {18, 0xc683aaa852263fcbull}, {19, 0x32c6034980ecd7daull}, {20, 0x0017fc2c4fb04ed1ull},
+        {0, 0xaee03dfc4e58e7aeull},  {1, 0x4c62c2eb797f4708ull},  {2, 0x333983bf339d0d59ull},
+        {3, 0x96a2253e8f31a6c6ull},  {4, 0x9b606b176ccc8b7dull},  {5, 0x08de2f0427e9f78full},
+        {6, 0x63655508ca54f42dull},  {7, 0xc06f51fa176d83c3ull},  {8, 0xbc3b76bef250883eull},
+        {9, 0xc10bc27da253f20dull},  {10, 0x424742aaa59889b9ull}, {11, 0x52b992c7078f17cfull},
+        {12, 0xbcf97f8cafecbbceull}, {13, 0xe8dc433605551799ull}, {14, 0x8dabf2fd2eb5c7e3ull},
+        {15, 0x183ab3a9fecd607full}, {16, 0xc975630014a05a66ull}, {17, 0xf221a240bab5e51aull},
+        {18, 0xb9274672be86a696ull}, {19, 0x5b841aab1eab4fe6ull}, {20, 0x551facfedde16f8cull},
     };
     for (const Case& c : cases) {
         StartGame(7);
