@@ -325,6 +325,31 @@ TEST_F(HudFixture, TheRadarTracksTheMissionsThings) {
     }
 }
 
+TEST_F(HudFixture, TheRadarWidensInAVehicleAndCentresOnIt) {
+    Launch(false);
+    Map* map = Scripts::map();
+    ASSERT_NE(map, nullptr);
+    Frame();
+    EXPECT_EQ(map->mapTargetTransform.get(), hero->gameObject());
+    EXPECT_EQ(map->mapCamera->orthographicSize, Map::kFootViewSize);
+    GameObject* car = GameObject::Create("Car");
+    car->transform()->SetPosition(hero->transform()->position() + Vec3(40, 0, -25));
+    car->transform()->SetEulerAngles({0, 200, 0});
+    hero->vehicleData.isInVehicle = true;
+    hero->vehicleData.vehicle = car;
+    Frame();
+    EXPECT_EQ(map->mapTargetTransform.get(), car);
+    EXPECT_EQ(map->mapCamera->orthographicSize, Map::kVehicleViewSize);
+    const Vec3 at = map->mapCamera->transform()->localPosition();
+    EXPECT_NEAR(at.x, car->transform()->position().x, 1e-3f);
+    EXPECT_NEAR(at.z, car->transform()->position().z, 1e-3f);
+    EXPECT_NEAR(map->mapCamera->transform()->localEulerAngles().y, 200, 1e-2f);
+    hero->vehicleData.isInVehicle = false;
+    Frame();
+    EXPECT_EQ(map->mapTargetTransform.get(), hero->gameObject());
+    EXPECT_EQ(map->mapCamera->orthographicSize, Map::kFootViewSize);
+}
+
 TEST_F(HudFixture, LowHealthLoopsItsWarningUntilHealthRisesAboveAThird) {
     Launch(false);
     AudioManager* audio = Scripts::audio();
