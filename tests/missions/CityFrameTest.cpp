@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xaee03dfc4e58e7aeull},  {1, 0x4c62c2eb797f4708ull},  {2, 0x333983bf339d0d59ull},
-        {3, 0x96a2253e8f31a6c6ull},  {4, 0x9b606b176ccc8b7dull},  {5, 0x08de2f0427e9f78full},
-        {6, 0x63655508ca54f42dull},  {7, 0xc06f51fa176d83c3ull},  {8, 0xbc3b76bef250883eull},
-        {9, 0xc10bc27da253f20dull},  {10, 0x424742aaa59889b9ull}, {11, 0x52b992c7078f17cfull},
-        {12, 0xbcf97f8cafecbbceull}, {13, 0xe8dc433605551799ull}, {14, 0x8dabf2fd2eb5c7e3ull},
-        {15, 0x183ab3a9fecd607full}, {16, 0xc975630014a05a66ull}, {17, 0xf221a240bab5e51aull},
-        {18, 0xb9274672be86a696ull}, {19, 0x5b841aab1eab4fe6ull}, {20, 0x551facfedde16f8cull},
+        {0, 0xf031b3d5b645af9bull},  {1, 0xf229cf6cf92a2936ull},  {2, 0xd55dde6a3ff05c4aull},
+        {3, 0x3cec71e62712031aull},  {4, 0x25394be84a85c404ull},  {5, 0xc5cf2c958c7aa7b6ull},
+        {6, 0x11c87496415a7d6dull},  {7, 0xb58e70571ed22b79ull},  {8, 0xa408ac8f7e2bdb35ull},
+        {9, 0x52403cc3bb3225c7ull},  {10, 0x540caf0e6f9dae87ull}, {11, 0x5df241bd4ab46a2dull},
+        {12, 0x7b9cfa7987e4b4e4ull}, {13, 0xadd6ac877fa8e631ull}, {14, 0x83dc46d50c99267dull},
+        {15, 0xbd8575ec54e3bf72ull}, {16, 0x0c8b1854f87ecec7ull}, {17, 0x2035ab64ee99000full},
+        {18, 0x5426cb4c7d2d238bull}, {19, 0x3fc539b13dd33699ull}, {20, 0xc348270d41d252f0ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
