@@ -113,10 +113,10 @@ bool CharacterAutoInput::InSight(const AutoTarget& aTarget, const Vec3& from, co
 }
 
 float CharacterAutoInput::Aim(Korvex& hero, const Vec3& point, float dt) {
-    // The hero's aim ray leaves the camera (the weapon's muzzle without one): that is what is aimed.
-    const GameObject* cam = hero.cameraObject.get();
-    const Vec3 origin = cam ? cam->transform()->position() : transform()->position() + Vec3(0, kEyeHeight, 0);
-    const Vec3 forward = cam ? cam->transform()->forward() : transform()->forward();
+    // The hero's last aim ray: from the camera, or along the gun without one. Turning him turns both.
+    const Vec3 origin = hero.rayOrigin;
+    const Vec3 forward =
+        Math::Length(hero.rayDirection) > Math::Epsilon ? hero.rayDirection : transform()->forward();
     const Vec3 to = point - origin;
     const float step = kTurnRate * dt;
     const float yawError = Math::DeltaAngle(Heading(forward), Heading(to));
