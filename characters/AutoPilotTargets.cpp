@@ -98,13 +98,19 @@ bool AutoPilotTargets::Matches(std::string_view kind, std::string_view missionTa
 void AutoPilotTargets::Refresh(std::string_view missionTarget) {
     targets_.clear();
     enemies_.clear();
+    hazards_.clear();
     for (Transform* root : World::Roots())
-        for (Destructible* d : root->gameObject()->GetComponentsInChildren<Destructible>())
-            if (!d->destructibleData.destroyed && Matches(d->destructibleData.type, missionTarget))
-                targets_.push_back({.object = d->gameObject(),
-                                    .kind = d->destructibleData.type,
-                                    .character = false,
-                                    .building = dynamic_cast<DestructibleBuilding*>(d) != nullptr});
+        for (Destructible* d : root->gameObject()->GetComponentsInChildren<Destructible>()) {
+            const auto* building = dynamic_cast<const DestructibleBuilding*>(d);
+            AutoTarget t{.object = d->gameObject(),
+                         .kind = d->destructibleData.type,
+                         .character = false,
+                         .building = building != nullptr};
+            if (building && building->state == DestructibleBuilding::State::DESTROY)
+                hazards_.push_back(std::move(t));
+            else if (!d->destructibleData.destroyed && Matches(d->destructibleData.type, missionTarget))
+                targets_.push_back(std::move(t));
+        }
     const CharacterManager* characters = Scripts::characters();
     const GameObject* holder = characters ? characters->characterHolder.get() : nullptr;
     if (!holder) return;
@@ -137,6 +143,21 @@ const AutoTarget* AutoPilotTargets::NearestEnemy(const Vec3& p, float range) con
     for (const AutoTarget& t : enemies_) {
         if (!t.alive()) continue;
         const float d = Math::Distance(t.object->transform()->position(), p);
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = &t;
+        }
+    }
+    return best;
+}
+
+const AutoTarget* AutoPilotTargets::NearestHazard(const Vec3& p, float range) const {
+    const AutoTarget* best = nullptr;
+    float bestDistance = range;
+    for (const AutoTarget& t : hazards_) {
+        const auto* b = t.object ? t.object->GetComponent<DestructibleBuilding>() : nullptr;
+        if (!b || b->state != DestructibleBuilding::State::DESTROY) continue;
+        const float d = t.FootprintDistance(p);
         if (d <= bestDistance) {
             bestDistance = d;
             best = &t;

@@ -38,6 +38,10 @@ public:
     void Refresh(std::string_view missionTarget);
     const std::vector<AutoTarget>& targets() const { return targets_; }
     const std::vector<AutoTarget>& enemies() const { return enemies_; }
+    // Buildings coming down: they burst round their walls until they are gone.
+    const std::vector<AutoTarget>& hazards() const { return hazards_; }
+    // The collapsing building whose footprint is nearest p within `range` metres; nullptr when none.
+    const AutoTarget* NearestHazard(const Vec3& p, float range) const;
 
     // The live target whose footprint is nearest p, skipping the objects in `skip`; nullptr when
     // none is left.
@@ -50,6 +54,7 @@ public:
 private:
     std::vector<AutoTarget> targets_;
     std::vector<AutoTarget> enemies_;
+    std::vector<AutoTarget> hazards_;
 };
 
 }  // namespace kx

@@ -112,6 +112,25 @@ bool CharacterAutoInput::InSight(const AutoTarget& aTarget, const Vec3& from, co
     return hit.collider && aTarget.Owns(hit.collider->gameObject());
 }
 
+float CharacterAutoInput::Standoff(const AutoTarget& aTarget) {
+    if (aTarget.character) return 0.0f;
+    return aTarget.building ? kBuildingDistance : kSafeDistance;
+}
+
+bool CharacterAutoInput::ClearShot(const Korvex& hero) const {
+    const Weapon* w = hero.weapon;
+    if (!w || !hitData.result) return true;
+    // The shot leaves the muzzle for the aim ray's hit: short of it, only targets may be hit.
+    const Vec3 to = hitData.position - w->bulletOrigin;
+    const float length = Math::Length(to);
+    if (length < 0.1f) return true;
+    RaycastHit hit;
+    if (!Physics::Linecast(w->bulletOrigin, w->bulletOrigin + to * ((length - 0.05f) / length), &hit,
+                           GameLayers::kAimMask & ~GameLayers::Bit(GameLayers::Korvex)))
+        return true;
+    return hit.collider && targets_.Owner(hit.collider->gameObject());
+}
+
 float CharacterAutoInput::Aim(Korvex& hero, const Vec3& point, float dt) {
     // The hero's last aim ray: from the camera, or along the gun without one. Turning him turns both.
     const Vec3 origin = hero.rayOrigin;
@@ -179,8 +198,9 @@ Vec3 CharacterAutoInput::FollowRoute(const AutoTarget& aTarget, const Vec3& posi
         Vec3 lo, hi;
         aTarget.Bounds(lo, hi);
         const Vec3 goal = (lo + hi) * 0.5f;
-        // A big thing is reached at its walls, a small one from a few metres.
-        const float reach = std::max(3.0f, 0.5f * Math::Length(Level(hi - lo)) + 2.0f);
+        // A soldier is walked up to; a thing is shot from outside its blast.
+        const float half = 0.5f * Math::Length(Level(hi - lo));
+        const float reach = aTarget.character ? 3.0f : half + Standoff(aTarget) - 2.0f;
         route = AutoPilotPath::Find(position, goal, reach);
         nextStep = 0;
         routesPlanned += 1;
@@ -287,6 +307,7 @@ void CharacterAutoInput::Update() {
         Log::Info(line);
         stuckCount_ = 0;
         blockedSince_ = -1.0f;
+        sidesteps_ = 0;
         nextPlan_ = 0.0f;
     }
     const Vec3 aimPoint = shoot->AimPoint(eye);
@@ -299,31 +320,41 @@ void CharacterAutoInput::Update() {
     Vec3 move(0.0f);
     if (mode == Mode::Engage) {
         const float error = Aim(*hero, aimPoint, dt);
-        // Fired while the hero's aim ray lies on a target, unless it would burst beside him.
+        // Fired while the hero's aim ray lies on a target and nothing else stands in the gun's way,
+        // unless the target would burst beside him.
         const AutoTarget* under = targets_.Owner(hitData.gameObject.get());
         const bool onTarget =
-            hitData.result && under &&
-            (under->character || under->building || under->FootprintDistance(position) > 5.0f);
+            hitData.result && under && ClearShot(*hero) &&
+            (under->character || under->building || under->FootprintDistance(position) > kPointBlank);
         primaryFire = onTarget;
-        // Grenades at buildings and at enemies out of the blast's reach.
+        // Grenades at soldiers beyond the blast's reach (against a building they are a scratch, and
+        // one that clips a lamp post on the way bursts beside the thrower).
         const bool grenades = hero->explosive && hero->explosive->explosiveData.ammo > 0;
-        secondaryFire = onTarget && grenades && (shoot->building || shoot->character) &&
-                        distance > kSafeDistance && distance < 25.0f;
+        secondaryFire = onTarget && grenades && shoot->character && distance > kGrenadeNearest &&
+                        distance < kGrenadeFarthest;
         if (onTarget) {
             blockedSince_ = -1.0f;
-        } else if (error < kAimTolerance) {
-            // Aimed, but something else takes the ray: walk on for a while.
+        } else if (error < kAimTolerance && clock_ >= sidestepUntil_) {
+            // Aimed, but something else takes the shot: a step aside opens another line.
             if (blockedSince_ < 0.0f) blockedSince_ = clock_;
             if (clock_ - blockedSince_ > kBlockedSeconds) {
-                forceTravelUntil_ = clock_ + kBlockedSeconds;
+                sidestepUntil_ = clock_ + kBlockedSeconds;
+                sidestepSign_ = -sidestepSign_;
                 blockedSince_ = -1.0f;
+                // Steps aside did not help: walk on, when that does not lead into the blast.
+                if (++sidesteps_ > kSidestepsBeforeWalking &&
+                    shoot->FootprintDistance(position) > Standoff(*shoot)) {
+                    forceTravelUntil_ = clock_ + kBlockedSeconds;
+                    sidesteps_ = 0;
+                }
             }
         }
+        if (clock_ < sidestepUntil_) move = transform()->right() * sidestepSign_;
         // Away from what will burst, keeping the aim.
-        if (!shoot->character && shoot->FootprintDistance(position) < kSafeDistance) {
+        if (shoot->FootprintDistance(position) < Standoff(*shoot)) {
             Vec3 lo, hi;
             shoot->Bounds(lo, hi);
-            move = Level(position - (lo + hi) * 0.5f);
+            move += Math::SafeNormalize(Level(position - (lo + hi) * 0.5f));
         }
         const float health = hero->characterData.maxHealth > 0.0f
                                  ? hero->characterData.health / hero->characterData.maxHealth
@@ -335,6 +366,13 @@ void CharacterAutoInput::Update() {
             Aim(*hero, aimPoint, dt);
         else
             LookLevel(*hero, move, dt);
+    }
+    // A building coming down bursts round its walls: away from it first.
+    if (const AutoTarget* hazard = targets_.NearestHazard(position, kBuildingDistance)) {
+        Vec3 lo, hi;
+        hazard->Bounds(lo, hi);
+        move = Level(position - (lo + hi) * 0.5f);
+        primaryFire = secondaryFire = false;
     }
     Walk(move);
     WatchProgress(position);

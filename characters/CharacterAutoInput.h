@@ -23,24 +23,30 @@ class Korvex;
 
 class CharacterAutoInput : public CharacterInputController {
 public:
-    static constexpr float kTurnRate = 720.0f;      // degrees per real second, as a quick hand turns
-    static constexpr float kAimGain = 0.6f;         // share of the aim error corrected per frame
-    static constexpr float kAimTolerance = 3.0f;    // degrees off the aim point still fired at
-    static constexpr float kSafeDistance = 12.0f;   // kept from a breaking thing (each one bursts)
+    static constexpr float kTurnRate = 720.0f;     // degrees per real second, as a quick hand turns
+    static constexpr float kAimGain = 0.6f;        // share of the aim error corrected per frame
+    static constexpr float kAimTolerance = 3.0f;   // degrees off the aim point still fired at
+    static constexpr float kSafeDistance = 12.0f;  // kept from a breaking thing (each one bursts)
+    // Kept from a building's walls: it bursts round them as it comes down.
+    static constexpr float kBuildingDistance = 18.0f;
     static constexpr float kRefreshSeconds = 0.5f;  // the target list is gathered again
     static constexpr float kReplanSeconds = 2.5f;   // a route is planned again
     static constexpr float kStuckSeconds = 1.5f;    // moved less than kStuckDistance in that: stuck
     static constexpr float kStuckDistance = 0.75f;  // metres
     static constexpr int kGiveUpAfterStuck = 4;     // a target that stopped the walk so often is skipped
     static constexpr float kSkipSeconds = 30.0f;    // for so long
-    static constexpr float kBlockedSeconds = 1.0f;  // in sight but the aim ray hits something else
-    static constexpr float kThreatRange = 45.0f;    // enemies this near are fought first
-    static constexpr float kHurt = 0.5f;            // health share below which bullet time helps
-    static constexpr float kSwitchSeconds = 0.3f;   // between two weapon presses
-    static constexpr float kJumpSeconds = 0.6f;     // between two jumps
-    static constexpr float kWaypointReach = 0.6f;   // metres
-    static constexpr float kEyeHeight = 1.6f;       // metres above the feet
-    static constexpr float kTravelPitch = 5.0f;     // degrees up while walking
+    static constexpr float kBlockedSeconds = 1.0f;  // in sight but the shot hits something else: step aside
+    static constexpr int kSidestepsBeforeWalking = 2;
+    static constexpr float kPointBlank = 5.0f;       // a thing nearer than this is not fired at
+    static constexpr float kGrenadeNearest = 16.0f;  // a grenade's blast reaches 15 m
+    static constexpr float kGrenadeFarthest = 25.0f;
+    static constexpr float kThreatRange = 45.0f;   // enemies this near are fought first
+    static constexpr float kHurt = 0.5f;           // health share below which bullet time helps
+    static constexpr float kSwitchSeconds = 0.3f;  // between two weapon presses
+    static constexpr float kJumpSeconds = 0.6f;    // between two jumps
+    static constexpr float kWaypointReach = 0.6f;  // metres
+    static constexpr float kEyeHeight = 1.6f;      // metres above the feet
+    static constexpr float kTravelPitch = 5.0f;    // degrees up while walking
 
     enum class Mode { Idle, Travel, Engage };
 
@@ -67,6 +73,8 @@ private:
     void ClearCommands();
     const AutoTarget* ChooseGoal(const Vec3& position);
     bool InSight(const AutoTarget& aTarget, const Vec3& from, const Vec3& aimPoint) const;
+    bool ClearShot(const Korvex& hero) const;
+    static float Standoff(const AutoTarget& aTarget);
     float Aim(Korvex& hero, const Vec3& point, float dt);
     void LookLevel(Korvex& hero, const Vec3& direction, float dt);
     void SelectWeapon(Korvex& hero, const AutoTarget& aTarget, float distance);
@@ -84,6 +92,9 @@ private:
     float nextJump_ = 0.0f;
     float blockedSince_ = -1.0f;
     float forceTravelUntil_ = 0.0f;
+    float sidestepUntil_ = 0.0f;
+    float sidestepSign_ = 1.0f;
+    int sidesteps_ = 0;
     Vec3 progressMark_{0.0f};
     float progressSince_ = 0.0f;
     int stuckCount_ = 0;
