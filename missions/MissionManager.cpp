@@ -22,7 +22,9 @@
 #include "core/PoolManager.h"
 #include "core/Scripts.h"
 #include "missions/Mission.h"
+#include "missions/PickUpManager.h"
 #include "missions/ShopItemManager.h"
+#include "missions/SpawnerManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
@@ -140,6 +142,8 @@ void MissionManager::InitializeManagers() {
     Scripts::pools()->Initialize();
     Scripts::characters()->Initialize();
     if (ProjectileManager* projectiles = Scripts::projectiles()) projectiles->Initialize();
+    if (PickUpManager* pickUps = Scripts::pickUps()) pickUps->Initialize();
+    if (SpawnerManager* spawners = Scripts::spawners()) spawners->Initialize();
     if (ImpactManager* impacts = Scripts::impacts()) impacts->Initialize();
     if (ExplosionManager* explosions = Scripts::explosions()) explosions->Initialize();
     if (DestructibleManager* destructibles = Scripts::destructibles()) destructibles->Initialize();
@@ -214,6 +218,7 @@ void MissionManager::MissionInput(bool aState) {
     if (Korvex* hero = Scripts::korvex()) hero->AllowInput(aState);
     Scripts::cameras()->AllowInput(aState);
     Scripts::characters()->AllowInputEnemies(aState);
+    if (SpawnerManager* spawners = Scripts::spawners()) spawners->SetSpawnersActive(aState);
     if (CursorManager* cursor = Scripts::cursor()) cursor->SetCursor(!aState);
     Scripts::data()->pausingAllowed = aState;
 }
@@ -225,6 +230,8 @@ void MissionManager::StartMission() {
         Log::Info("[MissionManager] Mission " + std::to_string(missionData->mission) + " started");
 }
 
-void MissionManager::ResetManagers() {}
+void MissionManager::ResetManagers() {
+    if (SpawnerManager* spawners = Scripts::spawners()) spawners->Reset();
+}
 
 }  // namespace kx

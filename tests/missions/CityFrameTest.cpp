@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x76d013d8b33906fbull},  {1, 0xd3fa498d62a48182ull},  {2, 0x3a806d8d7de40fdbull},
-        {3, 0xd638d8cd77602b0eull},  {4, 0x0396cced3d99419bull},  {5, 0xe919651965f63cc1ull},
-        {6, 0x24607a6b4f34939full},  {7, 0x5f6aa351927fcc8eull},  {8, 0x688007b302fdf7d8ull},
-        {9, 0x01f94166b408ae88ull},  {10, 0x8b1e5599c83b4c62ull}, {11, 0x7b61b9f00f169703ull},
-        {12, 0x1c5aa7bb42339d24ull}, {13, 0x2e18efa93137effdull}, {14, 0x7290923483d519adull},
-        {15, 0x3f4c85b705bd866full}, {16, 0xc756578728a6c6e9ull}, {17, 0x5e540fc5dc74c9e1ull},
-        {18, 0x64cffc5cf4f7d968ull}, {19, 0x547f5c32d1edca7dull}, {20, 0x20bba095da437492ull},
+        {0, 0xeebd77f6839923f3ull},  {1, 0xf3d919d264f2fed7ull},  {2, 0x358bc474c5c739a4ull},
+        {3, 0x8970e81e4334f0c9ull},  {4, 0x5e86d354fb55e174ull},  {5, 0xbfacccf9c39cbcb4ull},
+        {6, 0x93954173e46b02fcull},  {7, 0xc0d9d44f66f28138ull},  {8, 0xc6ae092f6e7737b7ull},
+        {9, 0x79c728b037e76b1aull},  {10, 0x5e9003ee66c03e62ull}, {11, 0x1f3d9c78c88543f0ull},
+        {12, 0xd6ea13e599af555dull}, {13, 0xb0d192a9cd1914f0ull}, {14, 0x9a05f6df3c19975cull},
+        {15, 0xa982577a273cfb94ull}, {16, 0x15eefb8fd06839d7ull}, {17, 0x77501df9372ba1f6ull},
+        {18, 0x4e1700424b8fd52dull}, {19, 0xd60be2d5df0ffa15ull}, {20, 0x489989f5287e5cf2ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
