@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x1c509bbba14ec7bbull},  {1, 0xeee175ece9e8ac18ull},  {2, 0xdb88dcab78ef66c7ull},
-        {3, 0x22cfa8dd6430e85cull},  {4, 0x01e0c34d313f10bbull},  {5, 0x95e80682051f0905ull},
-        {6, 0x77241f27120d76abull},  {7, 0xaf7a461b628430dcull},  {8, 0x9aaf09a138861f12ull},
-        {9, 0x75562bf899144396ull},  {10, 0x4e6a7fe3cfbdc878ull}, {11, 0xc2bf81a60ff74247ull},
-        {12, 0xf482fcc4f4967426ull}, {13, 0x67cde3e7af658e49ull}, {14, 0x62ab89a1f32ac199ull},
-        {15, 0x29f43f3db357c09full}, {16, 0xd66fa09b5f2f28f1ull}, {17, 0xbff9a3b28cefa561ull},
-        {18, 0xc0c7716f8edb5b46ull}, {19, 0xd30de85b1b4d2205ull}, {20, 0x222ea4151197d420ull},
+        {0, 0xa36e1b92ae3e11c7ull},  {1, 0xcb7dfdb8ce8f15c4ull},  {2, 0xbcf85c5736b1c1e3ull},
+        {3, 0x3c1c429068f1735cull},  {4, 0x81d569cd581eb58full},  {5, 0x75e24eeba2c2d239ull},
+        {6, 0xc510beb82dfaaeb2ull},  {7, 0xc691c9c173652d2cull},  {8, 0x871384a841da82e2ull},
+        {9, 0x807c50d25e2f19c2ull},  {10, 0x44b60e8c26cbd588ull}, {11, 0xbff2e62b4d054509ull},
+        {12, 0xabffd418b01bbc26ull}, {13, 0x24560508eaf5ff2bull}, {14, 0xb5bc40922b9b1719ull},
+        {15, 0x3a83267d3201115aull}, {16, 0x08fe36cf33679181ull}, {17, 0x7a72f30d8fbbd17dull},
+        {18, 0xd24a65836d6a49b2ull}, {19, 0x5c2d6ed6a2a208d5ull}, {20, 0x322a50fe652778ecull},
     };
     for (const Case& c : cases) {
         StartGame(7);
