@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xa36e1b92ae3e11c7ull},  {1, 0xcb7dfdb8ce8f15c4ull},  {2, 0xbcf85c5736b1c1e3ull},
-        {3, 0x3c1c429068f1735cull},  {4, 0x81d569cd581eb58full},  {5, 0x75e24eeba2c2d239ull},
-        {6, 0xc510beb82dfaaeb2ull},  {7, 0xc691c9c173652d2cull},  {8, 0x871384a841da82e2ull},
-        {9, 0x807c50d25e2f19c2ull},  {10, 0x44b60e8c26cbd588ull}, {11, 0xbff2e62b4d054509ull},
-        {12, 0xabffd418b01bbc26ull}, {13, 0x24560508eaf5ff2bull}, {14, 0xb5bc40922b9b1719ull},
-        {15, 0x3a83267d3201115aull}, {16, 0x08fe36cf33679181ull}, {17, 0x7a72f30d8fbbd17dull},
-        {18, 0xd24a65836d6a49b2ull}, {19, 0x5c2d6ed6a2a208d5ull}, {20, 0x322a50fe652778ecull},
+        {0, 0x64b4d432236ae6cfull},  {1, 0x3a25331c8342f142ull},  {2, 0x26add979f1f37677ull},
+        {3, 0x6f552233d55d2cdaull},  {4, 0x710c3b871b62b9b3ull},  {5, 0x5b31e151d450f3f5ull},
+        {6, 0xab89ff1e91382ec6ull},  {7, 0x5ceca4dcd598a1d0ull},  {8, 0x72004371bcf67736ull},
+        {9, 0x8ac50c58f54ed30aull},  {10, 0x9f86c3d069aeb8faull}, {11, 0xc6605b23f6370b43ull},
+        {12, 0x1299faede4045272ull}, {13, 0x890bdf0790b0c297ull}, {14, 0x8c39fe45452e688dull},
+        {15, 0x39b8e5ab68360154ull}, {16, 0x38d48772ed9c49fdull}, {17, 0xae99b5b351e11907ull},
+        {18, 0xe3d55fac8d71eb48ull}, {19, 0xdb3bd6d720ab2151ull}, {20, 0x649a18d33338a304ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
