@@ -41,6 +41,7 @@ TEST_F(TrafficMissionTest, WreckingTheTrafficWinsTheRushHourMissions) {
         float moving = 0.0f;
         for (Car* car : traffic) {
             EXPECT_EQ(car->controller->type, "AI");
+            EXPECT_TRUE(car->hovering) << car->vehicleData.prefab << " stands on its wheels";
             moving += std::abs(car->ForwardSpeed()) > 2.0f ? 1.0f : 0.0f;
         }
         EXPECT_GE(moving, 0.5f * float(c.traffic)) << "the traffic drives";
