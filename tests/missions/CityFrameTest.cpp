@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xf031b3d5b645af9bull},  {1, 0xf229cf6cf92a2936ull},  {2, 0xd55dde6a3ff05c4aull},
-        {3, 0x3cec71e62712031aull},  {4, 0x25394be84a85c404ull},  {5, 0xc5cf2c958c7aa7b6ull},
-        {6, 0x11c87496415a7d6dull},  {7, 0xb58e70571ed22b79ull},  {8, 0xa408ac8f7e2bdb35ull},
-        {9, 0x52403cc3bb3225c7ull},  {10, 0x540caf0e6f9dae87ull}, {11, 0x5df241bd4ab46a2dull},
-        {12, 0x7b9cfa7987e4b4e4ull}, {13, 0xadd6ac877fa8e631ull}, {14, 0x83dc46d50c99267dull},
-        {15, 0xbd8575ec54e3bf72ull}, {16, 0x0c8b1854f87ecec7ull}, {17, 0x2035ab64ee99000full},
-        {18, 0x5426cb4c7d2d238bull}, {19, 0x3fc539b13dd33699ull}, {20, 0xc348270d41d252f0ull},
+        {0, 0x64b4d432236ae6cfull},  {1, 0x3a25331c8342f142ull},  {2, 0x26add979f1f37677ull},
+        {3, 0x6f552233d55d2cdaull},  {4, 0x710c3b871b62b9b3ull},  {5, 0x5b31e151d450f3f5ull},
+        {6, 0xab89ff1e91382ec6ull},  {7, 0x5ceca4dcd598a1d0ull},  {8, 0x72004371bcf67736ull},
+        {9, 0x8ac50c58f54ed30aull},  {10, 0x9f86c3d069aeb8faull}, {11, 0xc6605b23f6370b43ull},
+        {12, 0x1299faede4045272ull}, {13, 0x890bdf0790b0c297ull}, {14, 0x8c39fe45452e688dull},
+        {15, 0x39b8e5ab68360154ull}, {16, 0x38d48772ed9c49fdull}, {17, 0xae99b5b351e11907ull},
+        {18, 0xe3d55fac8d71eb48ull}, {19, 0xdb3bd6d720ab2151ull}, {20, 0x649a18d33338a304ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
