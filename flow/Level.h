@@ -14,6 +14,7 @@
 #include "missions/MissionManager.h"
 #include "presentation/AmbientManager.h"
 #include "presentation/CameraManager.h"
+#include "vehicles/VehicleManager.h"
 
 namespace kx {
 
@@ -32,6 +33,7 @@ public:
     CameraManager cameras;
     MissionManager missions;
     CharacterManager characters;
+    VehicleManager vehicles;
     PowerManager powers;
     GadgetManager gadgets;
     ProjectileManager projectiles;

@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x76d013d8b33906fbull},  {1, 0xd3fa498d62a48182ull},  {2, 0x3a806d8d7de40fdbull},
-        {3, 0xd638d8cd77602b0eull},  {4, 0x0396cced3d99419bull},  {5, 0xe919651965f63cc1ull},
-        {6, 0x24607a6b4f34939full},  {7, 0x5f6aa351927fcc8eull},  {8, 0x688007b302fdf7d8ull},
-        {9, 0x01f94166b408ae88ull},  {10, 0x8b1e5599c83b4c62ull}, {11, 0x7b61b9f00f169703ull},
-        {12, 0x1c5aa7bb42339d24ull}, {13, 0x2e18efa93137effdull}, {14, 0x7290923483d519adull},
-        {15, 0x3f4c85b705bd866full}, {16, 0xc756578728a6c6e9ull}, {17, 0x5e540fc5dc74c9e1ull},
-        {18, 0x64cffc5cf4f7d968ull}, {19, 0x547f5c32d1edca7dull}, {20, 0x20bba095da437492ull},
+        {0, 0x1c509bbba14ec7bbull},  {1, 0xeee175ece9e8ac18ull},  {2, 0xdb88dcab78ef66c7ull},
+        {3, 0x22cfa8dd6430e85cull},  {4, 0x01e0c34d313f10bbull},  {5, 0x95e80682051f0905ull},
+        {6, 0x77241f27120d76abull},  {7, 0xaf7a461b628430dcull},  {8, 0x9aaf09a138861f12ull},
+        {9, 0x75562bf899144396ull},  {10, 0x4e6a7fe3cfbdc878ull}, {11, 0xc2bf81a60ff74247ull},
+        {12, 0xf482fcc4f4967426ull}, {13, 0x67cde3e7af658e49ull}, {14, 0x62ab89a1f32ac199ull},
+        {15, 0x29f43f3db357c09full}, {16, 0xd66fa09b5f2f28f1ull}, {17, 0xbff9a3b28cefa561ull},
+        {18, 0xc0c7716f8edb5b46ull}, {19, 0xd30de85b1b4d2205ull}, {20, 0x222ea4151197d420ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
