@@ -19,7 +19,9 @@ Step Drive(const TankCarData& car, float fwd, float side, float yawRate, bool sp
     // Fades to nothing as the reverse speed reaches maxSpeedInverse.
     if (v < -0.01f) out.relativeForce.z -= (car.maxSpeedInverse - fwd) * g * v * m * car.decelerationGain;
     // A tank turns on the spot: no speed-dependent steering.
-    if (std::abs(h) > 0.01f) out.relativeYawTorque += g * h * car.turnGain * m * (fwd < 0.0f ? -1.0f : 1.0f);
+    // Reversing inverts the steering; the hull's jitter at a standstill must not flip it.
+    const float sense = fwd < -kReverseSpeed ? -1.0f : 1.0f;
+    if (std::abs(h) > 0.01f) out.relativeYawTorque += g * h * car.turnGain * m * sense;
     if (spinning) {
         out.relativeYawTorque -= yawRate * g * car.turnGain * m;
         const float speed = std::abs(fwd);

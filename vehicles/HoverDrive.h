@@ -35,6 +35,9 @@ using MammothTankCarData = TankCarData;
 
 namespace HoverDrive {
 
+// m/s backwards from which the steering counts as reversing.
+inline constexpr float kReverseSpeed = 0.05f;
+
 // The spring and damper of one wheel whose ray hit at distance d: the force along the hull's up
 // axis (negative pulls down). pointVelocityDown = dot(body velocity at the wheel, hull down).
 float SuspensionForce(const TankCarData& car, float d, float pointVelocityDown);

@@ -44,6 +44,7 @@ TEST(HoverDriveTest, DriveForcesMatchWorkedNumbers) {
         {"steering on the spot at full torque", 0, 0, 0, false, 1, 0, 1, {0, 0, 0}, 300, 1},
         {"reversing inverts the steering", -3, 0, 0, false, 1, 0, 1, {0, 0, 1.5f * 100 * 0.5f * 2}, -300, 1},
         {"steering dead zone", 0, 0, 0, false, 1, 0, 0.01f, {0, 0, 0}, 0, 1},
+        {"jitter backwards at rest keeps the steering", -0.01f, 0, 0, false, 1, 0, 1, {0, 0, 0.5f}, 300, 1},
         {"spin damped, slow: both factors", 0, 0, 0.5f, true, 1, 0, 0, {0, 0, 0}, -150, 0.9f * 0.8f},
         {"spin damped at 10 m/s", 10, 0, 0.5f, true, 1, 0, 0, {0, 0, -500}, -150, 0.95f},
         {"no spin damping past 20 m/s", 25, 0, 0.5f, true, 1, 0, 0, {0, 0, -1250}, -150, 1},
