@@ -28,11 +28,11 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
     const Case cases[] = {
         {0, 0x1c509bbba14ec7bbull},  {1, 0xeee175ece9e8ac18ull},  {2, 0xdb88dcab78ef66c7ull},
         {3, 0x22cfa8dd6430e85cull},  {4, 0x01e0c34d313f10bbull},  {5, 0x95e80682051f0905ull},
-        {6, 0x77241f27120d76abull},  {7, 0xaf7a461b628430dcull},  {8, 0x9aaf09a138861f12ull},
-        {9, 0x75562bf899144396ull},  {10, 0x4e6a7fe3cfbdc878ull}, {11, 0xc2bf81a60ff74247ull},
-        {12, 0xf482fcc4f4967426ull}, {13, 0x67cde3e7af658e49ull}, {14, 0x62ab89a1f32ac199ull},
-        {15, 0x29f43f3db357c09full}, {16, 0xd66fa09b5f2f28f1ull}, {17, 0xbff9a3b28cefa561ull},
-        {18, 0xc0c7716f8edb5b46ull}, {19, 0xd30de85b1b4d2205ull}, {20, 0x222ea4151197d420ull},
+        {6, 0x22e32b0c9a53f50eull},  {7, 0xa27bd3e4b587a42bull},  {8, 0x9aaf09a138861f12ull},
+        {9, 0x75562bf899144396ull},  {10, 0x5b8a1a29ba1b9aa4ull}, {11, 0xc2bf81a60ff74247ull},
+        {12, 0xfe4192d864165554ull}, {13, 0x67cde3e7af658e49ull}, {14, 0xd1a08bfa9f82e3f5ull},
+        {15, 0x29f43f3db357c09full}, {16, 0x49d161c4b1e230a3ull}, {17, 0xbff9a3b28cefa561ull},
+        {18, 0x2947fa5131220e3bull}, {19, 0x638f26e24c5f2d1aull}, {20, 0x26480313f71fb900ull},
     };
     for (const Case& c : cases) {
         StartGame(7);

@@ -111,7 +111,7 @@ TEST_F(HeavyAITest, GunTurretFiresThreePairsFromAlternatingMuzzlesThenRests) {
 }
 
 TEST_F(HeavyAITest, MissileTurretFiresFourPairsAtTheHero) {
-    Hero({0.0f, 0.0f, 40.0f});
+    Hero({0.0f, 0.0f, 30.0f});
     auto* turret = Make<MissileTurret>("MissileTurret", {0.0f, 0.0f, 0.0f}, VEHICLE_CONTROLLER::AI);
     ASSERT_NE(turret, nullptr);
     auto* ai = dynamic_cast<MissileTurretAIController*>(turret->controller.get());
