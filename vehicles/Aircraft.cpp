@@ -10,6 +10,7 @@ namespace kx {
 namespace {
 
 constexpr float kUserRotorSpeed = 1200.0f;  // degrees per second of a manned helicopter's rotor
+constexpr uint32_t kGroundMask = 8193;      // ground and buildings
 
 Rigidbody* SetUpBody(Vehicle& v) {
     GameObject* root = v.gameObject();
@@ -42,6 +43,14 @@ void AircraftBase::TakeControls() {
         body->SetConstraints(kFreezeRotation);
     }
     HeavyParts::SetLoop(engineSound(), true);
+}
+
+void AircraftBase::FixedUpdateSpecific() {
+    if (settled_) return;
+    settled_ = true;
+    // Parked where its wheels or skids would be in the ground: stood on it instead.
+    if (Rigidbody* body = rigidBody.get(); body && !body->isKinematic && body->useGravity)
+        HeavyParts::LiftOntoGround(transform(), 0.02f, kGroundMask);
 }
 
 void AircraftBase::ExitVehicleSpecific() {

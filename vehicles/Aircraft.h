@@ -15,8 +15,12 @@ class AircraftBase : public Vehicle {
 public:
     virtual AudioSource* engineSound() = 0;
     void ExitVehicleSpecific() override;
+    void FixedUpdateSpecific() override;
     // Gravity off, rotations frozen, engine on: a pilot's hands on the controls.
     void TakeControls();
+
+private:
+    bool settled_ = false;
 };
 
 class Helicopter : public AircraftBase {

@@ -108,6 +108,14 @@ void Shake(float intensity) {
         if (cameras->activeCameraData) cameras->activeCameraData->shakeIntensity = intensity;
 }
 
+bool LiftOntoGround(Transform* t, float restHeight, uint32_t mask, float probe) {
+    RaycastHit hit;
+    const Vec3 at = t->position();
+    if (!Physics::Raycast(at + Vec3(0.0f, probe, 0.0f), Math::Down, &hit, 2.0f * probe, mask)) return false;
+    if (at.y < hit.point.y + restHeight) t->SetPosition(Vec3(at.x, hit.point.y + restHeight, at.z));
+    return true;
+}
+
 bool Paused() {
     const Data* data = Scripts::data();
     return data && data->pause;

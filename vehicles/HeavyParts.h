@@ -49,6 +49,11 @@ ViewAim AimFromView(float forwardOffset = 0.0f);
 // The shake of the active camera, when there is one.
 void Shake(float intensity);
 
+// Lifts an object put with its base in the ground (a spawn point on the road, the builder's aim
+// point) so the base stands restHeight above the ground below it. Returns whether there was ground
+// within probe metres above and below.
+bool LiftOntoGround(Transform* t, float restHeight, uint32_t mask, float probe = 3.0f);
+
 bool Paused();
 bool MobileBuild();
 float MouseSensitivity();

@@ -98,9 +98,17 @@ void TankChassis::SetUpChassis(const std::string& leftTrack, const std::string& 
     tankCarData.maxSpeedInverse = -0.5f * tankCarData.maxSpeed;
 }
 
+void TankChassis::SettleOnGround() {
+    settled_ = true;
+    // Started inside the ground, the hull would be thrown out of it: onto its wheels first.
+    const float radius = wheelRadiusList.empty() ? 0.0f : wheelRadiusList.front();
+    HeavyParts::LiftOntoGround(transform(), tankCarData.hoverOffset - radius, layerMask, kSettleProbe);
+}
+
 void TankChassis::FixedUpdateSpecific() {
     Rigidbody* body = rigidBody.get();
     if (!body || body->isKinematic) return;
+    if (!settled_) SettleOnGround();
     Transform* t = transform();
     const Vec3 velocity = body->velocity();
     const Vec3 w = body->angularVelocity();

@@ -46,6 +46,11 @@ protected:
     // Set-up shared by both kinds, after the gun record and parts are found.
     void SetUpChassis(const std::string& leftTrack, const std::string& rightTrack,
                       const std::string& trackMaterial, const std::string& drivingSound);
+
+private:
+    static constexpr float kSettleProbe = 3.0f;  // m above the root the first ground probe starts
+    void SettleOnGround();
+    bool settled_ = false;
 };
 
 class Tank : public TankChassis {

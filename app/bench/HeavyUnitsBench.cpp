@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include <cmath>
+
+#include "characters/Korvex.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/GameData.h"
@@ -24,16 +27,17 @@
 #include "platform/Storage.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "vehicles/Vehicle.h"
 #include "vehicles/VehicleManager.h"
 
 namespace kx {
 namespace {
 
 // The mix of a heavy mission: ground units, aircraft and emplacements.
-constexpr const char* kMix[] = {"Tank",   "Turret",      "Helicopter", "MissileTurret", "Tank",
-                                "Turret", "MammothTank", "Apache",     "Tank",          "Turret",
-                                "Hind",   "Tank",        "MissileTurret", "Turret",     "F22",
-                                "Tank",   "Turret",      "Helicopter", "MammothTank",   "Turret"};
+constexpr const char* kMix[] = {"Tank",   "Turret",      "Helicopter",    "MissileTurret", "Tank",
+                                "Turret", "MammothTank", "Apache",        "Tank",          "Turret",
+                                "Hind",   "Tank",        "MissileTurret", "Turret",        "F22",
+                                "Tank",   "Turret",      "Helicopter",    "MammothTank",   "Turret"};
 
 void BM_HeavyUnits(benchmark::State& state) {
     const int units = int(state.range(0));
@@ -65,6 +69,7 @@ void BM_HeavyUnits(benchmark::State& state) {
             return;
         }
         Scripts::gameData()->godMode = true;
+        Scripts::korvex()->characterData.godMode = true;
         const Vec3 hero = Scripts::korvex()->transform()->position();
         Random::Seed(7);
         for (int i = 0; i < units; ++i) {
@@ -75,14 +80,18 @@ void BM_HeavyUnits(benchmark::State& state) {
             const bool flies = kind == "Helicopter" || kind == "Hind" || kind == "Apache" || kind == "F22";
             SpawnData spawn;
             spawn.position = hero + Vec3(r * std::cos(a), flies ? 30.0f : 0.5f, r * std::sin(a));
-            if (Vehicle* v = vehicles->AddVehicle(kind, VehicleManager::CONTROLLER::AI, spawn, false))
+            if (Vehicle* v = vehicles->AddVehicle(kind, VehicleManager::CONTROLLER::AI, spawn, false)) {
                 v->SetVehicleActive(true);
+                // Their own blasts must not thin the load as the benchmark runs.
+                v->vehicleData.health = 1e9f;
+            }
         }
         // One frame is one physics step.
         World::SetFrameTime(Time::fixedDeltaTime());
         for (int i = 0; i < 100; ++i) World::RunFrame();  // past lift-off and the first shots
         for (auto _ : state) World::RunFrame();
         state.counters["units"] = float(vehicles->vehicles.size());
+        state.counters["running"] = Scripts::missions()->missionInProgress ? 1.0 : 0.0;
         World::Reset();
     }
     Storage::Reset();

@@ -59,8 +59,12 @@ TEST_F(HeavyKindsTest, TankRestsOnItsSuspensionDrivesAndTurnsOnTheSpot) {
     auto* tank = Make<Tank>("Tank", {0.0f, 0.5f, 0.0f});
     ASSERT_NE(tank, nullptr);
     Frames(120);
-    // Six springs of 80 x mass each hold the hull: they give 9.81 / 480 m of the 0.3 m ray.
-    EXPECT_NEAR(tank->transform()->position().y, 0.3f - 9.81f / 480.0f, 0.02f);
+    // Six springs of strength x mass each hold the hull up: they give 9.81 / (6 strength) m of the
+    // ray below the wheels' rest height (their radius above the root).
+    const TankCarData& car = tank->tankCarData;
+    const float rest = car.hoverOffset - tank->wheelRadiusList[0] - 9.81f / (6.0f * car.strength);
+    EXPECT_NEAR(tank->transform()->position().y, rest, 0.02f);
+    EXPECT_NEAR(rest, 0.35f - 9.81f / 150.0f, 1e-4f) << "the built-in tank's numbers";
     EXPECT_EQ(tank->wheelList.size(), 6u);
     EXPECT_NEAR(tank->wheelRadiusList[0], 0.45f, 1e-4f);
 
@@ -220,6 +224,31 @@ TEST_F(HeavyKindsTest, JetLeftInFlightFallsWithDrag) {
     EXPECT_FLOAT_EQ(jet->rigidBody->drag, 0.5f);
     EXPECT_FALSE(jet->rearThrust());
     EXPECT_LT(jet->rigidBody->velocity().y, -3.0f);
+}
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(HeavyKindsTest, PutWithItsBaseInTheGroundItStandsUpInsteadOfBeingThrown) {
+    struct Case {
+        const char* kind;
+        float depth;  // m the root starts below the ground's top
+    };
+    float x = 0.0f;
+    for (const Case c : {Case{"Tank", 0.3f}, Case{"MammothTank", 0.3f}, Case{"Helicopter", 0.2f}, Case{"F22", 0.2f}}) {
+        SCOPED_TRACE(c.kind);
+        Vehicle* v = Make(c.kind, {x, -c.depth, 0.0f});
+        x += 40.0f;
+        ASSERT_NE(v, nullptr);
+        Frames(60);
+        EXPECT_LT(Math::Length(v->rigidBody->velocity()), 1.0f);
+        EXPECT_GT(v->transform()->position().y, -0.05f);
+        EXPECT_LT(v->transform()->position().y, 0.6f);
+        EXPECT_GT(Math::Dot(v->transform()->up(), Math::Up), 0.99f);
+    }
 }
 
 }  // namespace
