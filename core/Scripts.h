@@ -41,6 +41,7 @@ class Korvex;
 class Map;
 class Language_Changer_Manager;
 class QLocalization;
+class PlayerControls;
 struct ServiceDoubles;
 class WeaponManager;
 class ProjectileManager;
@@ -85,6 +86,7 @@ struct RunSlots {
     Language_Changer_Manager* languages = nullptr;  // the language table
     QLocalization* localization = nullptr;          // the key-value table
     ServiceDoubles* serviceDoubles = nullptr;       // the ad, prompt and analytics stand-ins
+    PlayerControls* controls = nullptr;             // the player's own key, mouse and pad choices
 };
 
 // The level's slots: the registries mission set-up initialises, and the scene's own drivers.
@@ -130,6 +132,7 @@ public:
     static Language_Changer_Manager* languages() { return run_ ? run_->languages : nullptr; }
     static QLocalization* localization() { return run_ ? run_->localization : nullptr; }
     static ServiceDoubles* serviceDoubles() { return run_ ? run_->serviceDoubles : nullptr; }
+    static PlayerControls* controls() { return run_ ? run_->controls : nullptr; }
 
     // ---- The level ----
     static MissionManager* missions() { return level_ ? level_->missions : nullptr; }

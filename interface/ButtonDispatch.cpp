@@ -8,6 +8,7 @@
 #include "core/GenericFunctionsScript.h"
 #include "core/LevelControl.h"
 #include "core/Scripts.h"
+#include "interface/ControlsPanel.h"
 #include "interface/InterfaceScript.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -23,6 +24,11 @@ std::vector<std::pair<std::string, std::function<void()>>> InterfaceScript::Butt
         {"MenuLanguageButton", [this] { language_change(); }},
         {"MenuQuitButton", [this] { AskQuitApplication(); }},
         {"SettingsBackButton", [this] { SubPanelBack(settingsPanel.get()); }},
+        {"SettingsControlsButton",
+         [this] {
+             if (ControlsPanel* controls = ControlsPanel::Make(*gameObject()))
+                 controls->Open(settingsPanel.get());
+         }},
         {"HelpBackButton", [this] { SubPanelBack(helpPanel.get()); }},
         {"MissionSelectBackButton", [this] { SubPanelBack(missionSelectPanel.get()); }},
         {"ShopBackButton", [this] { SubPanelBack(shopPanel.get()); }},

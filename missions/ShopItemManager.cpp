@@ -18,6 +18,7 @@
 #include "platform/Transform.h"
 #include "platform/World.h"
 #include "progression/WeaponMangerCustom.h"
+#include "vehicles/VehicleManager.h"
 
 namespace kx {
 
@@ -25,10 +26,9 @@ namespace {
 
 // Items bought before their feature is in the game do nothing but say so. An entry goes when its
 // feature arrives (docs/seams.md lists where each one is called).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kMissingFeatures = {{
-    {"ShopItem5", "vehicle building"},
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kMissingFeatures = {{
     {"ShopItem6", "the outfit sign's map icon"},
-    {"ShopItem7", "the parked vehicles and the parking sign's map icon"},
+    {"ShopItem7", "the parking sign's map icon"},
     {"ShopItem8", "safes on the map"},
     {"ShopItem9", "the HUD's cash multiplier"},
     {"ShopItem11", "map icons of beverage machines and cold ones"},
@@ -90,7 +90,10 @@ void ShopItemManager::CreateOutfitSign() {
 }
 
 void ShopItemManager::CreateParkingSign() {
-    ActivateSign("ParkingSigns", "ParkingSign");
+    // The vehicles parked at the sign join the registry, empty-seated.
+    if (GameObject* sign = ActivateSign("ParkingSigns", "ParkingSign"))
+        if (VehicleManager* vehicles = Scripts::vehicleManager())
+            vehicles->AddVehiclesFromChildren(sign, VehicleManager::CONTROLLER::Empty);
 }
 
 bool ShopItemManager::Buy(std::string_view shopItem) {

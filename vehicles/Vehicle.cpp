@@ -1,5 +1,7 @@
 #include "vehicles/Vehicle.h"
 
+#include <algorithm>
+
 #include "characters/CharacterMotor.h"
 #include "core/Data.h"
 #include "core/GameLayers.h"
@@ -7,6 +9,7 @@
 #include "core/SceneHelpers.h"
 #include "core/Scripts.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/Time.h"
 #include "presentation/CameraData.h"
 #include "presentation/CameraManager.h"
@@ -42,10 +45,17 @@ void Vehicle::Initialize(const VehicleData& aData, VEHICLE_CONTROLLER aControlle
     AddController(aController);
     transform()->SetPositionAndRotation(aSpawnData.position, aSpawnData.rotation);
     if (!vehicleData.dynamic) {
-        // Ride on what stands below (a turret on a roof); never on a part of itself.
-        GameObject* below = GenericFunctionsScript::GetParentBelow(transform()->position());
-        if (below && !below->transform()->IsChildOf(transform()))
-            transform()->SetParent(below->transform(), true);
+        // Ride on what stands below (a turret on a roof): the nearest thing down there that is no
+        // part of itself, which would make it its own ancestor.
+        std::vector<RaycastHit> hits =
+            Physics::RaycastAll(transform()->position() + Vec3(0.0f, 0.025f, 0.0f), Math::Down, 100.0f);
+        std::sort(hits.begin(), hits.end(),
+                  [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        for (const RaycastHit& hit : hits)
+            if (GameObject* below = hit.gameObject(); below && !below->transform()->IsChildOf(transform())) {
+                transform()->SetParent(below->transform(), true);
+                break;
+            }
     }
 }
 

@@ -6,13 +6,14 @@
 
 namespace kx {
 
-bool VehicleBounds::Of(const GameObject* anObject, Vec3& aMin, Vec3& aMax) {
-    aMin = Vec3(std::numeric_limits<float>::max());
-    aMax = Vec3(std::numeric_limits<float>::lowest());
-    if (!anObject) return false;
+namespace {
+
+// Walked by hand: the hero asks every frame, and a frame must not allocate.
+bool Grow(const GameObject* anObject, Vec3& aMin, Vec3& aMax) {
     bool any = false;
-    for (const MeshShape* mesh : anObject->GetComponentsInChildren<MeshShape>()) {
-        const Mat4& m = mesh->gameObject()->transform()->localToWorldMatrix();
+    if (!anObject->activeInHierarchy()) return false;
+    if (const MeshShape* mesh = anObject->GetComponent<MeshShape>()) {
+        const Mat4& m = anObject->transform()->localToWorldMatrix();
         const Vec3 h = mesh->size * 0.5f;
         for (int corner = 0; corner < 8; ++corner) {
             const Vec3 local((corner & 1) ? h.x : -h.x, (corner & 2) ? h.y : -h.y, (corner & 4) ? h.z : -h.z);
@@ -22,7 +23,17 @@ bool VehicleBounds::Of(const GameObject* anObject, Vec3& aMin, Vec3& aMax) {
         }
         any = true;
     }
+    for (const Transform* child : anObject->transform()->children())
+        any = Grow(child->gameObject(), aMin, aMax) || any;
     return any;
+}
+
+}  // namespace
+
+bool VehicleBounds::Of(const GameObject* anObject, Vec3& aMin, Vec3& aMax) {
+    aMin = Vec3(std::numeric_limits<float>::max());
+    aMax = Vec3(std::numeric_limits<float>::lowest());
+    return anObject && Grow(anObject, aMin, aMax);
 }
 
 Vec3 VehicleBounds::Extents(const GameObject* anObject) {

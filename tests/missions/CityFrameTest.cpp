@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x1c509bbba14ec7bbull},  {1, 0xeee175ece9e8ac18ull},  {2, 0xdb88dcab78ef66c7ull},
-        {3, 0x22cfa8dd6430e85cull},  {4, 0x01e0c34d313f10bbull},  {5, 0x95e80682051f0905ull},
-        {6, 0x22e32b0c9a53f50eull},  {7, 0xa27bd3e4b587a42bull},  {8, 0x9aaf09a138861f12ull},
-        {9, 0x75562bf899144396ull},  {10, 0x5b8a1a29ba1b9aa4ull}, {11, 0xc2bf81a60ff74247ull},
-        {12, 0xfe4192d864165554ull}, {13, 0x67cde3e7af658e49ull}, {14, 0xd1a08bfa9f82e3f5ull},
-        {15, 0x29f43f3db357c09full}, {16, 0x49d161c4b1e230a3ull}, {17, 0xbff9a3b28cefa561ull},
-        {18, 0x2947fa5131220e3bull}, {19, 0x638f26e24c5f2d1aull}, {20, 0x26480313f71fb900ull},
+        {0, 0x64b4d432236ae6cfull},  {1, 0x3a25331c8342f142ull},  {2, 0x26add979f1f37677ull},
+        {3, 0x6f552233d55d2cdaull},  {4, 0x710c3b871b62b9b3ull},  {5, 0x5b31e151d450f3f5ull},
+        {6, 0xab89ff1e91382ec6ull},  {7, 0x5ceca4dcd598a1d0ull},  {8, 0x72004371bcf67736ull},
+        {9, 0x8ac50c58f54ed30aull},  {10, 0x9f86c3d069aeb8faull}, {11, 0xc6605b23f6370b43ull},
+        {12, 0x1299faede4045272ull}, {13, 0x890bdf0790b0c297ull}, {14, 0x8c39fe45452e688dull},
+        {15, 0x39b8e5ab68360154ull}, {16, 0x38d48772ed9c49fdull}, {17, 0xae99b5b351e11907ull},
+        {18, 0xe3d55fac8d71eb48ull}, {19, 0xdb3bd6d720ab2151ull}, {20, 0x649a18d33338a304ull},
     };
     for (const Case& c : cases) {
         StartGame(7);

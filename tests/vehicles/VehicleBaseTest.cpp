@@ -7,6 +7,7 @@
 #include "core/GameData.h"
 #include "core/GameLayers.h"
 #include "core/GenericFunctionsScript.h"
+#include "missions/ShopItemManager.h"
 #include "platform/PhysicsEvents.h"
 #include "platform/render/Camera.h"
 #include "tests/vehicles/VehicleFixture.h"
@@ -307,6 +308,48 @@ TEST_F(VehicleBaseTest, ShotsAndBlastsReachTheVehicleThroughItsPartsAndSpareTheS
             gameLevel->projectiles.ProjectileDamage(shot, hit);
         EXPECT_FLOAT_EQ(v->vehicleData.health, c.left);
     }
+}
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(VehicleBaseTest, TheBoughtParkingSignBringsItsVehiclesToTheRegistry) {
+    GameObject* signs = GameObject::Create("ParkingSigns");
+    GameObject* sign = GameObject::Create("ParkingSign", signs);
+    GameObject* parked = GameObject::Create("Probe_Prefab", sign);
+    GameObject::Create("Probe", parked)->AddComponent<MeshShape>();
+    sign->SetActive(false);
+    Scripts::gameData()->boughtShopItems = {"ShopItem7"};
+    ShopItemManager::InitializeShopItems();
+    EXPECT_TRUE(sign->activeSelf());
+    Vehicle* v = parked->GetComponent<Vehicle>();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->controller->type, "Empty");
+    EXPECT_EQ(vehicles().vehicles.size(), 1u);
+}
+
+TEST_F(VehicleBaseTest, AVehicleThatRidesOnWhatIsBelowNeverRidesOnItsOwnPart) {
+    Kind("Perched", "[#type: Turret, #prefab: Perched, #health: 50.0, #dynamic: false]");
+    GameObject* roof = Box("Roof", Vec3(0.0f, -1.5f, 0.0f), GameLayers::Buildings, Vec3(10.0f, 1.0f, 10.0f));
+    // Its own foot sticks out below its origin, between it and the roof.
+    const VehicleData data = VehicleManager::BindVehicle("Perched");
+    GameObject* root = GameObject::Create("Perched_Prefab");
+    GameObject* model = GameObject::Create("Perched", root);
+    model->AddComponent<MeshShape>();
+    GameObject* foot = GameObject::Create("Foot", root);
+    foot->transform()->SetLocalPosition(Vec3(0.0f, -0.3f, 0.0f));
+    foot->AddComponent<BoxCollider>()->SetSize(Vec3(0.5f, 0.4f, 0.5f));
+    auto* v = root->AddComponent<Vehicle>();
+    SpawnData spawn;
+    spawn.position = Vec3(0.0f, 0.0f, 0.0f);
+    Frames(1);
+    v->Initialize(data, VEHICLE_CONTROLLER::Empty, spawn);
+    Transform* parent = root->transform()->parent();
+    EXPECT_EQ(parent, roof->transform())
+        << "rides on " << (parent ? parent->gameObject()->name() : "nothing");
 }
 
 }  // namespace
