@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "presentation/MapIcon.h"
 #include "presentation/Minimap.h"
+#include "vehicles/Vehicle.h"
 
 namespace kx {
 
@@ -101,8 +102,7 @@ std::string Map::IconName(GameObject* go, std::string_view type) const {
     std::string name(type);
     const MissionManager* missions = Scripts::missions();
     const std::string target = missions && missions->missionData ? missions->missionData->target : "";
-    // A vehicle's top object lives on the vehicle layer (damage routing climbs to it).
-    const bool vehicle = go && go->layer() == GameLayers::Vehicles;
+    const bool vehicle = go && go->GetComponent<Vehicle>();
     if (type == target || (target == "Enemy" && Contains(type, "Enemy")) ||
         (target == "Building" && Contains(type, "Building")) ||
         (target == "Traffic" && Contains(type, "Traffic") && !Contains(type, "Light")) ||

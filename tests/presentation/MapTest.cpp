@@ -21,6 +21,7 @@
 #include "presentation/Minimap.h"
 #include "presentation/MinimapIcon.h"
 #include "tests/missions/MissionFixture.h"
+#include "vehicles/Vehicle.h"
 
 namespace kx {
 namespace {
@@ -97,7 +98,8 @@ TEST_F(MapTest, IconNameFollowsTheMissionTargetAndTheShop) {
         gameRun->gameData.boughtShopItems.clear();
         if (*c.bought) gameRun->gameData.boughtShopItems.emplace_back(c.bought);
         GameObject* thing = GameObject::Create("Thing");
-        if (c.vehicle) thing->SetLayer(GameLayers::Vehicles);
+        if (c.vehicle) thing->AddComponent<Vehicle>()->SetEnabled(false);
+        thing->SetLayer(GameLayers::Vehicles);  // the layer alone does not make a vehicle
         EXPECT_EQ(map->IconName(thing, c.type), c.icon) << c.target << " / " << c.type << " / " << c.bought;
     }
 }
