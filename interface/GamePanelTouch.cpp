@@ -8,6 +8,7 @@
 #include "core/GenericFunctionsScript.h"
 #include "core/Scripts.h"
 #include "interface/GamePanel.h"
+#include "interface/InterfaceScript.h"
 #include "interface/MoveStick.h"
 #include "platform/GameObject.h"
 #include "platform/ui/RectTransform.h"
@@ -68,6 +69,24 @@ void GamePanel::MirrorVehicle() {
         if (!name.empty()) Show(name, true);
     for (std::string_view name : row.hidden)
         if (!name.empty()) Show(name, false);
+}
+
+namespace {
+
+GamePanel* TouchHud() {
+    const GameData* game = Scripts::gameData();
+    InterfaceScript* ui = game && game->mobile ? Scripts::interfaceScript() : nullptr;
+    return ui ? ui->gamePanelScript() : nullptr;
+}
+
+}  // namespace
+
+void GamePanel::TouchJoystickSet(JoystickSets aSet) {
+    if (GamePanel* hud = TouchHud()) hud->UpdateJoystickSet(aSet);
+}
+
+void GamePanel::TouchJoystick(Joysticks aStick, bool aState) {
+    if (GamePanel* hud = TouchHud()) hud->SetJoystick(aStick, aState);
 }
 
 void GamePanel::UpdateJoystickSet(JoystickSets aSet) {

@@ -2,6 +2,7 @@
 
 #include "core/GameLayers.h"
 #include "core/Scripts.h"
+#include "interface/GamePanel.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "presentation/CameraManager.h"
@@ -178,10 +179,16 @@ void ApacheUserController::Fire1() {
 // ---- F22 ----
 
 void F22UserController::Initialize() {
+    GamePanel::TouchJoystickSet(GamePanel::JoystickSets::Plane);
     f22 = gameObject()->GetComponent<F22>();
     if (!f22) return;
     f22->TakeControls();
     f22->ActivateRearThrust();
+}
+
+void F22UserController::Destroy() {
+    GamePanel::TouchJoystickSet(GamePanel::JoystickSets::Normal);
+    VehicleInputController::Destroy();
 }
 
 void F22UserController::Update() {

@@ -54,6 +54,7 @@ public:
     float deltaTime = 0.0f;
 
     void Initialize() override;
+    void Destroy() override;
     void Update() override;
     void UserInput();
     // The rail of the next missile, 1 to 4 in turn.

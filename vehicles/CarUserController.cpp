@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "core/GameData.h"
 #include "core/Scripts.h"
+#include "interface/GamePanel.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 
@@ -15,7 +16,7 @@ void CarUserController::Initialize() {
         sound = gameObject()->AddComponent<CarSound>();
         sound->Initialize(c, this);
     }
-    // The phone's stick layout for cars arrives with the touch controls (docs/seams.md).
+    GamePanel::TouchJoystickSet(GamePanel::JoystickSets::Car);
 }
 
 void CarUserController::Update() {
@@ -36,6 +37,7 @@ void CarUserController::UserInput() {
 }
 
 void CarUserController::Destroy() {
+    GamePanel::TouchJoystickSet(GamePanel::JoystickSets::Normal);
     if (CarSound* s = sound.get()) s->Destroy();
     VehicleInputController::Destroy();
 }

@@ -1,6 +1,7 @@
 #include "vehicles/TurretControllers.h"
 
 #include "combat/ProjectileManager.h"
+#include "interface/GamePanel.h"
 #include "platform/Input.h"
 #include "vehicles/AiAim.h"
 #include "vehicles/AimMath.h"
@@ -24,6 +25,7 @@ void TurretUserController::Initialize() {
     hitData = HitData{};
     continuesX = !HeavyParts::MobileBuild();
     rotationX = rotationXtemp = transform()->eulerAngles().y;
+    GamePanel::TouchJoystickSet(GamePanel::JoystickSets::Turret);
     // The interface's auto-shoot button is shown here once it exists (docs/seams.md).
 }
 
@@ -79,6 +81,7 @@ void TurretUserController::LeaveAutoShoot() {
 }
 
 void TurretUserController::Destroy() {
+    GamePanel::TouchJoystickSet(GamePanel::JoystickSets::Normal);
     LeaveAutoShoot();
     VehicleInputController::Destroy();
 }
@@ -92,6 +95,12 @@ void TurretUserController::OnDestroy() {
 void MissileTurretUserController::Initialize() {
     missileTurret = gameObject()->GetComponent<MissileTurret>();
     continuesX = !HeavyParts::MobileBuild();
+    GamePanel::TouchJoystick(GamePanel::Joysticks::Left, false);
+}
+
+void MissileTurretUserController::Destroy() {
+    GamePanel::TouchJoystickSet(GamePanel::JoystickSets::Normal);
+    VehicleInputController::Destroy();
 }
 
 void MissileTurretUserController::Update() {

@@ -41,6 +41,7 @@ public:
     float lerpFactor = 0.7f;
 
     void Initialize() override;
+    void Destroy() override;
     void Update() override;
     void UserInput();
     void Aim();

@@ -30,6 +30,7 @@
 #include "presentation/MapIcon.h"
 #include "presentation/Minimap.h"
 #include "tests/core/CoreFixture.h"
+#include "vehicles/VehicleInputController.h"
 
 namespace kx {
 namespace {
@@ -221,6 +222,35 @@ TEST_F(HudFixture, TouchButtonsAndSticksFollowTheSituation) {
     EXPECT_EQ(left->anchoredPosition.x, leftX);
     EXPECT_EQ(right->anchorMax.x, 1);
     EXPECT_EQ(right->anchoredPosition.x, rightX);
+}
+
+// The vehicles' user controllers choose the sticks on a phone as they take the seat, and give the
+// normal ones back as they leave it.
+TEST_F(HudFixture, EachVehicleSeatChoosesItsSticks) {
+    Launch(true);
+    struct Case {
+        const char* controller;
+        bool left, right;
+    };
+    const Case cases[] = {
+        {"CarUserController", true, false},
+        {"F22UserController", true, false},
+        {"TurretUserController", false, true},
+        {"MissileTurretUserController", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        GameObject* seat = GameObject::Create("Seat");
+        auto* controller = dynamic_cast<VehicleInputController*>(seat->AddComponent(c.controller));
+        ASSERT_NE(controller, nullptr);
+        controller->Initialize();
+        EXPECT_EQ(Hud("JoystickLeft")->activeSelf(), c.left);
+        EXPECT_EQ(Hud("JoystickRight")->activeSelf(), c.right);
+        controller->Destroy();
+        EXPECT_TRUE(Hud("JoystickLeft")->activeSelf());
+        EXPECT_TRUE(Hud("JoystickRight")->activeSelf());
+        EXPECT_EQ(hud->joystickLayout, GamePanel::JoystickLayout::Normal);
+    }
 }
 
 TEST_F(HudFixture, TheWeaponPictureFollowsTheWeaponInHand) {
