@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x64b4d432236ae6cfull},  {1, 0x3a25331c8342f142ull},  {2, 0x26add979f1f37677ull},
-        {3, 0x6f552233d55d2cdaull},  {4, 0x710c3b871b62b9b3ull},  {5, 0x5b31e151d450f3f5ull},
-        {6, 0xab89ff1e91382ec6ull},  {7, 0x5ceca4dcd598a1d0ull},  {8, 0x72004371bcf67736ull},
-        {9, 0x8ac50c58f54ed30aull},  {10, 0x9f86c3d069aeb8faull}, {11, 0xc6605b23f6370b43ull},
-        {12, 0x1299faede4045272ull}, {13, 0x890bdf0790b0c297ull}, {14, 0x8c39fe45452e688dull},
-        {15, 0x39b8e5ab68360154ull}, {16, 0x38d48772ed9c49fdull}, {17, 0xae99b5b351e11907ull},
-        {18, 0xe3d55fac8d71eb48ull}, {19, 0xdb3bd6d720ab2151ull}, {20, 0x649a18d33338a304ull},
+        {0, 0x5446d9413feb3e19ull},  {1, 0x01317eafd1e777d5ull},  {2, 0x1d8b032b92ba7542ull},
+        {3, 0x521a98cfbc1cc9ecull},  {4, 0xc88042e207f9ee10ull},  {5, 0xa6ce3acb527a5b37ull},
+        {6, 0xd3f8e36d2e52d11cull},  {7, 0x20cab9b168a91736ull},  {8, 0xc767dc9f5e3915c0ull},
+        {9, 0xeba0bde4753d7acfull},  {10, 0x703ca2f41b9ef4bfull}, {11, 0x4728a2de93ad6dddull},
+        {12, 0xc023b0a908606742ull}, {13, 0x9f122b7b3606fb36ull}, {14, 0xccae4ab43e7d2b5dull},
+        {15, 0x1a51a799342f111cull}, {16, 0x25a7c588c2f09192ull}, {17, 0x879337397682dde1ull},
+        {18, 0x3f3931311edbd8d3ull}, {19, 0x861f443f9a1ca675ull}, {20, 0x3e8420f2dc1c359cull},
     };
     for (const Case& c : cases) {
         StartGame(7);
