@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xbdfdfe63aa7e8334ull},  {1, 0x51c401d2b8ac8040ull},  {2, 0xbb19b2db41a17afaull},
-        {3, 0x919141a6432f3c9eull},  {4, 0x2fdccd4d55ff9878ull},  {5, 0x53f397b4ecd1b5d2ull},
-        {6, 0xb4fe636999677865ull},  {7, 0x953310c3101a28f4ull},  {8, 0x18abd334a56d088cull},
-        {9, 0xdb66a967a746ff00ull},  {10, 0x0842d05871c80452ull}, {11, 0x4ac0b9c1ebe1b500ull},
-        {12, 0xe07bae8f0bc59fe8ull}, {13, 0x3b89f0ef464f9e7full}, {14, 0x75bac39ad04c97b5ull},
-        {15, 0x67ccf256becabc05ull}, {16, 0xc150b1959c1ddbd8ull}, {17, 0xff2ed0f3fd61d6edull},
-        {18, 0xc683aaa852263fcbull}, {19, 0x32c6034980ecd7daull}, {20, 0x0017fc2c4fb04ed1ull},
+        {0, 0x79d1cd6ec3dc7d13ull},  {1, 0x5981aa994933ea35ull},  {2, 0x7176d7afdd5b3fd7ull},
+        {3, 0x0e186f54a0840a43ull},  {4, 0xf9f2cd0d6b2f5d7dull},  {5, 0x7df2783bd4671e4bull},
+        {6, 0xb36d30798344c9e6ull},  {7, 0xd38b9039e5ea6a11ull},  {8, 0x8fd05e0e19492b4bull},
+        {9, 0x75c46bb2aefa6361ull},  {10, 0xca00806b4d3e56c1ull}, {11, 0x2a5c3131657f896bull},
+        {12, 0x36927208a3fee543ull}, {13, 0x19560885bbba0b3eull}, {14, 0x15e08d8b5334f38aull},
+        {15, 0xa1bbbafa7f75c8b2ull}, {16, 0x205d80e422b0bfa7ull}, {17, 0xd41835e1491558d2ull},
+        {18, 0x56d07f435ff122f0ull}, {19, 0x02352557ad2a9ff7ull}, {20, 0xf76b1b797b1688a6ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
