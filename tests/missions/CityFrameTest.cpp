@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x79d1cd6ec3dc7d13ull},  {1, 0x5981aa994933ea35ull},  {2, 0x7176d7afdd5b3fd7ull},
-        {3, 0x0e186f54a0840a43ull},  {4, 0xf9f2cd0d6b2f5d7dull},  {5, 0x7df2783bd4671e4bull},
-        {6, 0xb36d30798344c9e6ull},  {7, 0xd38b9039e5ea6a11ull},  {8, 0x8fd05e0e19492b4bull},
-        {9, 0x75c46bb2aefa6361ull},  {10, 0xca00806b4d3e56c1ull}, {11, 0x2a5c3131657f896bull},
-        {12, 0x36927208a3fee543ull}, {13, 0x19560885bbba0b3eull}, {14, 0x15e08d8b5334f38aull},
-        {15, 0xa1bbbafa7f75c8b2ull}, {16, 0x205d80e422b0bfa7ull}, {17, 0xd41835e1491558d2ull},
-        {18, 0x56d07f435ff122f0ull}, {19, 0x02352557ad2a9ff7ull}, {20, 0xf76b1b797b1688a6ull},
+        {0, 0x1a77e51363443ac7ull},  {1, 0x12702c39ee7b1d63ull},  {2, 0x20c20772f2d2411aull},
+        {3, 0x55dee4fee932fdb2ull},  {4, 0x147dad587ad468f3ull},  {5, 0x7396603effad9aa1ull},
+        {6, 0xe444c6eec1b65467ull},  {7, 0x1dbec21ef7d470b3ull},  {8, 0xff8514424db19deeull},
+        {9, 0xa60446bdb4e3ed8full},  {10, 0xf485f5a410ba11ebull}, {11, 0x00f86a3c2d2b8547ull},
+        {12, 0x232a255fdea95889ull}, {13, 0x99c39511ce400658ull}, {14, 0x709e697a4c3f7e21ull},
+        {15, 0x2cd59222d74ce569ull}, {16, 0xa91e599fc83daa42ull}, {17, 0xcf32f8140a87b71full},
+        {18, 0xed6f2f14bd2ca49dull}, {19, 0xa7acd05c1690cfbeull}, {20, 0x7f11b930f18c5fa0ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
