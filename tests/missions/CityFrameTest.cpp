@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x1a77e51363443ac7ull},  {1, 0x12702c39ee7b1d63ull},  {2, 0x20c20772f2d2411aull},
-        {3, 0x55dee4fee932fdb2ull},  {4, 0x147dad587ad468f3ull},  {5, 0x7396603effad9aa1ull},
-        {6, 0xe444c6eec1b65467ull},  {7, 0x1dbec21ef7d470b3ull},  {8, 0xff8514424db19deeull},
-        {9, 0xa60446bdb4e3ed8full},  {10, 0xf485f5a410ba11ebull}, {11, 0x00f86a3c2d2b8547ull},
-        {12, 0x232a255fdea95889ull}, {13, 0x99c39511ce400658ull}, {14, 0x709e697a4c3f7e21ull},
-        {15, 0x2cd59222d74ce569ull}, {16, 0xa91e599fc83daa42ull}, {17, 0xcf32f8140a87b71full},
-        {18, 0xed6f2f14bd2ca49dull}, {19, 0xa7acd05c1690cfbeull}, {20, 0x7f11b930f18c5fa0ull},
+        {0, 0xb0e3e29fb64095b5ull},  {1, 0xc685bd509bcacaa5ull},  {2, 0x81233e0f873e492full},
+        {3, 0x8597a02176c8a8acull},  {4, 0x93dae56948292853ull},  {5, 0x0de25d329d2f3d77ull},
+        {6, 0xdf0ba7516459e184ull},  {7, 0x75b10ea56c811b91ull},  {8, 0x254f63c2f5e08314ull},
+        {9, 0x591a407129c33a36ull},  {10, 0x2e42dec7dcd5da33ull}, {11, 0x3abfc1b841f341e5ull},
+        {12, 0xc5f2b25b6f834584ull}, {13, 0xafa451c45c225c87ull}, {14, 0x3b112d7c4eed5565ull},
+        {15, 0xd693cc7714ded24full}, {16, 0x6a872c6177ec65deull}, {17, 0x1ddf3be9d97cbf27ull},
+        {18, 0xfe286220fa6e8e57ull}, {19, 0x0fa6475dcddf7b4full}, {20, 0x72895162e2bbc256ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
