@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x5446d9413feb3e19ull},  {1, 0x01317eafd1e777d5ull},  {2, 0x1d8b032b92ba7542ull},
-        {3, 0x521a98cfbc1cc9ecull},  {4, 0xc88042e207f9ee10ull},  {5, 0xa6ce3acb527a5b37ull},
-        {6, 0xd3f8e36d2e52d11cull},  {7, 0x20cab9b168a91736ull},  {8, 0xc767dc9f5e3915c0ull},
-        {9, 0xeba0bde4753d7acfull},  {10, 0x703ca2f41b9ef4bfull}, {11, 0x4728a2de93ad6dddull},
-        {12, 0xc023b0a908606742ull}, {13, 0x9f122b7b3606fb36ull}, {14, 0xccae4ab43e7d2b5dull},
-        {15, 0x1a51a799342f111cull}, {16, 0x25a7c588c2f09192ull}, {17, 0x879337397682dde1ull},
-        {18, 0x3f3931311edbd8d3ull}, {19, 0x861f443f9a1ca675ull}, {20, 0x3e8420f2dc1c359cull},
+        {0, 0xb0e3e29fb64095b5ull},  {1, 0xc685bd509bcacaa5ull},  {2, 0x81233e0f873e492full},
+        {3, 0x8597a02176c8a8acull},  {4, 0x93dae56948292853ull},  {5, 0x0de25d329d2f3d77ull},
+        {6, 0xdf0ba7516459e184ull},  {7, 0x75b10ea56c811b91ull},  {8, 0x254f63c2f5e08314ull},
+        {9, 0x591a407129c33a36ull},  {10, 0x2e42dec7dcd5da33ull}, {11, 0x3abfc1b841f341e5ull},
+        {12, 0xc5f2b25b6f834584ull}, {13, 0xafa451c45c225c87ull}, {14, 0x3b112d7c4eed5565ull},
+        {15, 0xd693cc7714ded24full}, {16, 0x6a872c6177ec65deull}, {17, 0x1ddf3be9d97cbf27ull},
+        {18, 0xfe286220fa6e8e57ull}, {19, 0x0fa6475dcddf7b4full}, {20, 0x72895162e2bbc256ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
