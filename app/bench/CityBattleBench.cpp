@@ -2,7 +2,7 @@
 // soldiers, 15 of each kind, in their attack state in a ring 4 to 8.5 m round him: every soldier
 // turns to him, casts its aim ray, fires its gun, and its bullets hit him or a comrade. The
 // soldiers are in god mode too, so friendly fire never thins the crowd and every timed frame
-// carries the full load.
+// carries the full load. Twenty pick-ups lie about 12 m off and mission 1's spawners are on.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -23,6 +23,7 @@
 #include "flow/Run.h"
 #include "flow/StartUpRunner.h"
 #include "missions/MissionManager.h"
+#include "missions/PickUpManager.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -37,6 +38,7 @@ namespace kx {
 namespace {
 
 constexpr int kSoldiers = 60;
+constexpr int kPickUps = 20;
 constexpr const char* kKinds[] = {"EnemySoldier", "EnemyArmored", "EnemySwat", "EnemySuit"};
 
 // A free street point near the hero: nothing within the capsule's reach, ground below.
@@ -111,9 +113,17 @@ void BM_CityBattle(benchmark::State& state) {
                 e->characterData.godMode = true;
                 e->Input()->state = CharacterEnemyInput::States::ATTACK;
             }
+        // Pick-ups lying about beyond the hero's reach: each turns to the camera and checks him
+        // every frame. The mission's own spawners are on too.
+        for (int i = 0; i < kPickUps; ++i) {
+            const float angle = 2.0f * std::numbers::pi_v<float> * float(i) / float(kPickUps);
+            Scripts::pickUps()->AddPickUp("CashBig",
+                                          centre + Vec3(std::cos(angle), 0.0f, std::sin(angle)) * 12.0f);
+        }
         for (int i = 0; i < 60; ++i) World::RunFrame();  // past the first volleys
         for (auto _ : state) World::RunFrame();
         state.counters["attacking"] = Attacking();
+        state.counters["pickUps"] = double(Scripts::pickUps()->pickUps.size());
         World::Reset();
     }
     Storage::Reset();
