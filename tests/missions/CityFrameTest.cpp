@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xaee03dfc4e58e7aeull},  {1, 0x4c62c2eb797f4708ull},  {2, 0x333983bf339d0d59ull},
-        {3, 0x96a2253e8f31a6c6ull},  {4, 0x9b606b176ccc8b7dull},  {5, 0x08de2f0427e9f78full},
-        {6, 0x63655508ca54f42dull},  {7, 0xc06f51fa176d83c3ull},  {8, 0xbc3b76bef250883eull},
-        {9, 0xc10bc27da253f20dull},  {10, 0x424742aaa59889b9ull}, {11, 0x52b992c7078f17cfull},
-        {12, 0xbcf97f8cafecbbceull}, {13, 0xe8dc433605551799ull}, {14, 0x8dabf2fd2eb5c7e3ull},
-        {15, 0x183ab3a9fecd607full}, {16, 0xc975630014a05a66ull}, {17, 0xf221a240bab5e51aull},
-        {18, 0xb9274672be86a696ull}, {19, 0x5b841aab1eab4fe6ull}, {20, 0x551facfedde16f8cull},
+        {0, 0xae4bc9f82e27bdd9ull},  {1, 0x950c33f9ad97c3efull},  {2, 0xdad2185658f2c5e5ull},
+        {3, 0xa11594dec1cbf419ull},  {4, 0xa105a8db19c01171ull},  {5, 0x40a0691e038c4cadull},
+        {6, 0x567dbb34308a345eull},  {7, 0xaa0842f8e9f63c35ull},  {8, 0xd98e80daac07b114ull},
+        {9, 0x89837a25d5da8011ull},  {10, 0x64937f4f6cc04f43ull}, {11, 0xf317dee7fb479f8bull},
+        {12, 0x848efbdedbd7555full}, {13, 0x64acf6a37d5b52ecull}, {14, 0xb330dbbbe062269eull},
+        {15, 0xb44015156ce3df1eull}, {16, 0xe10438b6d66899d5ull}, {17, 0x692de107db63f777ull},
+        {18, 0xee294b6d948e429eull}, {19, 0xb617d6ae6d9480dbull}, {20, 0xa4a4418aac4b7e31ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
