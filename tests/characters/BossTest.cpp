@@ -106,6 +106,7 @@ TEST_F(BossTest, EveryBossKindIsMadeAsABossOnTheEnemiesLayer) {
 }
 
 TEST_F(BossTest, HitsBeforeTheTriggerChangeNothingAndTheHerosContactWakesIt) {
+    gameRun->CreateServices();  // the sound of a hit needs the audio manager
     Stages({{{"Dummy1Attack"}, {"Dummy2StageSwitch"}, {"StageSwitchHealth50"}}});
     Boss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
@@ -134,6 +135,7 @@ TEST_F(BossTest, HitsBeforeTheTriggerChangeNothingAndTheHerosContactWakesIt) {
     Hit(boss, 100.0f);
     EXPECT_EQ(boss->characterData.health, 500.0f);
     EXPECT_EQ(boss->bossData.amountOfHitsTaken, 1);
+    EXPECT_EQ(boss->gameObject()->GetComponents<AudioSource>().size(), sources + 1) << "no hit sound";
 }
 
 TEST_F(BossTest, AContactOfSomethingElseDoesNotWakeIt) {
