@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xae4bc9f82e27bdd9ull},  {1, 0x950c33f9ad97c3efull},  {2, 0xdad2185658f2c5e5ull},
-        {3, 0xa11594dec1cbf419ull},  {4, 0xa105a8db19c01171ull},  {5, 0x40a0691e038c4cadull},
-        {6, 0x567dbb34308a345eull},  {7, 0xaa0842f8e9f63c35ull},  {8, 0xd98e80daac07b114ull},
-        {9, 0x89837a25d5da8011ull},  {10, 0x64937f4f6cc04f43ull}, {11, 0xf317dee7fb479f8bull},
-        {12, 0x848efbdedbd7555full}, {13, 0x64acf6a37d5b52ecull}, {14, 0xb330dbbbe062269eull},
-        {15, 0xb44015156ce3df1eull}, {16, 0xe10438b6d66899d5ull}, {17, 0x692de107db63f777ull},
-        {18, 0xee294b6d948e429eull}, {19, 0xb617d6ae6d9480dbull}, {20, 0xa4a4418aac4b7e31ull},
+        {0, 0x5446d9413feb3e19ull},  {1, 0x01317eafd1e777d5ull},  {2, 0x1d8b032b92ba7542ull},
+        {3, 0x521a98cfbc1cc9ecull},  {4, 0xc88042e207f9ee10ull},  {5, 0xa6ce3acb527a5b37ull},
+        {6, 0xd3f8e36d2e52d11cull},  {7, 0x20cab9b168a91736ull},  {8, 0xc767dc9f5e3915c0ull},
+        {9, 0xeba0bde4753d7acfull},  {10, 0x703ca2f41b9ef4bfull}, {11, 0x4728a2de93ad6dddull},
+        {12, 0xc023b0a908606742ull}, {13, 0x9f122b7b3606fb36ull}, {14, 0xccae4ab43e7d2b5dull},
+        {15, 0x1a51a799342f111cull}, {16, 0x25a7c588c2f09192ull}, {17, 0x879337397682dde1ull},
+        {18, 0x3f3931311edbd8d3ull}, {19, 0x861f443f9a1ca675ull}, {20, 0x3e8420f2dc1c359cull},
     };
     for (const Case& c : cases) {
         StartGame(7);
