@@ -34,9 +34,10 @@ TEST(AutoplayScenarioTest, DestroyMissionsAreWonInTimeByTheAutopilotOnly) {
         {0, true, "complete"},
         {3, true, "complete"},
         {15, true, "complete"},
-        // The same missions with nobody playing: nothing breaks by itself.
+        // The same missions with nobody playing: nothing breaks by itself, and in the industrial
+        // estate the soldiers find the idle hero and end it.
         {0, false, "running"},
-        {15, false, "running"},
+        {15, false, "failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mission " + std::to_string(c.mission) + (c.autoplay ? " with" : " without") +
