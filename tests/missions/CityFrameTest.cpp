@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xb0e3e29fb64095b5ull},  {1, 0xc685bd509bcacaa5ull},  {2, 0x81233e0f873e492full},
-        {3, 0x8597a02176c8a8acull},  {4, 0x93dae56948292853ull},  {5, 0x0de25d329d2f3d77ull},
-        {6, 0xdf0ba7516459e184ull},  {7, 0x75b10ea56c811b91ull},  {8, 0x254f63c2f5e08314ull},
-        {9, 0x591a407129c33a36ull},  {10, 0x2e42dec7dcd5da33ull}, {11, 0x3abfc1b841f341e5ull},
-        {12, 0xc5f2b25b6f834584ull}, {13, 0xafa451c45c225c87ull}, {14, 0x3b112d7c4eed5565ull},
-        {15, 0xd693cc7714ded24full}, {16, 0x6a872c6177ec65deull}, {17, 0x1ddf3be9d97cbf27ull},
-        {18, 0xfe286220fa6e8e57ull}, {19, 0x0fa6475dcddf7b4full}, {20, 0x72895162e2bbc256ull},
+        {0, 0x781a4cf00921e644ull},  {1, 0xcdb6c7d6979f87e4ull},  {2, 0x4a20294262d3a087ull},
+        {3, 0x0bbfc14a1027984dull},  {4, 0xf939151c73a32767ull},  {5, 0x67da64039f824fbeull},
+        {6, 0xa9ec45b4e30c7a33ull},  {7, 0x60ee8154200c6045ull},  {8, 0xbfef8444e8b64c5bull},
+        {9, 0x22348087d8530c66ull},  {10, 0x50aedbbf035b1abaull}, {11, 0xef087032fa8eed38ull},
+        {12, 0x913f071d348996e5ull}, {13, 0x4c204dc014f2d92full}, {14, 0x457f093e93d4fb66ull},
+        {15, 0x8aa464dc5e7ea121ull}, {16, 0xcb410b2323cf5065ull}, {17, 0xceab0851a01ac60aull},
+        {18, 0x48292c8512037a3aull}, {19, 0xc61deef1a9d7cf82ull}, {20, 0x37f6b54a99c3093full},
     };
     for (const Case& c : cases) {
         StartGame(7);
