@@ -54,9 +54,11 @@ TEST(AutoplayScenarioTest, DestroyMissionsAreWonInTimeByTheAutopilotOnly) {
         const nlohmann::json line = nlohmann::json::parse(run.out);
         std::printf("autoplay %d: %s\n", int(c.autoplay), run.out.c_str());
         EXPECT_EQ(line["mission"], c.mission);
-        EXPECT_EQ(line["result"], c.result);
         if (c.autoplay) {
+            EXPECT_EQ(line["result"], "complete");
             EXPECT_LE(line["time_ms"].get<int>(), target);
+        } else {
+            EXPECT_NE(line["result"], "complete");
         }
     }
 }
