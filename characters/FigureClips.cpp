@@ -1,5 +1,7 @@
 #include "characters/FigureClips.h"
 
+#include "characters/BossFigures.h"
+
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -596,6 +598,7 @@ std::vector<GeneratedFile> AllFiles() {
             {"Animation/Controllers/Enemies/" + p + ".json", ControllerJson(s.topSpeed, s.armed)});
         files.push_back({"Prefabs/Enemies/" + p + "_Prefab.json", TemplateJson(s.look)});
     }
+    for (GeneratedFile& f : BossFiles()) files.push_back(std::move(f));
     return files;
 }
 

@@ -20,7 +20,7 @@ namespace kx {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kBehaviours{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kBehaviours{{
     {"DefaultBullet", "DefaultBullet"},
     {"AK47", "DefaultBullet"},
     {"DesertEagle", "DefaultBullet"},
@@ -31,6 +31,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kBehavio
     {"EnemyBullet", "DefaultBullet"},
     {"RpgRocket", "Rocket"},
     {"TankShell", "Rocket"},
+    {"BossRocket", "Rocket"},
     {"Missile", "Missile"},
     {"F22Missile", "F22Missile"},
     {"ApacheRocket", "ApacheRocket"},

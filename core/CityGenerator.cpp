@@ -6,8 +6,10 @@
 #include <random>
 #include <vector>
 
+#include "core/CityBossArena.h"
 #include "core/CityJson.h"
 #include "core/CityLandmarks.h"
+#include "core/CityMap.h"
 #include "core/CityPlan.h"
 #include "core/CityPopulation.h"
 #include "core/DataError.h"
@@ -27,7 +29,7 @@ const std::string kFile(CityGenerator::kCityFile);
 // Roots the city makes; a kept scene's roots of these names are replaced.
 const std::vector<std::string> kCityRoots = {"Ground",    "World", "Landmarks",       "Street",
                                              "Buildings", "Misc",  "PlayerUnitsMain", "KorvexSpawnDefault",
-                                             "Mission"};
+                                             "Mission",   "Map"};
 
 // Facade styles a district may name; each is the material "World/Facade<style>".
 const std::vector<std::string> kFacadeStyles = {"Office", "Brick", "Concrete", "Apartment"};
@@ -156,6 +158,7 @@ City ReadCity(std::string_view text) {
             throw DataError(KeyErrorMessage(context, "block", "lies outside its district"));
         city.missions.push_back(std::move(area));
     }
+    city.bossArenas = ReadBossArenas(root, city);
     city.parkedVehicles = Names(*ReadList(root, "ParkedVehicles", kFile));
     city.parkedCount = ReadInt(root, "ParkedCount", kFile);
     city.benchDistricts = Names(*ReadList(root, "BenchDistricts", kFile));
@@ -199,6 +202,7 @@ public:
         Json missions = Json::array();
         for (const MissionArea& area : c_.missions) missions.push_back(MissionChildren(area));
         roots.push_back(Group("Mission", std::move(missions)));
+        roots.push_back(MapRoot(roots));
         return roots;
     }
 
@@ -437,6 +441,8 @@ private:
         if (!spawners.empty()) children.push_back(Group("Spawners", std::move(spawners)));
         Json pickUps = AreaPickUps(c_, area);
         if (!pickUps.empty()) children.push_back(Group("PickUps", std::move(pickUps)));
+        for (const BossArena& arena : c_.bossArenas)
+            if (arena.mission == area.mission) children.push_back(BossMissionJson(arena));
 
         Json o = Empty("Mission" + std::to_string(area.mission), BlockX(area.bx), 0, BlockZ(area.bz));
         // Off until mission set-up switches its own area on: its spawners and pick-ups start then.

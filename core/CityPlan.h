@@ -36,12 +36,37 @@ struct MissionArea {
     std::vector<std::string> enemySet;  // the mission's enemy kinds (the shared data's Missions)
 };
 
+// A boss mission's fight: where the boss appears, the volume that wakes it, and its script, stage
+// by stage (each a threshold and its dummies in order).
+struct BossDummy {
+    std::string behaviour;  // Move, Jump, Attack, SpawnEnemies, Taunt, Wait, StageSwitch
+    double x, y, z;         // from the block's centre
+    std::string spawner;    // SpawnEnemies: the "Spawners" entry released there ("" none)
+};
+struct BossStage {
+    int health;  // percentage at or below which the boss moves on; 0 in the last stage
+    std::vector<BossDummy> dummies;
+};
+struct BossGuard {
+    std::string spawner;  // a "Spawners" entry
+    double x, y, z, heading;
+};
+struct BossArena {
+    int mission;
+    std::string boss;               // the "Spawners" entry that makes the boss
+    std::array<double, 4> at;       // where it appears: x, y, z, heading in degrees
+    std::array<double, 6> trigger;  // the waking volume: centre x, y, z and size x, y, z
+    std::vector<BossStage> stages;
+    std::vector<BossGuard> guards;  // spawners of the arena's own soldiers, working from the start
+};
+
 struct Plan {
     uint32_t seed;
     int blocksX, blocksZ;
     float block, street, pavement;
     std::vector<District> districts;
     std::vector<MissionArea> missions;
+    std::vector<BossArena> bossArenas;
     std::vector<std::string> parkedVehicles;
     int parkedCount;
     std::vector<std::string> benchDistricts;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/CityGenerator.h"
@@ -28,37 +29,46 @@ std::array<int, 4> SideOrder(const MissionArea& area) {
     return {(s + 2) % 4, (s + 1) % 4, (s + 3) % 4, s};
 }
 
-// Places along a side, clear of the vehicles (at -0.5, 0, 0.5) and of each other.
-constexpr std::array<double, 5> kSquadAlong = {0.25, -0.25, 0.75, -0.75, 0.0};
+// Places along a side, clear of the vehicles (at -0.5, 0, 0.5) and of each other; +-1.25 are the
+// crossings at the block's corners, open down two streets.
+constexpr std::array<double, 7> kSquadAlong = {0.25, -0.25, 0.75, -0.75, 0.0, 1.25, -1.25};
 constexpr std::array<double, 3> kPavementAlong = {0.4, -0.4, 0.0};
 // Metres from the hero's start: the opening squad stands about this far (inside its 40 m reach), and
 // none nearer than the least.
 constexpr double kOpeningDistance = 32.0;
 constexpr double kNearestSquad = 22.0;
+constexpr double kSquadReach = 40.0;
 
 struct Slot {
     double x, z, heading;
-    double distance;  // from the hero's start
+    double distance;   // from the hero's start
+    bool startStreet;  // in the street the hero starts in (or beside), so he sees it down the street
 };
 
 // Where the squads stand, in the order they are taken: first the place nearest the opening range
-// (the fight starts soon, not on top of the hero), then the others farthest first, so more squads
-// wait further off for the hero to come to them. Places too close to the start are left out.
+// (the fight starts soon, not on top of the hero), down his own street when it has one within
+// reach, then the others farthest first, so more squads wait further off for the hero to come to
+// them. Places too close to the start are left out.
 std::vector<Slot> SquadSlots(const Plan& plan, const MissionArea& area) {
     std::vector<Slot> slots;
+    const int own = StartSide(area);
     for (const int side : SideOrder(area))
         for (const double along : kSquadAlong) {
             const auto p = plan.Kerbside(side, along, plan.street / 2);
             const double d = std::hypot(p[0] - area.spawn[0], p[1] - area.spawn[2]);
-            if (d >= kNearestSquad) slots.push_back({p[0], p[1], p[2], d});
+            if (d >= kNearestSquad) slots.push_back({p[0], p[1], p[2], d, side == own});
         }
     if (slots.empty())
         throw DataError(std::string(CityGenerator::kCityFile) + ": MissionAreas/Mission" +
                         std::to_string(area.mission) +
                         ": no street round the block is far enough from the spawn for a squad");
-    const auto opening = std::min_element(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
-        return std::abs(a.distance - kOpeningDistance) < std::abs(b.distance - kOpeningDistance);
-    });
+    // In sight and reach first, then nearest the opening distance.
+    const auto rank = [](const Slot& a) {
+        return std::pair(!(a.startStreet && a.distance <= kSquadReach),
+                         std::abs(a.distance - kOpeningDistance));
+    };
+    const auto opening = std::min_element(slots.begin(), slots.end(),
+                                          [&](const Slot& a, const Slot& b) { return rank(a) < rank(b); });
     std::rotate(slots.begin(), opening, opening + 1);
     std::stable_sort(slots.begin() + 1, slots.end(),
                      [](const Slot& a, const Slot& b) { return a.distance > b.distance; });

@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xeebd77f6839923f3ull},  {1, 0xf3d919d264f2fed7ull},  {2, 0x358bc474c5c739a4ull},
-        {3, 0x8970e81e4334f0c9ull},  {4, 0x5e86d354fb55e174ull},  {5, 0xbfacccf9c39cbcb4ull},
-        {6, 0x93954173e46b02fcull},  {7, 0xc0d9d44f66f28138ull},  {8, 0xc6ae092f6e7737b7ull},
-        {9, 0x79c728b037e76b1aull},  {10, 0x5e9003ee66c03e62ull}, {11, 0x1f3d9c78c88543f0ull},
-        {12, 0xd6ea13e599af555dull}, {13, 0xb0d192a9cd1914f0ull}, {14, 0x9a05f6df3c19975cull},
-        {15, 0xa982577a273cfb94ull}, {16, 0x15eefb8fd06839d7ull}, {17, 0x77501df9372ba1f6ull},
-        {18, 0x4e1700424b8fd52dull}, {19, 0xd60be2d5df0ffa15ull}, {20, 0x489989f5287e5cf2ull},
+        {0, 0xf031b3d5b645af9bull},  {1, 0xf229cf6cf92a2936ull},  {2, 0xd55dde6a3ff05c4aull},
+        {3, 0x3cec71e62712031aull},  {4, 0x25394be84a85c404ull},  {5, 0xc5cf2c958c7aa7b6ull},
+        {6, 0x11c87496415a7d6dull},  {7, 0xb58e70571ed22b79ull},  {8, 0xa408ac8f7e2bdb35ull},
+        {9, 0x52403cc3bb3225c7ull},  {10, 0x540caf0e6f9dae87ull}, {11, 0x5df241bd4ab46a2dull},
+        {12, 0x7b9cfa7987e4b4e4ull}, {13, 0xadd6ac877fa8e631ull}, {14, 0x83dc46d50c99267dull},
+        {15, 0xbd8575ec54e3bf72ull}, {16, 0x0c8b1854f87ecec7ull}, {17, 0x2035ab64ee99000full},
+        {18, 0x5426cb4c7d2d238bull}, {19, 0x3fc539b13dd33699ull}, {20, 0xc348270d41d252f0ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
