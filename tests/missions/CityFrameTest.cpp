@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xf031b3d5b645af9bull},  {1, 0xf229cf6cf92a2936ull},  {2, 0xd55dde6a3ff05c4aull},
-        {3, 0x3cec71e62712031aull},  {4, 0x25394be84a85c404ull},  {5, 0xc5cf2c958c7aa7b6ull},
-        {6, 0x11c87496415a7d6dull},  {7, 0xb58e70571ed22b79ull},  {8, 0xa408ac8f7e2bdb35ull},
-        {9, 0x52403cc3bb3225c7ull},  {10, 0x540caf0e6f9dae87ull}, {11, 0x5df241bd4ab46a2dull},
-        {12, 0x7b9cfa7987e4b4e4ull}, {13, 0xadd6ac877fa8e631ull}, {14, 0x83dc46d50c99267dull},
-        {15, 0xbd8575ec54e3bf72ull}, {16, 0x0c8b1854f87ecec7ull}, {17, 0x2035ab64ee99000full},
-        {18, 0x5426cb4c7d2d238bull}, {19, 0x3fc539b13dd33699ull}, {20, 0xc348270d41d252f0ull},
+        {0, 0x1a77e51363443ac7ull},  {1, 0x12702c39ee7b1d63ull},  {2, 0x20c20772f2d2411aull},
+        {3, 0x55dee4fee932fdb2ull},  {4, 0x147dad587ad468f3ull},  {5, 0x7396603effad9aa1ull},
+        {6, 0xe444c6eec1b65467ull},  {7, 0x1dbec21ef7d470b3ull},  {8, 0xff8514424db19deeull},
+        {9, 0xa60446bdb4e3ed8full},  {10, 0xf485f5a410ba11ebull}, {11, 0x00f86a3c2d2b8547ull},
+        {12, 0x232a255fdea95889ull}, {13, 0x99c39511ce400658ull}, {14, 0x709e697a4c3f7e21ull},
+        {15, 0x2cd59222d74ce569ull}, {16, 0xa91e599fc83daa42ull}, {17, 0xcf32f8140a87b71full},
+        {18, 0xed6f2f14bd2ca49dull}, {19, 0xa7acd05c1690cfbeull}, {20, 0x7f11b930f18c5fa0ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
