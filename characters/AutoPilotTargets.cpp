@@ -10,6 +10,7 @@
 #include "combat/DestructibleBuilding.h"
 #include "core/Scripts.h"
 #include "missions/MissionManager.h"
+#include "missions/PickUp.h"
 #include "missions/Spawner.h"
 #include "platform/Collider.h"
 #include "platform/World.h"
@@ -35,6 +36,10 @@ float HorizontalDistance(const Vec3& a, const Vec3& b) {
 bool AutoTarget::alive() const {
     const GameObject* o = object.get();
     if (!o || !o->activeInHierarchy()) return false;
+    if (pickUp) {
+        const PickUp* u = o->GetComponent<PickUp>();
+        return u && u->pickUpActive;
+    }
     if (source) {
         const Spawner* s = o->GetComponent<Spawner>();
         return s && s->spawnerActive && s->spawnerData.amount > 0;
@@ -105,6 +110,7 @@ void AutoPilotTargets::Refresh(std::string_view missionTarget) {
     enemies_.clear();
     hazards_.clear();
     sources_.clear();
+    pickUps_.clear();
     for (Transform* root : World::Roots())
         for (Destructible* d : root->gameObject()->GetComponentsInChildren<Destructible>()) {
             const auto* building = dynamic_cast<const DestructibleBuilding*>(d);
@@ -123,6 +129,10 @@ void AutoPilotTargets::Refresh(std::string_view missionTarget) {
                 s->spawnerData.type == SPAWNER_TYPES::Enemy && Matches(s->spawnerData.subType, missionTarget))
                 sources_.push_back(
                     {.object = s->gameObject(), .kind = s->spawnerData.subType, .source = true});
+    for (Transform* root : World::Roots())
+        for (PickUp* u : root->gameObject()->GetComponentsInChildren<PickUp>())
+            if (u->pickUpActive)
+                pickUps_.push_back({.object = u->gameObject(), .kind = u->pickUp, .pickUp = true});
     const CharacterManager* characters = Scripts::characters();
     const GameObject* holder = characters ? characters->characterHolder.get() : nullptr;
     if (!holder) return;
@@ -142,6 +152,20 @@ const AutoTarget* AutoPilotTargets::Nearest(const Vec3& p, const std::vector<con
         if (!t.alive() || std::find(skip.begin(), skip.end(), t.object.get()) != skip.end()) continue;
         const float d = t.FootprintDistance(p);
         if (d < bestDistance) {
+            bestDistance = d;
+            best = &t;
+        }
+    }
+    return best;
+}
+
+const AutoTarget* AutoPilotTargets::NearestPickUp(const Vec3& p, float range, std::string_view reward) const {
+    const AutoTarget* best = nullptr;
+    float bestDistance = range;
+    for (const AutoTarget& t : pickUps_) {
+        if (t.kind.find(reward) == std::string::npos || !t.alive()) continue;
+        const float d = t.FootprintDistance(p);
+        if (d <= bestDistance) {
             bestDistance = d;
             best = &t;
         }

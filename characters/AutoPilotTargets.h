@@ -16,6 +16,7 @@ struct AutoTarget {
     std::string kind;        // the kind it reports to the mission
     bool character = false;  // a soldier or a boss (aimed at the chest)
     bool building = false;   // large: aimed at its nearest face, shot with the heaviest weapon
+    bool pickUp = false;     // a pick-up: walked over, never shot at
     bool source = false;     // a spawner of the target's kinds: walked to (its soldiers come when
                              // the hero is near), never shot at
 
@@ -48,6 +49,9 @@ public:
     // The live target whose footprint is nearest p, skipping the objects in `skip`; nullptr when
     // none is left.
     const AutoTarget* Nearest(const Vec3& p, const std::vector<const GameObject*>& skip = {}) const;
+    // The pick-up whose reward name holds `reward` ("Health", "Weapon") nearest p within `range`
+    // metres; nullptr when none.
+    const AutoTarget* NearestPickUp(const Vec3& p, float range, std::string_view reward) const;
     // The working spawner of target kinds nearest p; nullptr when none.
     const AutoTarget* NearestSource(const Vec3& p) const;
     // The live enemy nearest p within `range` metres; nullptr when none.
@@ -60,6 +64,7 @@ private:
     std::vector<AutoTarget> enemies_;
     std::vector<AutoTarget> hazards_;
     std::vector<AutoTarget> sources_;
+    std::vector<AutoTarget> pickUps_;
 };
 
 }  // namespace kx

@@ -216,7 +216,9 @@ void CharacterAutoInput::Walk(const Vec3& worldDirection) {
 }
 
 Vec3 CharacterAutoInput::FollowRoute(const AutoTarget& aTarget, const Vec3& position) {
-    const bool stale = clock_ >= nextPlan_ || nextStep >= route.steps.size();
+    const bool stale =
+        clock_ >= nextPlan_ || nextStep >= route.steps.size() || routeGoal_.get() != aTarget.object.get();
+    routeGoal_ = aTarget.object;
     if (stale) {
         Vec3 lo, hi;
         aTarget.Bounds(lo, hi);
@@ -393,6 +395,17 @@ void CharacterAutoInput::Update() {
             Aim(*hero, aimPoint, dt);
         else
             LookLevel(*hero, move, dt);
+    }
+    // Health when hurt, a weapon when one lies near: walked over, the fight going on.
+    const float share = hero->characterData.maxHealth > 0.0f
+                            ? hero->characterData.health / hero->characterData.maxHealth
+                            : 1.0f;
+    const AutoTarget* pickUp =
+        share < kWantHealth ? targets_.NearestPickUp(position, kHealthReach, "Health") : nullptr;
+    if (!pickUp) pickUp = targets_.NearestPickUp(position, kWeaponReach, "Weapon");
+    if (pickUp) {
+        move = FollowRoute(*pickUp, position);
+        if (mode != Mode::Engage) LookLevel(*hero, move, dt);
     }
     // A building coming down bursts round its walls: away from it first.
     if (const AutoTarget* hazard = targets_.NearestHazard(position, kBuildingDistance)) {

@@ -43,6 +43,9 @@ public:
     static constexpr float kSourceReach = 15.0f;  // a spawner works when the hero is nearer than its range
     static constexpr float kDodgeSeconds = 1.1f;  // a dodge one way lasts
     static constexpr float kKeepFromSoldiers = 12.0f;  // metres: nearer, he backs off as he dodges when hurt
+    static constexpr float kWantHealth = 0.6f;         // health share below which health is fetched
+    static constexpr float kHealthReach = 35.0f;       // metres walked for it
+    static constexpr float kWeaponReach = 15.0f;       // and for a weapon
     static constexpr float kThreatRange = 45.0f;       // enemies this near are fought first
     static constexpr float kHurt = 0.5f;               // health share below which bullet time helps
     static constexpr float kSwitchSeconds = 0.3f;      // between two weapon presses
@@ -109,6 +112,7 @@ private:
         float until = 0.0f;
     };
     std::vector<Skip> skipped_;
+    Ref<GameObject> routeGoal_;  // what the route leads to
 };
 
 }  // namespace kx
