@@ -27,6 +27,7 @@ class CharacterManager;
 class PowerManager;
 class GadgetManager;
 class VehicleAccess;
+class VehicleManager;
 class MedalsBaseManager;
 class WeaponMangerCustom;
 class MissionManager;
@@ -100,7 +101,8 @@ struct LevelSlots {
     CharacterManager* characters = nullptr;
     PowerManager* powers = nullptr;
     GadgetManager* gadgets = nullptr;
-    VehicleAccess* vehicles = nullptr;  // the vehicle registry, once it exists
+    VehicleAccess* vehicles = nullptr;         // the vehicle registry, as the hero reaches it
+    VehicleManager* vehicleManager = nullptr;  // the same registry, whole
     WeaponManager* weapons = nullptr;
     ProjectileManager* projectiles = nullptr;
     ImpactManager* impacts = nullptr;
@@ -146,6 +148,7 @@ public:
     static PowerManager* powers() { return level_ ? level_->powers : nullptr; }
     static GadgetManager* gadgets() { return level_ ? level_->gadgets : nullptr; }
     static VehicleAccess* vehicles() { return level_ ? level_->vehicles : nullptr; }
+    static VehicleManager* vehicleManager() { return level_ ? level_->vehicleManager : nullptr; }
     static WeaponManager* weapons() { return level_ ? level_->weapons : nullptr; }
     static ProjectileManager* projectiles() { return level_ ? level_->projectiles : nullptr; }
     static ImpactManager* impacts() { return level_ ? level_->impacts : nullptr; }

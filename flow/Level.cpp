@@ -7,6 +7,8 @@ Level::Level() {
     slots_.cameras = &cameras;
     slots_.pools = &pools;
     slots_.characters = &characters;
+    slots_.vehicles = &vehicles;
+    slots_.vehicleManager = &vehicles;
     slots_.powers = &powers;
     slots_.gadgets = &gadgets;
     slots_.projectiles = &projectiles;

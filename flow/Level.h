@@ -16,6 +16,7 @@
 #include "missions/SpawnerManager.h"
 #include "presentation/AmbientManager.h"
 #include "presentation/CameraManager.h"
+#include "vehicles/VehicleManager.h"
 
 namespace kx {
 
@@ -34,6 +35,7 @@ public:
     CameraManager cameras;
     MissionManager missions;
     CharacterManager characters;
+    VehicleManager vehicles;
     PowerManager powers;
     GadgetManager gadgets;
     ProjectileManager projectiles;

@@ -19,6 +19,7 @@
 #include "platform/World.h"
 #include "presentation/Map.h"
 #include "progression/WeaponMangerCustom.h"
+#include "vehicles/VehicleManager.h"
 
 namespace kx {
 
@@ -26,10 +27,9 @@ namespace {
 
 // Items bought before their feature is in the game do nothing but say so. An entry goes when its
 // feature arrives (docs/seams.md lists where each one is called).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kMissingFeatures = {{
-    {"ShopItem5", "vehicle building"},
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kMissingFeatures = {{
     {"ShopItem6", "the outfit sign in the city"},
-    {"ShopItem7", "the parking sign in the city and its vehicles"},
+    {"ShopItem7", "the parking sign in the city"},
     {"ShopItem8", "safes in the city"},
     {"ShopItem9", "the HUD's cash multiplier"},
     {"ShopItem11", "beverage machines and cold ones in the city"},
@@ -92,9 +92,12 @@ void ShopItemManager::CreateOutfitSign() {
 }
 
 void ShopItemManager::CreateParkingSign() {
-    // Its parked vehicles join the vehicle registry once there is one (docs/seams.md).
-    if (GameObject* sign = ActivateSign("ParkingSigns", "ParkingSign"))
+    // The vehicles parked at the sign join the registry, empty-seated; the sign shows on the map.
+    if (GameObject* sign = ActivateSign("ParkingSigns", "ParkingSign")) {
+        if (VehicleManager* vehicles = Scripts::vehicleManager())
+            vehicles->AddVehiclesFromChildren(sign, VehicleManager::CONTROLLER::Empty);
         if (Map* map = Scripts::map()) map->CreateMapIcon(sign, "ParkingSign");
+    }
 }
 
 bool ShopItemManager::Buy(std::string_view shopItem) {
