@@ -106,6 +106,7 @@ TEST_F(BossTest, EveryBossKindIsMadeAsABossOnTheEnemiesLayer) {
 }
 
 TEST_F(BossTest, HitsBeforeTheTriggerChangeNothingAndTheHerosContactWakesIt) {
+    gameRun->CreateServices();  // the sound of a hit needs the audio manager
     Stages({{{"Dummy1Attack"}, {"Dummy2StageSwitch"}, {"StageSwitchHealth50"}}});
     Boss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
@@ -134,6 +135,7 @@ TEST_F(BossTest, HitsBeforeTheTriggerChangeNothingAndTheHerosContactWakesIt) {
     Hit(boss, 100.0f);
     EXPECT_EQ(boss->characterData.health, 500.0f);
     EXPECT_EQ(boss->bossData.amountOfHitsTaken, 1);
+    EXPECT_EQ(boss->gameObject()->GetComponents<AudioSource>().size(), sources + 1) << "no hit sound";
 }
 
 TEST_F(BossTest, AContactOfSomethingElseDoesNotWakeIt) {
@@ -152,6 +154,36 @@ TEST_F(BossTest, AContactOfSomethingElseDoesNotWakeIt) {
     Frames(40);
     EXPECT_FALSE(boss->bossData.active);
     EXPECT_TRUE(trigger->activeSelf());
+}
+
+// While the hero drives, his vehicle's colliders count, any of its tree; the hero's own do not.
+TEST_F(BossTest, TheHerosVehicleWakesTheBossWhileHeDrives) {
+    Stages({{{"Dummy1Attack"}}});
+    Boss* boss = MakeBoss();
+    GameObject* trigger = GameObject::Create("BossActivationTrigger");
+    trigger->transform()->SetPosition({0.0f, 1.0f, 0.0f});
+    BoxCollider* box = trigger->AddComponent<BoxCollider>();
+    box->SetSize({4.0f, 3.0f, 4.0f});
+    box->isTrigger = true;
+    trigger->AddComponent<BossActivationTrigger>();
+    // The car comes down into the trigger from above; a collider of a child of it touches first.
+    GameObject* car = GameObject::Create("Car");
+    car->transform()->SetPosition({0.0f, 4.5f, 0.0f});
+    GameObject* bumper = GameObject::Create("Bumper", car);
+    bumper->transform()->SetLocalPosition({0.0f, -0.5f, 0.0f});
+    bumper->AddComponent<BoxCollider>()->SetSize({2.0f, 1.0f, 1.0f});
+    Rigidbody* body = car->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    // Driving, as the vehicles will set it; his own frame (which looks for vehicles in reach) rests.
+    hero->SetEnabled(false);
+    hero->vehicleData.isInVehicle = true;
+    hero->vehicleData.vehicle = car;
+    Frames(5);  // the hero stands in the trigger, but he is in the car
+    EXPECT_FALSE(boss->bossData.active);
+    body->useGravity = true;
+    Frames(60);
+    EXPECT_TRUE(boss->bossData.active);
+    EXPECT_FALSE(trigger->activeSelf());
 }
 
 // A scripted fight: hits bring the boss through its three stages. Each stage attacks, then its
