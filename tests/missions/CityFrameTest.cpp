@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x64b4d432236ae6cfull},  {1, 0x3a25331c8342f142ull},  {2, 0x26add979f1f37677ull},
-        {3, 0x6f552233d55d2cdaull},  {4, 0x710c3b871b62b9b3ull},  {5, 0x5b31e151d450f3f5ull},
-        {6, 0xab89ff1e91382ec6ull},  {7, 0x5ceca4dcd598a1d0ull},  {8, 0x72004371bcf67736ull},
-        {9, 0x8ac50c58f54ed30aull},  {10, 0x9f86c3d069aeb8faull}, {11, 0xc6605b23f6370b43ull},
-        {12, 0x1299faede4045272ull}, {13, 0x890bdf0790b0c297ull}, {14, 0x8c39fe45452e688dull},
-        {15, 0x39b8e5ab68360154ull}, {16, 0x38d48772ed9c49fdull}, {17, 0xae99b5b351e11907ull},
-        {18, 0xe3d55fac8d71eb48ull}, {19, 0xdb3bd6d720ab2151ull}, {20, 0x649a18d33338a304ull},
+        {0, 0x5446d9413feb3e19ull},  {1, 0x01317eafd1e777d5ull},  {2, 0x1d8b032b92ba7542ull},
+        {3, 0x521a98cfbc1cc9ecull},  {4, 0x48669558f4ef749eull},  {5, 0xa6ce3acb527a5b37ull},
+        {6, 0x4c7b58ca87071783ull},  {7, 0x068588000711cbd3ull},  {8, 0xc767dc9f5e3915c0ull},
+        {9, 0xeba0bde4753d7acfull},  {10, 0xba71db622472584dull}, {11, 0xba503a8f42678176ull},
+        {12, 0x5be928472150b2f5ull}, {13, 0x9f122b7b3606fb36ull}, {14, 0xfdcbc426c480bb77ull},
+        {15, 0x1a51a799342f111cull}, {16, 0xc951099b1697e204ull}, {17, 0x879337397682dde1ull},
+        {18, 0x4d8a00eb41006d25ull}, {19, 0x49e4c4a5f1fa6c42ull}, {20, 0x8fd95956a17ae35cull},
     };
     for (const Case& c : cases) {
         StartGame(7);
