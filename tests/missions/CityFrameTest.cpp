@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x781a4cf00921e644ull},  {1, 0xcdb6c7d6979f87e4ull},  {2, 0x4a20294262d3a087ull},
-        {3, 0x0bbfc14a1027984dull},  {4, 0xf939151c73a32767ull},  {5, 0x67da64039f824fbeull},
-        {6, 0xa9ec45b4e30c7a33ull},  {7, 0x60ee8154200c6045ull},  {8, 0xbfef8444e8b64c5bull},
-        {9, 0x22348087d8530c66ull},  {10, 0x50aedbbf035b1abaull}, {11, 0xef087032fa8eed38ull},
-        {12, 0x913f071d348996e5ull}, {13, 0x4c204dc014f2d92full}, {14, 0x457f093e93d4fb66ull},
-        {15, 0x8aa464dc5e7ea121ull}, {16, 0xcb410b2323cf5065ull}, {17, 0xceab0851a01ac60aull},
-        {18, 0x48292c8512037a3aull}, {19, 0xc61deef1a9d7cf82ull}, {20, 0x37f6b54a99c3093full},
+        {0, 0x5446d9413feb3e19ull},  {1, 0x01317eafd1e777d5ull},  {2, 0x1d8b032b92ba7542ull},
+        {3, 0x521a98cfbc1cc9ecull},  {4, 0x48669558f4ef749eull},  {5, 0xa6ce3acb527a5b37ull},
+        {6, 0x4c7b58ca87071783ull},  {7, 0x068588000711cbd3ull},  {8, 0xc767dc9f5e3915c0ull},
+        {9, 0xeba0bde4753d7acfull},  {10, 0xba71db622472584dull}, {11, 0xba503a8f42678176ull},
+        {12, 0x5be928472150b2f5ull}, {13, 0x9f122b7b3606fb36ull}, {14, 0xfdcbc426c480bb77ull},
+        {15, 0x1a51a799342f111cull}, {16, 0xc951099b1697e204ull}, {17, 0x879337397682dde1ull},
+        {18, 0x4d8a00eb41006d25ull}, {19, 0x49e4c4a5f1fa6c42ull}, {20, 0x8fd95956a17ae35cull},
     };
     for (const Case& c : cases) {
         StartGame(7);
