@@ -9,6 +9,7 @@
 #include "core/KeyReader.h"
 #include "core/Loader.h"
 #include "core/Scripts.h"
+#include "missions/SpawnerManager.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -77,14 +78,10 @@ bool CharacterManager::AddCharacter(std::string_view aType, CONTROLLER aControll
 
 bool CharacterManager::AddCharacter(std::string_view aType, CONTROLLER aController,
                                     GameObject* aSpawnObject) {
-    SpawnData spawn;
-    if (aSpawnObject) {
-        spawn.gameObject =
-            aSpawnObject->transform()->parent() ? aSpawnObject->transform()->parent()->gameObject() : nullptr;
-        spawn.position = aSpawnObject->transform()->position();
-        spawn.rotation = aSpawnObject->transform()->rotation();
-    }
-    return AddCharacter(aType, aController, spawn);
+    GameObject* parent = aSpawnObject && aSpawnObject->transform()->parent()
+                             ? aSpawnObject->transform()->parent()->gameObject()
+                             : nullptr;
+    return AddCharacter(aType, aController, SpawnerManager::GetExistingSpawnData(parent, aSpawnObject));
 }
 
 Character* CharacterManager::Make(std::string_view aTemplate, std::string_view aClass, std::string_view aType,

@@ -21,7 +21,7 @@ namespace kx {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kBehaviours{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kBehaviours{{
     {"DefaultBullet", "DefaultBullet"},
     {"AK47", "DefaultBullet"},
     {"DesertEagle", "DefaultBullet"},
@@ -32,6 +32,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kBehavio
     {"EnemyBullet", "DefaultBullet"},
     {"RpgRocket", "Rocket"},
     {"TankShell", "Rocket"},
+    {"BossRocket", "Rocket"},
     {"Missile", "Missile"},
     {"F22Missile", "F22Missile"},
     {"ApacheRocket", "ApacheRocket"},

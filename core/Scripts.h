@@ -50,6 +50,8 @@ class ExplosionManager;
 class DestructibleManager;
 class AreaDamageManager;
 class TargetManager;
+class SpawnerManager;
+class PickUpManager;
 
 // What the run keeps about its own start-up.
 struct RunState {
@@ -106,6 +108,8 @@ struct LevelSlots {
     DestructibleManager* destructibles = nullptr;
     AreaDamageManager* areaDamage = nullptr;
     TargetManager* targets = nullptr;
+    SpawnerManager* spawners = nullptr;
+    PickUpManager* pickUps = nullptr;
     AmbientManager* ambient = nullptr;     // the lighting mood
     Ref<LevelScript> levelScript;          // the level driver
     LevelControl* levelControl = nullptr;  // the same driver, as the game folders see it
@@ -150,6 +154,8 @@ public:
     static DestructibleManager* destructibles() { return level_ ? level_->destructibles : nullptr; }
     static AreaDamageManager* areaDamage() { return level_ ? level_->areaDamage : nullptr; }
     static TargetManager* targets() { return level_ ? level_->targets : nullptr; }
+    static SpawnerManager* spawners() { return level_ ? level_->spawners : nullptr; }
+    static PickUpManager* pickUps() { return level_ ? level_->pickUps : nullptr; }
     static AmbientManager* ambient() { return level_ ? level_->ambient : nullptr; }
     static LevelScript* levelScript() { return level_ ? level_->levelScript.get() : nullptr; }
     static LevelControl* levelControl() {

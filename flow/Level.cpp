@@ -12,6 +12,8 @@ Level::Level() {
     slots_.powers = &powers;
     slots_.gadgets = &gadgets;
     slots_.projectiles = &projectiles;
+    slots_.pickUps = &pickUps;
+    slots_.spawners = &spawners;
     slots_.impacts = &impacts;
     slots_.explosions = &explosions;
     slots_.destructibles = &destructibles;

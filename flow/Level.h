@@ -12,6 +12,8 @@
 #include "core/PoolManager.h"
 #include "core/Scripts.h"
 #include "missions/MissionManager.h"
+#include "missions/PickUpManager.h"
+#include "missions/SpawnerManager.h"
 #include "presentation/AmbientManager.h"
 #include "presentation/CameraManager.h"
 #include "vehicles/VehicleManager.h"
@@ -37,6 +39,8 @@ public:
     PowerManager powers;
     GadgetManager gadgets;
     ProjectileManager projectiles;
+    PickUpManager pickUps;
+    SpawnerManager spawners;
     ImpactManager impacts;
     ExplosionManager explosions;
     DestructibleManager destructibles;

@@ -5,6 +5,7 @@
 
 #include "core/PlayerControls.h"
 #include "core/Scripts.h"
+#include "interface/ControlsHint.h"
 #include "interface/Language_Changer_Manager.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -69,7 +70,7 @@ Text* Label(GameObject* parent, const std::string& text, float size, TextAnchor 
 }
 
 Button* MakeButton(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                   const std::string& text, Color color = {0.13f, 0.3f, 0.55f, 1}) {
+                   const std::string& text, Color color = {0.2f, 0.45f, 0.85f, 1}) {
     RectTransform* rt = Rect(name, parent, anchor, anchor, position, size);
     UiImage* image = rt->gameObject()->AddComponent<UiImage>();
     image->spriteSheet = kSheet;
@@ -77,6 +78,9 @@ Button* MakeButton(const std::string& name, GameObject* parent, Vec2 anchor, Vec
     image->imageType = ImageType::Sliced;
     image->color = color;
     Button* b = rt->gameObject()->AddComponent<Button>();
+    // The focused button lights up clearly: a pad or keyboard player walks a long list.
+    b->normalColor = {0.6f, 0.6f, 0.6f, 1};
+    b->highlightedColor = b->selectedColor = {1, 1, 1, 1};
     Label(rt->gameObject(), text, 22, TextAnchor::MiddleCenter);
     return b;
 }
@@ -102,10 +106,23 @@ std::vector<Row> Rows(const ControlMap& map) {
     return rows;
 }
 
+// A key as the list shows it: words apart ("Left Shift"), pad buttons as "Pad ...", clicks by name.
+std::string Readable(const std::string& name) {
+    if (name.empty()) return "-";
+    if (name.rfind("Mouse", 0) == 0 || name.rfind("Alpha", 0) == 0) return ControlsHint::KeyLabel(name);
+    const bool pad = name.rfind("Gamepad", 0) == 0;
+    const std::string rest = pad ? name.substr(7) : name;
+    std::string out = pad ? "Pad " : "";
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const bool upper = rest[i] >= 'A' && rest[i] <= 'Z';
+        if (i > 0 && upper && rest[i - 1] >= 'a' && rest[i - 1] <= 'z') out += ' ';
+        out += rest[i];
+    }
+    return out;
+}
+
 std::string Shown(const ControlMap& map, const ControlSlot* slot) {
-    if (!slot) return "";
-    const std::string name = map.Primary(*slot).Name();
-    return name.empty() ? "-" : name;
+    return slot ? Readable(map.Primary(*slot).Name()) : "";
 }
 
 }  // namespace
@@ -120,7 +137,7 @@ ControlsPanel* ControlsPanel::Make(GameObject& canvas) {
     back->spriteSheet = kSheet;
     back->sprite = "Panel";
     back->imageType = ImageType::Sliced;
-    back->color = {0.05f, 0.07f, 0.1f, 0.9f};
+    back->color = {0.05f, 0.07f, 0.1f, 0.95f};
     ControlsPanel* panel = rt->gameObject()->AddComponent<ControlsPanel>();
     panel->Build();
     rt->gameObject()->SetActive(false);
@@ -151,7 +168,7 @@ void ControlsPanel::Build() {
           Tr("ControlsPad"), 20, TextAnchor::MiddleCenter);
 
     // The list scrolls inside its masked view.
-    RectTransform* view = Rect("List", root, {0, 0}, {1, 1}, {0, 25}, {-40, -330});
+    RectTransform* view = Rect("List", root, {0, 0}, {1, 1}, {0, 60}, {-40, -340});
     view->gameObject()->AddComponent<RectMask>();
     UiImage* hit = view->gameObject()->AddComponent<UiImage>();  // catches the wheel and drags
     hit->color = {0, 0, 0, 0.25f};
@@ -172,7 +189,7 @@ void ControlsPanel::Build() {
             if (!s) continue;
             const float x = s->device == ControlDevice::Keys ? 70 : 330;
             Button* b = MakeButton(ButtonName(s->id), row->gameObject(), {0.5f, 0.5f}, {x, 0},
-                                   {230, kRow - 6}, Shown(map, s), {0.16f, 0.2f, 0.28f, 1});
+                                   {230, kRow - 6}, Shown(map, s), {0.3f, 0.42f, 0.62f, 1});
             const std::string id = s->id;
             b->onClick.AddListener([this, id] { Wait(id); });
         }
@@ -184,7 +201,7 @@ void ControlsPanel::Build() {
         const float y = 200 - 45 * float(i);
         Label(Rect(axis + "Name", root, {0, 0}, {0, 0}, {40, y}, {360, 36}, {0, 0.5f})->gameObject(),
               Tr(i == 0 ? "ControlsMouseX" : "ControlsMouseY"), 20, TextAnchor::MiddleLeft);
-        RectTransform* bar = Rect(SpeedName(axis), root, {0.5f, 0}, {0.5f, 0}, {70, y}, {300, 18});
+        RectTransform* bar = Rect(SpeedName(axis), root, {0.5f, 0}, {0.5f, 0}, {70, y}, {260, 18});
         bar->gameObject()->AddComponent<UiImage>()->color = {0.2f, 0.22f, 0.28f, 1};
         RectTransform* fill = Rect("Fill", bar->gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
         fill->gameObject()->AddComponent<UiImage>()->color = {0.3f, 0.65f, 1, 1};
@@ -266,7 +283,12 @@ void ControlsPanel::Open(GameObject* from) {
     SetStatus("");
     Refresh();
     gameObject()->SetActive(true);
-    UiSystem::SetSelected(GameObject::Find(kBackButton));
+    // Focus on the first control, so keys and pads walk down the list.
+    PlayerControls* controls = Scripts::controls();
+    GameObject* first = controls && !controls->map().slots().empty()
+                            ? GameObject::Find(ButtonName(controls->map().slots().front().id))
+                            : nullptr;
+    UiSystem::SetSelected(first ? first : GameObject::Find(kBackButton));
 }
 
 void ControlsPanel::Back() {
@@ -293,9 +315,27 @@ void ControlsPanel::StopWaiting() {
     Refresh();
 }
 
+void ControlsPanel::FollowFocus() {
+    // Keys and pads move focus down the list: keep the focused row in view.
+    GameObject* focus = UiSystem::selected();
+    GameObject* content = list_.get();
+    if (!focus || !content) return;
+    Transform* row = focus->transform()->parent();
+    if (!row || row->parent() != content->transform()) return;
+    RectTransform* rows = content->GetComponent<RectTransform>();
+    RectTransform* view = content->transform()->parent()->gameObject()->GetComponent<RectTransform>();
+    if (!rows || !view) return;
+    const float top = -row->gameObject()->GetComponent<RectTransform>()->anchoredPosition.y - kRow * 0.5f;
+    const float height = view->rect().height;
+    float& offset = rows->anchoredPosition.y;
+    if (top < offset) offset = top;
+    if (top + kRow > offset + height) offset = top + kRow - height;
+}
+
 void ControlsPanel::Update() {
     PlayerControls* controls = Scripts::controls();
     if (!controls) return;
+    FollowFocus();
     if (holdForRelease_ && !Input::GetMouseButton(0) && !Input::GetMouseButton(1) &&
         !Input::GetMouseButton(2)) {
         holdForRelease_ = false;
@@ -320,8 +360,7 @@ void ControlsPanel::Update() {
         if (r.ok) {
             controls->Apply();
             if (const ControlSlot* other = map.Find(r.swapped)) {
-                const std::string now = map.Primary(*other).Name();
-                said = Fill(Tr("ControlsSwapped"), Tr(LabelKey(*other)), now.empty() ? "-" : now);
+                said = Fill(Tr("ControlsSwapped"), Tr(LabelKey(*other)), Shown(map, other));
             }
         } else {
             said = r.error;

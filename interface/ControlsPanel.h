@@ -40,6 +40,7 @@ private:
     void Refresh();
     void Wait(const std::string& slotId);
     void StopWaiting();
+    void FollowFocus();
     void SetStatus(std::string text);
 
     Ref<GameObject> from_;

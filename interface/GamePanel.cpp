@@ -291,6 +291,7 @@ void GamePanel::PickUp(std::string_view name, int32_t score) {
     } else if (name == "ColdOne") {
         if (MedalsBaseManager* medals = Scripts::medals()) medals->UpdateMedal(4, 1);
     } else if (name == "HiddenPackage") {
+        if (MissionData* m = CurrentMission()) m->hiddenPackage = true;
         if (MedalsBaseManager* medals = Scripts::medals()) medals->UpdateMedal(8, 1);
     } else if (name == "OneKill") {
         shown = false;

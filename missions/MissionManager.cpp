@@ -22,7 +22,9 @@
 #include "core/PoolManager.h"
 #include "core/Scripts.h"
 #include "missions/Mission.h"
+#include "missions/PickUpManager.h"
 #include "missions/ShopItemManager.h"
+#include "missions/SpawnerManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
@@ -142,6 +144,8 @@ void MissionManager::InitializeManagers() {
     Scripts::characters()->Initialize();
     if (VehicleManager* vehicles = Scripts::vehicleManager()) vehicles->Initialize();
     if (ProjectileManager* projectiles = Scripts::projectiles()) projectiles->Initialize();
+    if (PickUpManager* pickUps = Scripts::pickUps()) pickUps->Initialize();
+    if (SpawnerManager* spawners = Scripts::spawners()) spawners->Initialize();
     if (ImpactManager* impacts = Scripts::impacts()) impacts->Initialize();
     if (ExplosionManager* explosions = Scripts::explosions()) explosions->Initialize();
     if (DestructibleManager* destructibles = Scripts::destructibles()) destructibles->Initialize();
@@ -228,6 +232,7 @@ void MissionManager::MissionInput(bool aState) {
     Scripts::cameras()->AllowInput(aState);
     Scripts::characters()->AllowInputEnemies(aState);
     if (VehicleManager* vehicles = Scripts::vehicleManager()) vehicles->SetVehiclesActive(aState);
+    if (SpawnerManager* spawners = Scripts::spawners()) spawners->SetSpawnersActive(aState);
     if (CursorManager* cursor = Scripts::cursor()) cursor->SetCursor(!aState);
     Scripts::data()->pausingAllowed = aState;
 }
@@ -240,8 +245,9 @@ void MissionManager::StartMission() {
 }
 
 void MissionManager::ResetManagers() {
-    // The spawners reset here once they exist (docs/seams.md). The vehicles stay in the scene.
+    // The vehicles stay in the scene.
     if (VehicleManager* vehicles = Scripts::vehicleManager()) vehicles->Reset();
+    if (SpawnerManager* spawners = Scripts::spawners()) spawners->Reset();
 }
 
 }  // namespace kx

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/core/CoreFixture.h"
@@ -125,6 +126,23 @@ TEST_F(ControlsPanelTest, AMouseButtonChoiceClicksNothingWhenReleased) {
     Frame();
     EXPECT_TRUE(button->GetComponent<Button>()->interactable);
     EXPECT_FALSE(panel->waiting());
+}
+
+TEST_F(ControlsPanelTest, TheListScrollsToTheFocusedControl) {
+    const auto& slots = Scripts::controls()->map().slots();
+    GameObject* last = GameObject::Find(ControlsPanel::ButtonName(slots.back().id));
+    GameObject* first = GameObject::Find(ControlsPanel::ButtonName(slots.front().id));
+    ASSERT_TRUE(last && first);
+    RectTransform* content = GameObject::Find("ControlsPanel/List/Content")->GetComponent<RectTransform>();
+    RectTransform* view = GameObject::Find("ControlsPanel/List")->GetComponent<RectTransform>();
+    EXPECT_EQ(content->anchoredPosition.y, 0.0f);
+    UiSystem::SetSelected(last);
+    Frame();
+    // The last row's bottom at the view's bottom.
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, content->sizeDelta.y - view->rect().height);
+    UiSystem::SetSelected(first);
+    Frame();
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0.0f);
 }
 
 }  // namespace

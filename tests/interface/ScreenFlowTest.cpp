@@ -377,6 +377,10 @@ TEST_F(ScreenFlowTest, TheHudMirrorsDamageAKillStreakAPickUpAndCash) {
     const int32_t before = missions.missionData->score;
     hud.PickUp("CashForKills");
     EXPECT_EQ(missions.missionData->score, before + 50);
+    // The hidden package is found for this mission.
+    EXPECT_FALSE(missions.missionData->hiddenPackage);
+    hud.PickUp("HiddenPackage");
+    EXPECT_TRUE(missions.missionData->hiddenPackage);
     // Damage flashes the screen.
     if (Korvex* hero = Scripts::korvex()) {
         hero->characterData.health -= 10;

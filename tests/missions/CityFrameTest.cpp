@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x64b4d432236ae6cfull},  {1, 0x3a25331c8342f142ull},  {2, 0x26add979f1f37677ull},
-        {3, 0x6f552233d55d2cdaull},  {4, 0x710c3b871b62b9b3ull},  {5, 0x5b31e151d450f3f5ull},
-        {6, 0xab89ff1e91382ec6ull},  {7, 0x5ceca4dcd598a1d0ull},  {8, 0x72004371bcf67736ull},
-        {9, 0x8ac50c58f54ed30aull},  {10, 0x9f86c3d069aeb8faull}, {11, 0xc6605b23f6370b43ull},
-        {12, 0x1299faede4045272ull}, {13, 0x890bdf0790b0c297ull}, {14, 0x8c39fe45452e688dull},
-        {15, 0x39b8e5ab68360154ull}, {16, 0x38d48772ed9c49fdull}, {17, 0xae99b5b351e11907ull},
-        {18, 0xe3d55fac8d71eb48ull}, {19, 0xdb3bd6d720ab2151ull}, {20, 0x649a18d33338a304ull},
+        {0, 0x0240417a2cf18771ull},  {1, 0xf55db94d2fbbbfe5ull},  {2, 0xcccb7aba708563afull},
+        {3, 0xc7365f1947bc854dull},  {4, 0x427eba30b0dcbdb9ull},  {5, 0xced2bc504f3d4cebull},
+        {6, 0x6020f76e72a59686ull},  {7, 0x303f973a417c3098ull},  {8, 0x546d85d0b2fcc8d2ull},
+        {9, 0xb57abf9a9549ee25ull},  {10, 0x10eb54b772a8f9fdull}, {11, 0x49570e50a5c0496cull},
+        {12, 0x3a9f3161b35a42b4ull}, {13, 0xb2acf41129c341c9ull}, {14, 0xd8c9d256e2694035ull},
+        {15, 0xaf472fc5c39064b9ull}, {16, 0xf833a71668e2c7c9ull}, {17, 0x02ca56c171a7e07dull},
+        {18, 0xd6741bdedb3368c4ull}, {19, 0x1aaab9ee71858862ull}, {20, 0x55b32a685ad1a41aull},
     };
     for (const Case& c : cases) {
         StartGame(7);
