@@ -12,6 +12,7 @@
 #include "missions/SpawnerManager.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "presentation/Map.h"
 
 namespace kx {
 
@@ -60,9 +61,9 @@ bool CharacterManager::AddCharacter(std::string_view aType, CONTROLLER aControll
     const GameData& game = *Scripts::gameData();
     if (IsSoldierKind(aType) || IsBossKind(aType)) {
         if (!game.buildAI) return false;
-        Make("Enemies/" + data.prefab + "_Prefab", IsBossKind(aType) ? "Boss" : "Enemy", aType, aController,
-             data, aSpawnData);
-        // The map's icon of the new character goes here once the map exists (docs/seams.md).
+        Character* made = Make("Enemies/" + data.prefab + "_Prefab", IsBossKind(aType) ? "Boss" : "Enemy",
+                               aType, aController, data, aSpawnData);
+        if (Map* map = Scripts::map(); map && made) map->CreateMapIcon(made->gameObject(), aType);
     } else if (aType == "Korvex") {
         data.godMode = game.godMode;
         data.autoAim = game.mobile;

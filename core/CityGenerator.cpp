@@ -9,6 +9,7 @@
 #include "core/CityBossArena.h"
 #include "core/CityJson.h"
 #include "core/CityLandmarks.h"
+#include "core/CityMap.h"
 #include "core/CityPlan.h"
 #include "core/CityPopulation.h"
 #include "core/DataError.h"
@@ -28,7 +29,7 @@ const std::string kFile(CityGenerator::kCityFile);
 // Roots the city makes; a kept scene's roots of these names are replaced.
 const std::vector<std::string> kCityRoots = {"Ground",    "World", "Landmarks",       "Street",
                                              "Buildings", "Misc",  "PlayerUnitsMain", "KorvexSpawnDefault",
-                                             "Mission"};
+                                             "Mission",   "Map"};
 
 // Facade styles a district may name; each is the material "World/Facade<style>".
 const std::vector<std::string> kFacadeStyles = {"Office", "Brick", "Concrete", "Apartment"};
@@ -201,6 +202,7 @@ public:
         Json missions = Json::array();
         for (const MissionArea& area : c_.missions) missions.push_back(MissionChildren(area));
         roots.push_back(Group("Mission", std::move(missions)));
+        roots.push_back(MapRoot(roots));
         return roots;
     }
 

@@ -245,9 +245,9 @@ void MissionManager::StartMission() {
 }
 
 void MissionManager::ResetManagers() {
-    // The vehicles stay in the scene.
-    if (VehicleManager* vehicles = Scripts::vehicleManager()) vehicles->Reset();
     if (SpawnerManager* spawners = Scripts::spawners()) spawners->Reset();
+    // The list only: the vehicles stay in the scene.
+    if (VehicleManager* vehicles = Scripts::vehicleManager()) vehicles->Reset();
 }
 
 }  // namespace kx

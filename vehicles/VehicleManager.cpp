@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "presentation/Map.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleBounds.h"
 
@@ -76,8 +77,8 @@ Vehicle* VehicleManager::Make(GameObject* anObject, std::string_view aType, cons
     v->Initialize(aData, aController, aSpawnData);
     vehicles.push_back(anObject);
     vehicleCounter += 1;
-    // The map's icon of the new vehicle goes here once the map exists (docs/seams.md).
-    (void)aCreateMapIcon;
+    if (aCreateMapIcon)
+        if (Map* map = Scripts::map()) map->CreateMapIcon(anObject, aType);
     return v;
 }
 

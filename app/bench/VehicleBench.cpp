@@ -140,6 +140,8 @@ void BM_TrafficAndUnits(benchmark::State& state) {
     const int driving = Driving();
     for (auto _ : state) World::RunFrame();
     state.counters["vehicles"] = double(driving);
+    // Those still driving at the end: the soldiers' fire wrecks some, whose debris then flies.
+    state.counters["left"] = double(Driving());
     if (driving > 0)
         // Seconds of one step per vehicle (printed with its SI prefix: "5u" is 5 µs).
         state.counters["per_vehicle"] =

@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x0240417a2cf18771ull},  {1, 0xf55db94d2fbbbfe5ull},  {2, 0xcccb7aba708563afull},
-        {3, 0xc7365f1947bc854dull},  {4, 0x427eba30b0dcbdb9ull},  {5, 0xced2bc504f3d4cebull},
-        {6, 0x6020f76e72a59686ull},  {7, 0x303f973a417c3098ull},  {8, 0x546d85d0b2fcc8d2ull},
-        {9, 0xb57abf9a9549ee25ull},  {10, 0x10eb54b772a8f9fdull}, {11, 0x49570e50a5c0496cull},
-        {12, 0x3a9f3161b35a42b4ull}, {13, 0xb2acf41129c341c9ull}, {14, 0xd8c9d256e2694035ull},
-        {15, 0xaf472fc5c39064b9ull}, {16, 0xf833a71668e2c7c9ull}, {17, 0x02ca56c171a7e07dull},
-        {18, 0xd6741bdedb3368c4ull}, {19, 0x1aaab9ee71858862ull}, {20, 0x55b32a685ad1a41aull},
+        {0, 0x5446d9413feb3e19ull},  {1, 0x01317eafd1e777d5ull},  {2, 0x1d8b032b92ba7542ull},
+        {3, 0x521a98cfbc1cc9ecull},  {4, 0xc88042e207f9ee10ull},  {5, 0xa6ce3acb527a5b37ull},
+        {6, 0xd3f8e36d2e52d11cull},  {7, 0x20cab9b168a91736ull},  {8, 0xc767dc9f5e3915c0ull},
+        {9, 0xeba0bde4753d7acfull},  {10, 0x703ca2f41b9ef4bfull}, {11, 0x4728a2de93ad6dddull},
+        {12, 0xc023b0a908606742ull}, {13, 0x9f122b7b3606fb36ull}, {14, 0xccae4ab43e7d2b5dull},
+        {15, 0x1a51a799342f111cull}, {16, 0x2ea332ad93215684ull}, {17, 0x879337397682dde1ull},
+        {18, 0xed38013e13578753ull}, {19, 0x861f443f9a1ca675ull}, {20, 0x3e8420f2dc1c359cull},
     };
     for (const Case& c : cases) {
         StartGame(7);

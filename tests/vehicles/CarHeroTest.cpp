@@ -69,3 +69,41 @@ TEST_F(CarHeroTest, OneUsePressGetsHimInAndTheNextOneOut) {
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(CarHeroTest, WithTheShopItemANumberKeyBuildsItsVehicleWhereHeAims) {
+    // A wall 12 m along his aim ray (the weapon's line: no camera of his own here) takes it.
+    Vec3 aim = hero->rayDirection;
+    aim.y = 0.0f;
+    aim = glm::normalize(aim);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPositionAndRotation(hero->rayOrigin + aim * 12.0f,
+                                              Math::LookRotation(aim, Math::Up));
+    wall->AddComponent<BoxCollider>()->SetSize(Vec3(20.0f, 10.0f, 1.0f));
+    Frames(1);
+    const size_t before = gameLevel->vehicles.vehicles.size();
+    Script("frame 0\nkey Alpha1 tap\n");
+    Frames(2);
+    EXPECT_EQ(gameLevel->vehicles.vehicles.size(), before) << "not bought: nothing is built";
+    Scripts::gameData()->boughtShopItems.push_back("ShopItem5");
+    Script("frame 0\nkey Alpha1 tap\n");
+    Frames(2);
+    ASSERT_EQ(gameLevel->vehicles.vehicles.size(), before + 1);
+    GameObject* built = gameLevel->vehicles.vehicles.back().get();
+    ASSERT_NE(built, nullptr);
+    // Number 1 of the generator list, against the wall, empty-seated and switched on.
+    EXPECT_EQ(built->name(), "TrafficSportsCar_Prefab");
+    auto* car = built->GetComponent<Car>();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->controller->type, "Empty");
+    EXPECT_TRUE(car->vehicleActive);
+    const Vec3 hit = hero->hitData.position;
+    EXPECT_LT(
+        glm::length(Vec2(built->transform()->position().x - hit.x, built->transform()->position().z - hit.z)),
+        2.0f);
+}
+
+}  // namespace
+}  // namespace kx::test
