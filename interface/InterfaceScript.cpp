@@ -9,6 +9,7 @@
 #include "core/GenericFunctionsScript.h"
 #include "core/LevelControl.h"
 #include "core/Scripts.h"
+#include "interface/ControlsPanel.h"
 #include "interface/GamePanel.h"
 #include "interface/Language_Changer_Manager.h"
 #include "interface/QTweens.h"
@@ -441,6 +442,13 @@ void InterfaceScript::Back() {
             return;
         case ScreenState::SubPanel:
         case ScreenState::End:
+            // The controls panel opens over settings and takes Escape itself (it may be waiting
+            // for a key).
+            if (GameObject* controls = GenericFunctionsScript::FindChild(gameObject(), ControlsPanel::kPanel);
+                controls && controls->activeSelf()) {
+                if (ControlsPanel* panel = controls->GetComponent<ControlsPanel>()) panel->Escape();
+                return;
+            }
             for (const Ref<GameObject>* panel :
                  {&settingsPanel, &helpPanel, &shopPanel, &achievementsOverviewPanel, &missionSelectPanel,
                   &endGamePanel}) {

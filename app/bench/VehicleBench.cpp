@@ -4,6 +4,7 @@
 // and the hero in god mode among them.
 // "per_vehicle" is the whole step divided by N; the N = 0 run is the city alone.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iterator>
@@ -56,7 +57,7 @@ void ResetGame(std::unique_ptr<Run>& run, bool again = true) {
 }
 
 std::filesystem::path Folder() {
-    return std::filesystem::temp_directory_path() / "korvex-bench-vehicles";
+    return std::filesystem::temp_directory_path() / ("korvex-bench-vehicles-" + std::to_string(getpid()));
 }
 
 // The live AI-seated vehicles.

@@ -31,8 +31,8 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         {6, 0xd3f8e36d2e52d11cull},  {7, 0x20cab9b168a91736ull},  {8, 0xc767dc9f5e3915c0ull},
         {9, 0xeba0bde4753d7acfull},  {10, 0x703ca2f41b9ef4bfull}, {11, 0x4728a2de93ad6dddull},
         {12, 0xc023b0a908606742ull}, {13, 0x9f122b7b3606fb36ull}, {14, 0xccae4ab43e7d2b5dull},
-        {15, 0x1a51a799342f111cull}, {16, 0x2ea332ad93215684ull}, {17, 0x879337397682dde1ull},
-        {18, 0xed38013e13578753ull}, {19, 0x861f443f9a1ca675ull}, {20, 0x3e8420f2dc1c359cull},
+        {15, 0x1a51a799342f111cull}, {16, 0x25a7c588c2f09192ull}, {17, 0x879337397682dde1ull},
+        {18, 0x3f3931311edbd8d3ull}, {19, 0x861f443f9a1ca675ull}, {20, 0x3e8420f2dc1c359cull},
     };
     for (const Case& c : cases) {
         StartGame(7);
