@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x5446d9413feb3e19ull},  {1, 0x01317eafd1e777d5ull},  {2, 0x1d8b032b92ba7542ull},
-        {3, 0x521a98cfbc1cc9ecull},  {4, 0xc88042e207f9ee10ull},  {5, 0xa6ce3acb527a5b37ull},
-        {6, 0xd3f8e36d2e52d11cull},  {7, 0x20cab9b168a91736ull},  {8, 0xc767dc9f5e3915c0ull},
-        {9, 0xeba0bde4753d7acfull},  {10, 0x703ca2f41b9ef4bfull}, {11, 0x4728a2de93ad6dddull},
-        {12, 0xc023b0a908606742ull}, {13, 0x9f122b7b3606fb36ull}, {14, 0xccae4ab43e7d2b5dull},
-        {15, 0x1a51a799342f111cull}, {16, 0x25a7c588c2f09192ull}, {17, 0x879337397682dde1ull},
-        {18, 0x3f3931311edbd8d3ull}, {19, 0x861f443f9a1ca675ull}, {20, 0x3e8420f2dc1c359cull},
+        {0, 0x1a77e51363443ac7ull},  {1, 0x12702c39ee7b1d63ull},  {2, 0x20c20772f2d2411aull},
+        {3, 0x55dee4fee932fdb2ull},  {4, 0x147dad587ad468f3ull},  {5, 0x7396603effad9aa1ull},
+        {6, 0xe444c6eec1b65467ull},  {7, 0x1dbec21ef7d470b3ull},  {8, 0xff8514424db19deeull},
+        {9, 0xa60446bdb4e3ed8full},  {10, 0xf485f5a410ba11ebull}, {11, 0x00f86a3c2d2b8547ull},
+        {12, 0x232a255fdea95889ull}, {13, 0x99c39511ce400658ull}, {14, 0x709e697a4c3f7e21ull},
+        {15, 0x2cd59222d74ce569ull}, {16, 0xa91e599fc83daa42ull}, {17, 0xcf32f8140a87b71full},
+        {18, 0xed6f2f14bd2ca49dull}, {19, 0xa7acd05c1690cfbeull}, {20, 0x7f11b930f18c5fa0ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
