@@ -40,6 +40,7 @@ class Korvex;
 class Map;
 class Language_Changer_Manager;
 class QLocalization;
+class AtlasManager;
 struct ServiceDoubles;
 class WeaponManager;
 class ProjectileManager;
@@ -84,6 +85,7 @@ struct RunSlots {
     Language_Changer_Manager* languages = nullptr;  // the language table
     QLocalization* localization = nullptr;          // the key-value table
     ServiceDoubles* serviceDoubles = nullptr;       // the ad, prompt and analytics stand-ins
+    AtlasManager* atlases = nullptr;                // the interface's sprite sheets
 };
 
 // The level's slots: the registries mission set-up initialises, and the scene's own drivers.
@@ -128,6 +130,7 @@ public:
     static Language_Changer_Manager* languages() { return run_ ? run_->languages : nullptr; }
     static QLocalization* localization() { return run_ ? run_->localization : nullptr; }
     static ServiceDoubles* serviceDoubles() { return run_ ? run_->serviceDoubles : nullptr; }
+    static AtlasManager* atlases() { return run_ ? run_->atlases : nullptr; }
 
     // ---- The level ----
     static MissionManager* missions() { return level_ ? level_->missions : nullptr; }

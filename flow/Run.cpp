@@ -20,6 +20,7 @@ Run::Run() {
     slots_.languages = &languages;
     slots_.localization = &localization;
     slots_.serviceDoubles = &serviceDoubles;
+    slots_.atlases = &atlases;
     Scripts::AttachRun(&slots_);
 }
 

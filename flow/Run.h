@@ -4,6 +4,7 @@
 #include "core/Data.h"
 #include "core/GameData.h"
 #include "core/Scripts.h"
+#include "interface/AtlasManager.h"
 #include "interface/Language_Changer_Manager.h"
 #include "interface/QLocalization.h"
 #include "missions/MissionProgress.h"
@@ -38,6 +39,7 @@ public:
     RunState state;
     Language_Changer_Manager languages;
     QLocalization localization;
+    AtlasManager atlases;           // loaded by the interface controller when it is first made
     ServiceDoubles serviceDoubles;  // what the screens asked of the ad, prompt and analytics services
 
     // The long-lived services, made once per run by the start-up scene's second step: the audio,

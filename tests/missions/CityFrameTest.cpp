@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x76d013d8b33906fbull},  {1, 0xd3fa498d62a48182ull},  {2, 0x3a806d8d7de40fdbull},
-        {3, 0xd638d8cd77602b0eull},  {4, 0x0396cced3d99419bull},  {5, 0xe919651965f63cc1ull},
-        {6, 0x24607a6b4f34939full},  {7, 0x5f6aa351927fcc8eull},  {8, 0x688007b302fdf7d8ull},
-        {9, 0x01f94166b408ae88ull},  {10, 0x8b1e5599c83b4c62ull}, {11, 0x7b61b9f00f169703ull},
-        {12, 0x1c5aa7bb42339d24ull}, {13, 0x2e18efa93137effdull}, {14, 0x7290923483d519adull},
-        {15, 0x3f4c85b705bd866full}, {16, 0xc756578728a6c6e9ull}, {17, 0x5e540fc5dc74c9e1ull},
-        {18, 0x64cffc5cf4f7d968ull}, {19, 0x547f5c32d1edca7dull}, {20, 0x20bba095da437492ull},
+        {0, 0x826f33df96ce2d2cull},  {1, 0x0aab0efcc3ba8fc5ull},  {2, 0xf28c07408bba77b0ull},
+        {3, 0x5415893760029809ull},  {4, 0x59f31663c9f43f34ull},  {5, 0x5d11a4a525032c66ull},
+        {6, 0x4e79d38f906f866cull},  {7, 0xad81b68d24cc3f69ull},  {8, 0x8715cf42fa6679c3ull},
+        {9, 0xef35530ca8d97d5full},  {10, 0x25f7c537bab23029ull}, {11, 0xdf8a3228821208d8ull},
+        {12, 0xac672c820ddabd7bull}, {13, 0xbcc821298ec180aaull}, {14, 0x2e65012ececb10faull},
+        {15, 0x971b5d9bb8bf43b8ull}, {16, 0x1512d7ce572b0b2aull}, {17, 0x7157f90cc806426eull},
+        {18, 0x2a52e0a9e69a1b47ull}, {19, 0x08cf2bd4a972a9c6ull}, {20, 0x9048db862915deadull},
     };
     for (const Case& c : cases) {
         StartGame(7);

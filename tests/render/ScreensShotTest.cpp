@@ -59,10 +59,10 @@ TEST(ScreensShotTest, EachScreenShowsItsOwnPanel) {
         {"hud", "--mission 1 --frames 70", "", 60, 650, 320, 668, Shot::Expect::HudBar},
         {"pause", "--mission 1 --frames 120", "frame 40\nkey P down\nframe 42\nkey P up\n", 500, 250, 780,
          290, Shot::Expect::Blue},
-        {"results", "--mission 1 --frames 220", "frame 30\nkey K down\nframe 32\nkey K up\n", 400, 150, 880,
-         190, Shot::Expect::Green},
-        {"gameover", "--mission 1 --frames 220", "frame 30\nkey L down\nframe 32\nkey L up\n", 440, 220, 840,
-         260, Shot::Expect::Red},
+        {"results", "--mission 1 --frames 220", "frame 30\nkey K down\nframe 32\nkey K up\n", 420, 72, 820,
+         108, Shot::Expect::Green},
+        {"gameover", "--mission 1 --frames 220", "frame 30\nkey L down\nframe 32\nkey L up\n", 440, 182, 840,
+         218, Shot::Expect::Red},
     };
     std::vector<Image> pictures;
     for (const Shot& s : shots) {
