@@ -2,8 +2,10 @@
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
+#include "core/PlayerControls.h"
 #include "core/Scripts.h"
 #include "platform/Input.h"
+#include "platform/Storage.h"
 #include "platform/World.h"
 #include "platform/input/InputTimeline.h"
 #include "platform/ui/UiSystem.h"
@@ -14,6 +16,7 @@ void InputSetup::Start(const InputStartOptions& options) {
     Input::Install();
     UiSystem::Install();  // after the input hook: the interface reads the latched frame
     Input::LoadBindings(BuiltinData::Folder() / "Input" / "Bindings.json");
+    if (PlayerControls* controls = Scripts::controls()) controls->Start(Storage::DataFolder());
     Scripts::data()->controllerUseDetected = Input::ControllerCount() > 0;
     Input::SetControllersChanged([](int count) {
         if (Data* data = Scripts::data()) data->controllerUseDetected = count > 0;

@@ -13,7 +13,8 @@ struct InputStartOptions {
 
 class InputSetup {
 public:
-    // Installs the input phase, loads "Input/Bindings.json" of the built-in data and keeps
+    // Installs the input phase, loads "Input/Bindings.json" of the built-in data with the player's
+    // own choices over it (PlayerControls, from the persistent folder) and keeps
     // Data.controllerUseDetected equal to "a game controller is connected". A replay also sets the
     // World's frame time from the timeline, frame by frame. After Data.Initialize. Errors name the
     // file (and line or entry).

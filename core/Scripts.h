@@ -41,6 +41,7 @@ class Map;
 class Language_Changer_Manager;
 class QLocalization;
 class AtlasManager;
+class PlayerControls;
 struct ServiceDoubles;
 class WeaponManager;
 class ProjectileManager;
@@ -86,6 +87,7 @@ struct RunSlots {
     QLocalization* localization = nullptr;          // the key-value table
     ServiceDoubles* serviceDoubles = nullptr;       // the ad, prompt and analytics stand-ins
     AtlasManager* atlases = nullptr;                // the interface's sprite sheets
+    PlayerControls* controls = nullptr;             // the player's own key, mouse and pad choices
 };
 
 // The level's slots: the registries mission set-up initialises, and the scene's own drivers.
@@ -131,6 +133,7 @@ public:
     static QLocalization* localization() { return run_ ? run_->localization : nullptr; }
     static ServiceDoubles* serviceDoubles() { return run_ ? run_->serviceDoubles : nullptr; }
     static AtlasManager* atlases() { return run_ ? run_->atlases : nullptr; }
+    static PlayerControls* controls() { return run_ ? run_->controls : nullptr; }
 
     // ---- The level ----
     static MissionManager* missions() { return level_ ? level_->missions : nullptr; }

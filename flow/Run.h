@@ -3,6 +3,7 @@
 
 #include "core/Data.h"
 #include "core/GameData.h"
+#include "core/PlayerControls.h"
 #include "core/Scripts.h"
 #include "interface/AtlasManager.h"
 #include "interface/Language_Changer_Manager.h"
@@ -41,6 +42,7 @@ public:
     QLocalization localization;
     AtlasManager atlases;           // loaded by the interface controller when it is first made
     ServiceDoubles serviceDoubles;  // what the screens asked of the ad, prompt and analytics services
+    PlayerControls controls;        // the player's bindings, once the input has started
 
     // The long-lived services, made once per run by the start-up scene's second step: the audio,
     // the cheats, then the medals.

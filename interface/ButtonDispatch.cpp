@@ -10,6 +10,7 @@
 #include "core/GenericFunctionsScript.h"
 #include "core/LevelControl.h"
 #include "core/Scripts.h"
+#include "interface/ControlsPanel.h"
 #include "interface/EndPanels.h"
 #include "interface/InterfaceScript.h"
 #include "interface/MenuPanel.h"
@@ -35,6 +36,11 @@ std::vector<std::pair<std::string, std::function<void()>>> InterfaceScript::Butt
         {"MenuLanguageButton", [this] { language_change(); }},
         {"MenuQuitButton", [this] { AskQuitApplication(); }},
         {"SettingsBackButton", [this] { SubPanelBack(settingsPanel.get()); }},
+        {"SettingsControlsButton",
+         [this] {
+             if (ControlsPanel* controls = ControlsPanel::Make(*gameObject()))
+                 controls->Open(settingsPanel.get());
+         }},
         {"HelpBackButton", [this] { SubPanelBack(helpPanel.get()); }},
         {"MissionSelectBackButton", [this] { SubPanelBack(missionSelectPanel.get()); }},
         {"ShopBackButton", [this] { SubPanelBack(shopPanel.get()); }},

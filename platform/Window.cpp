@@ -237,6 +237,8 @@ void Window::Run(const WindowRun& run) {
         d.last = now;
         // A replayed timeline keeps its recorded frame times, so it moves what it moved then.
         if (!Frame(Input::ReplayFrameTime(run.fixedFrameTime ? World::FrameTime() : wall))) break;
+        for (const auto& [at, file] : run.shotsAt)
+            if (at == frame + 1) WritePng(file, Screenshot());
         const bool last = run.frames > 0 && frame + 1 == run.frames;
         if (last && !run.screenshot.empty()) WritePng(run.screenshot, Screenshot());
         SDL_GL_SwapWindow(d.window);

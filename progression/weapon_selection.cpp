@@ -27,11 +27,11 @@ void OnClick(GameObject* go, std::function<void()> action) {
     if (button) button->onClick.AddListener(std::move(action));
 }
 
-std::vector<Ref<GameObject>> Displays(GameObject* screen) {
+std::vector<Ref<GameObject>> Displays(GameObject* screen, std::string_view prefix) {
     std::vector<Ref<GameObject>> displays(1);
     GameObject* holder = panel::Part(screen, "Guns");
     for (int32_t n = 1; holder; ++n) {
-        GameObject* gun = panel::Part(holder, "Gun" + std::to_string(n));
+        GameObject* gun = panel::Part(holder, std::string(prefix) + std::to_string(n));
         if (!gun) break;
         displays.emplace_back(gun);
     }
@@ -51,7 +51,7 @@ bool weapon_selection::IsDemoActivated() {
 }
 
 void weapon_selection::Awake() {
-    guns = Displays(gameObject());
+    guns = Displays(gameObject(), "Gun");
     total_weapons = int32_t(guns.size()) - 1;
     not_enough_coinobj = panel::Part(gameObject(), "NotEnoughCoins");
     const Ref<weapon_selection> self(this);
@@ -80,6 +80,10 @@ void weapon_selection::Awake() {
 }
 
 void weapon_selection::OnEnable() {
+    if (InterfaceScript* ui = Scripts::interfaceScript()) {
+        upgrade_panel = ui->weaponUpgradePanel;
+        main_menu = ui->menuPanel;
+    }
     UpDateCashText();
     if (current_weapon < 1 || current_weapon > total_weapons) current_weapon = 1;
     activate_weapon(current_weapon);
@@ -164,7 +168,7 @@ void weapon_selection::back_pressed() {
 }
 
 void weapons_upgrade::Awake() {
-    guns = Displays(gameObject());
+    guns = Displays(gameObject(), "UpgradeGun");
     const Ref<weapons_upgrade> self(this);
     OnClick(panel::Part(gameObject(), "WeaponUpgradeBackButton"), [self] {
         if (weapons_upgrade* screen = self.get()) screen->back_pressed();

@@ -3,11 +3,11 @@
 // display per weapon, shown one at a time; the shop buys weapons, the upgrade screen holds the
 // three upgrade tracks of each.
 //
-// Scene layout: the displays are the children "Gun1", "Gun2" ... of a child "Guns" (weapon n is
-// display n); "CashText" shows the cash; the shop's "NotEnoughCoins" is its warning. The shop's
-// buttons: "WeaponNextButton", "WeaponPreviousButton", "WeaponSelectionNextButton" (to the mission
-// list), "WeaponSelectionBackButton", and on each display "BuyWeaponButton" and "UpgradeWeaponButton";
-// the upgrade screen's "WeaponUpgradeBackButton".
+// Scene layout: the displays are the children "Gun1", "Gun2" ... (the upgrade screen's "UpgradeGun1"
+// ...) of a child "Guns" (weapon n is display n); "CashText" shows the cash; the shop's "NotEnoughCoins" is
+// its warning. The shop's buttons: "WeaponNextButton", "WeaponPreviousButton", "WeaponSelectionNextButton"
+// (to the mission list), "WeaponSelectionBackButton", and on each display "BuyWeaponButton" and
+// "UpgradeWeaponButton"; the upgrade screen's "WeaponUpgradeBackButton".
 #include <cstdint>
 #include <string_view>
 #include <vector>

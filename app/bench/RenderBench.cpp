@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +27,12 @@
 namespace {
 
 // Arg 2 draws the city at night instead: the ambience of "Level4", its street lamps lit.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void BM_RenderCity(benchmark::State& state) {
     using namespace kx;
     const bool night = state.range(0) == 2;
@@ -62,10 +69,15 @@ void BM_RenderCity(benchmark::State& state) {
         ambient->SetAmbientStyle("Level4");
     }
     window->Frame(World::FrameTime());  // textures and meshes uploaded once
+    // The software rasteriser's own threads do most of the work: their CPU time is counted too,
+    // which a loaded machine disturbs less than the wall time.
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         window->Frame(World::FrameTime());
         window->Screenshot();  // waits for the GPU, so the frame's whole cost is timed
     }
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter((ProcessCpuSeconds() - cpuBefore) * 1000.0 / double(state.iterations()));
     const RenderStats& s = window->renderer().stats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;

@@ -66,6 +66,7 @@ AxisBinding ReadEntry(RecipeObject& entry) {
         b.dead = entry.Number("dead", 0.19f, 0.0f, 0.99f);
     }
     b.invert = entry.Bool("invert", false);
+    b.group = entry.String("group", "play");
     entry.String("note", "");  // a comment for the reader of the file
     entry.Finish();
     return b;

@@ -24,6 +24,7 @@ struct AxisBinding {
     float dead = 0.001f;       // smaller magnitudes read 0 (Gamepad: the rest is rescaled to 0..1)
     bool snap = false;         // Buttons: pressing the opposite way starts from 0
     bool invert = false;
+    std::string group = "play";  // where a key must not serve two entries (rebinding swaps it away)
 };
 
 // What one entry reads this frame.

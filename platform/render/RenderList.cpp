@@ -333,17 +333,33 @@ void RenderList::Gather(const Camera& camera, float aspect) {
                uint32_t(camera.cullingMask)};
     g.Run();
     // The registries keep no order: the keys do, so a picture does not depend on what was enabled
-    // when.
+    // when. Batches (material, mesh) go nearest first and so do the instances inside each, so the
+    // depth test rejects hidden pixels before they are shaded: on a software rasteriser shading is
+    // nearly the whole frame.
     // Sorted as small keys, then moved once: cheaper than sorting the items themselves.
     sortKeys.clear();
     for (uint32_t i = 0; i < opaque.size(); ++i)
-        sortKeys.push_back({opaque[i].material, opaque[i].mesh, opaque[i].serial, i});
+        sortKeys.push_back({opaque[i].material, opaque[i].mesh, opaque[i].distance, opaque[i].serial, i});
     std::sort(sortKeys.begin(), sortKeys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.material != b.material) return a.material < b.material;
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.serial < b.serial;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.distance != b.distance ? a.distance < b.distance : a.serial < b.serial;
+    });
+    batches.clear();
+    for (uint32_t i = 0; i < sortKeys.size();) {
+        uint32_t j = i + 1;
+        while (j < sortKeys.size() && sortKeys[j].material == sortKeys[i].material &&
+               sortKeys[j].mesh == sortKeys[i].mesh)
+            ++j;
+        batches.push_back({sortKeys[i].distance, sortKeys[i].serial, i, j});
+        i = j;
+    }
+    std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+        return a.nearest != b.nearest ? a.nearest < b.nearest : a.serial < b.serial;
     });
     sorted.clear();
-    for (const SortKey& k : sortKeys) sorted.push_back(opaque[k.index]);
+    for (const Batch& b : batches)
+        for (uint32_t k = b.begin; k < b.end; ++k) sorted.push_back(opaque[sortKeys[k].index]);
     opaque.swap(sorted);
     std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.distance != b.distance ? a.distance > b.distance : a.serial < b.serial;

@@ -22,12 +22,12 @@ struct DrawItem {
     Color color{1, 1, 1, 1};
     int layer = 0;
     bool castShadows = false;
-    float distance = 0.0f;  // from the camera, for sorting transparent items
+    float distance = 0.0f;  // from the camera, for the draw order
     uint64_t serial = 0;    // of the drawing component: the tie-break of both sorts
 };
 
 struct RenderList {
-    std::vector<DrawItem> opaque;       // sorted by material, then mesh (batches)
+    std::vector<DrawItem> opaque;       // in batches of one material and mesh, nearest first
     std::vector<DrawItem> transparent;  // back to front
     // Particles, trails and lines of this view, built facing the camera; the items point at the
     // first effectsUsed. Kept from frame to frame, so their buffers are reused.
@@ -41,10 +41,17 @@ struct RenderList {
     struct SortKey {
         const Material* material;
         const Mesh* mesh;
+        float distance;
         uint64_t serial;
         uint32_t index;
     };
+    struct Batch {
+        float nearest;  // distance of its nearest item
+        uint64_t serial;
+        uint32_t begin, end;  // in sortKeys
+    };
     std::vector<SortKey> sortKeys;  // scratch of the opaque sort
+    std::vector<Batch> batches;
     std::vector<DrawItem> sorted;
 
     void Clear();

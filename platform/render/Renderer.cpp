@@ -161,19 +161,22 @@ struct Renderer::Impl {
         stats.itemsDrawn += count;
     }
 
-    void DrawOpaque(const Uniforms& u, bool materials, RenderStats& stats) {
+    enum class Pass { Shadow, Shaded };
+
+    // The opaque list in its batches; the shadow pass draws only the casters.
+    void DrawOpaque(const Uniforms& u, Pass pass, RenderStats& stats) {
         const auto& items = list.opaque;
         const Material* current = nullptr;
         for (size_t i = 0; i < items.size();) {
             size_t j = i + 1;
             while (j < items.size() && items[j].material == items[i].material &&
-                   items[j].mesh == items[i].mesh)
+                   items[j].mesh == items[i].mesh && items[j].castShadows == items[i].castShadows)
                 ++j;
-            if (!materials && !items[i].castShadows) {
+            if (pass == Pass::Shadow && !items[i].castShadows) {
                 i = j;
                 continue;
             }
-            if (materials && items[i].material != current) {
+            if (pass == Pass::Shaded && items[i].material != current) {
                 current = items[i].material;
                 SetMaterial(u, *current);
             }
@@ -202,11 +205,15 @@ struct Renderer::Impl {
         const Vec3 sunColor = sun ? Vec3(sun->color) * std::min(sun->intensity, 1.0f) : Vec3(0.0f);
         glUniform3fv(glGetUniformLocation(sky, "uSunDirection"), 1, glm::value_ptr(sunDir));
         glUniform3fv(glGetUniformLocation(sky, "uSunColor"), 1, glm::value_ptr(sunColor));
-        glDisable(GL_DEPTH_TEST);
+        // Drawn after the opaque scene at the far plane, so only the pixels nothing covers are
+        // shaded.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
     }
 
     void DrawCamera(const Camera& cam, int fbWidth, int fbHeight, GLuint fbo, RenderStats& stats,
@@ -237,7 +244,7 @@ struct Renderer::Impl {
             glDisable(GL_CULL_FACE);  // thin walls and planes cast from both sides
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(2.5f, 8.0f);
-            DrawOpaque(du, false, stats);
+            DrawOpaque(du, Pass::Shadow, stats);
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
 
@@ -247,10 +254,8 @@ struct Renderer::Impl {
         glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         switch (cam.clearFlags) {
-            case CameraClear::Skybox:
+            case CameraClear::Skybox:  // the sky follows the opaque scene
                 glClear(GL_DEPTH_BUFFER_BIT);
-                DrawSky(cam, aspect);
-                ++stats.drawCalls;
                 break;
             case CameraClear::SolidColor:
                 glClearColor(cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z,
@@ -291,7 +296,12 @@ struct Renderer::Impl {
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
-        DrawOpaque(su, true, stats);
+        DrawOpaque(su, Pass::Shaded, stats);
+        if (cam.clearFlags == CameraClear::Skybox) {
+            DrawSky(cam, aspect);
+            ++stats.drawCalls;
+            glUseProgram(scene);
+        }
 
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

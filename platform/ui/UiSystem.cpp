@@ -65,6 +65,8 @@ void Pointer() {
         up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     } else if (Input::MouseAsTouch()) {
         present = false;  // a finger lifted: nothing hovers
+    } else if (Input::CursorLocked()) {
+        present = false;  // held for looking round: the pointer is hidden and points at nothing
     } else {
         pos = Input::MousePosition();
         down = Input::GetMouseButtonDown(0);
@@ -232,6 +234,9 @@ UiNavigationNames& UiSystem::navigation() {
 }
 void UiSystem::SetNavigationEnabled(bool on) {
     S().navigation = on;
+}
+bool UiSystem::NavigationEnabled() {
+    return S().navigation;
 }
 void UiSystem::Reset() {
     S() = UiState();

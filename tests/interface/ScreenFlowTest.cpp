@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "characters/Korvex.h"
+#include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
@@ -19,6 +20,7 @@
 #include "missions/MissionManager.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/LinkOpener.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
@@ -48,6 +50,9 @@ protected:
         // Past the tutorial: the list's first button starts a mission with enemies.
         KeyValueStore::Instance().SetInt("TUT_PREF", 1);
         StartUpRunner::RunToGame();
+        // What the app's input set-up does: the table with the player's choices over it.
+        Input::LoadBindings(BuiltinData::Folder() / "Input" / "Bindings.json");
+        gameRun->controls.Start(Storage::DataFolder());
         World::RunFrames(2);
         InterfaceScript* ui = Scripts::interfaceScript();
         EXPECT_NE(ui, nullptr);
@@ -131,6 +136,8 @@ TEST_F(ScreenFlowTest, MenuSideStatesFollowTheirButtonsAndEscape) {
     InterfaceScript& ui = Start();
     EXPECT_EQ(ui.state(), ScreenState::MainMenu);
     RunSteps({{"MenuSettingsButton", ScreenState::SubPanel, "SettingsPanel"},
+              {"SettingsControlsButton", ScreenState::SubPanel, "ControlsPanel"},
+              {"ControlsBackButton", ScreenState::SubPanel, "SettingsPanel"},
               {"SettingsBackButton", ScreenState::MainMenu, "MenuPanel"},
               {"MenuHelpButton", ScreenState::SubPanel, "HelpPanel"},
               {"!Escape", ScreenState::MainMenu, "MenuPanel"},  // Escape presses the open panel's back button

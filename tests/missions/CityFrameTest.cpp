@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x826f33df96ce2d2cull},  {1, 0x0aab0efcc3ba8fc5ull},  {2, 0xf28c07408bba77b0ull},
-        {3, 0x5415893760029809ull},  {4, 0x59f31663c9f43f34ull},  {5, 0x5d11a4a525032c66ull},
-        {6, 0x4e79d38f906f866cull},  {7, 0xad81b68d24cc3f69ull},  {8, 0x8715cf42fa6679c3ull},
-        {9, 0xef35530ca8d97d5full},  {10, 0x25f7c537bab23029ull}, {11, 0xdf8a3228821208d8ull},
-        {12, 0xac672c820ddabd7bull}, {13, 0xbcc821298ec180aaull}, {14, 0x2e65012ececb10faull},
-        {15, 0x971b5d9bb8bf43b8ull}, {16, 0x1512d7ce572b0b2aull}, {17, 0x7157f90cc806426eull},
-        {18, 0x2a52e0a9e69a1b47ull}, {19, 0x08cf2bd4a972a9c6ull}, {20, 0x9048db862915deadull},
+        {0, 0x4bdecd0525663fc6ull},  {1, 0x393c0cd124058d39ull},  {2, 0x28f6b899d985eb8eull},
+        {3, 0x1e5fae1e2b4708f9ull},  {4, 0xc6ecdc54d0fee582ull},  {5, 0x847df6ef9ce6ab7cull},
+        {6, 0x70ec209407f75dc6ull},  {7, 0x494f796676358e27ull},  {8, 0x0786d58e64745e81ull},
+        {9, 0x1d39289afeefed15ull},  {10, 0xfb0fd18e3c942645ull}, {11, 0x9f72835a14ec36ccull},
+        {12, 0x60cb523ce2f33671ull}, {13, 0x6ed75707c98d2c0cull}, {14, 0x9d80033b5670e360ull},
+        {15, 0xa2582c35d7b52b78ull}, {16, 0xd18f753e1d82f704ull}, {17, 0xf267fc9339d25c2eull},
+        {18, 0x3850ff49fa88c993ull}, {19, 0x1dd5784da4293e8cull}, {20, 0x6c210d3564001947ull},
     };
     for (const Case& c : cases) {
         StartGame(7);

@@ -9,6 +9,7 @@
 #include "interface/QTweens.h"
 #include "missions/MissionManager.h"
 #include "platform/GameObject.h"
+#include "platform/PhysicsEvents.h"
 #include "platform/Storage.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "progression/LevelSelectionScroll.h"
 #include "progression/MissionLockUnlock.h"
+#include "progression/TutorialHints.h"
 #include "progression/WeaponMangerCustom.h"
 #include "progression/WeaponTrial.h"
 #include "progression/level_next_controller.h"
@@ -245,6 +247,62 @@ TEST_F(MissionUnlockTest, TheScrollerBringsTheNewestButtonToTheReferenceAndRemem
     World::RunFrames(40);
     EXPECT_NEAR(content->GetComponent<RectTransform>()->anchoredPosition.x, -500, 0.01);
     EXPECT_EQ(scroll->UnLocked_Level, 1);
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// The first mission's hints: only the hero moves them on, the grenade-jump cube brings up the fire
+// cube, the fire cube goes once reached.
+TEST_F(MissionUnlockTest, TutorialCubesMoveTheHintsOnWhenTheHeroReachesThem) {
+    GameObject* joystick = GameObject::Create("JoystickPanel");
+    GameObject* jump = GameObject::Create("GernadeJumpPanel");
+    GameObject* fire = GameObject::Create("FirePanel");
+    GameObject* oldHint = GameObject::Create("OldHint");
+    GameObject* newHint = GameObject::Create("NewHint");
+    jump->SetActive(false);
+    fire->SetActive(false);
+    newHint->SetActive(false);
+    GameObject* fireCube = GameObject::Create("FireCube");
+    fireCube->SetActive(false);
+    const auto handler = [&](GameObject* cube, TutorialHandler::ColliderType type) {
+        TutorialHandler* h = cube->AddComponent<TutorialHandler>();
+        h->Type = type;
+        h->JoystickPanel = joystick;
+        h->GernadeJumpPanel = jump;
+        h->FirePanel = fire;
+        h->FireCubeCollider = fireCube;
+        h->ImagesToOff = {Ref<GameObject>(oldHint)};
+        h->ImagesToOn = {Ref<GameObject>(newHint)};
+        return h;
+    };
+    GameObject* jumpCube = GameObject::Create("JumpCube");
+    TutorialHandler* first = handler(jumpCube, TutorialHandler::ColliderType::GernadeJump);
+    handler(fireCube, TutorialHandler::ColliderType::Fire);
+    GameObject* stranger = GameObject::Create("Enemy");
+    stranger->SetLayer(11);
+    GameObject* hero = GameObject::Create("Korvex");
+    hero->SetLayer(10);
+    Collision touch;
+    touch.gameObject = stranger;
+    first->OnCollisionEnter(touch);
+    EXPECT_TRUE(joystick->activeSelf()) << "an enemy moves nothing on";
+    touch.gameObject = hero;
+    first->OnCollisionEnter(touch);
+    EXPECT_FALSE(joystick->activeSelf());
+    EXPECT_TRUE(jump->activeSelf());
+    EXPECT_TRUE(fireCube->activeSelf());
+    EXPECT_FALSE(oldHint->activeSelf());
+    EXPECT_TRUE(newHint->activeSelf());
+    World::RunFrames(1);
+    EXPECT_EQ(jumpCube->GetComponent<TutorialHandler>(), nullptr) << "the cube's handler is gone";
+    fireCube->GetComponent<TutorialHandler>()->OnCollisionEnter(touch);
+    EXPECT_FALSE(jump->activeSelf());
+    EXPECT_TRUE(fire->activeSelf());
+    EXPECT_FALSE(fireCube->activeSelf());
 }
 
 }  // namespace

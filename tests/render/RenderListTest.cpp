@@ -1,6 +1,8 @@
 // What a camera gathers: layer masks, cull distances, the frustum, inactive objects, materials.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -129,6 +131,24 @@ TEST_F(RenderListTest, OpaqueItemsComeGroupedByMaterialAndTransparentBackToFront
     EXPECT_EQ(changes, 1);
     ASSERT_EQ(list.transparent.size(), 2u);
     EXPECT_GT(list.transparent[0].distance, list.transparent[1].distance);
+}
+
+// Hidden pixels are rejected before shading only when what covers them is drawn first.
+TEST_F(RenderListTest, OpaqueBatchesAndTheirItemsGoNearestFirst) {
+    Materials::Add("Test/Stone", Material{});
+    Materials::Add("Test/Brick", Material{});
+    // Stone has the far items and one mid; brick the nearest: brick's batch comes first.
+    struct Item {
+        const char* material;
+        float z;
+    };
+    for (const Item& it : {Item{"Test/Stone", 40}, Item{"Test/Brick", 25}, Item{"Test/Stone", 12},
+                           Item{"Test/Brick", 6}, Item{"Test/Stone", 30}})
+        Box("Opaque", {0, 0, it.z})->material = it.material;
+    ASSERT_EQ(Gathered(), 5u);
+    std::vector<float> z;
+    for (const DrawItem& d : list.opaque) z.push_back(d.model[3].z);
+    EXPECT_EQ(z, (std::vector<float>{6, 25, 12, 30, 40}));
 }
 
 TEST_F(RenderListTest, MissingMaterialIsNamedOnceAndDrawnAnyway) {

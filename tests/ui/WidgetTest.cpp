@@ -102,6 +102,25 @@ TEST_F(WidgetTest, AFingerTapsButtonsAndHoversNothingOnceLifted) {
     EXPECT_EQ(Take(), (Events{"Fire.enter", "Fire.down", "Fire.up", "Fire.click", "Fire.exit"}));
 }
 
+// While the game holds the cursor for looking round, a click fires the weapon: the hidden
+// pointer must not press what happens to lie under it.
+TEST_F(WidgetTest, AHeldCursorHoversAndClicksNothingUntilItIsFreed) {
+    MakeButton("Pause", {200, 200});
+    MouseAt({200, 200});
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Pause.enter"}));
+    Input::SetCursorLocked(true);
+    Frame();
+    MouseButton(true);
+    Frame();
+    MouseButton(false);
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Pause.exit"}));
+    Input::SetCursorLocked(false);
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Pause.enter"}));
+}
+
 TEST_F(WidgetTest, AButtonThatIsNotInteractableIgnoresClicksSubmitAndPressAndShowsDisabled) {
     Button* b = MakeButton("Shop", {200, 200});
     b->interactable = false;
