@@ -9,8 +9,10 @@
 #include "core/KeyReader.h"
 #include "core/Loader.h"
 #include "core/Scripts.h"
+#include "missions/SpawnerManager.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "presentation/Map.h"
 
 namespace kx {
 
@@ -59,9 +61,9 @@ bool CharacterManager::AddCharacter(std::string_view aType, CONTROLLER aControll
     const GameData& game = *Scripts::gameData();
     if (IsSoldierKind(aType) || IsBossKind(aType)) {
         if (!game.buildAI) return false;
-        Make("Enemies/" + data.prefab + "_Prefab", IsBossKind(aType) ? "Boss" : "Enemy", aType, aController,
-             data, aSpawnData);
-        // The map's icon of the new character goes here once the map exists (docs/seams.md).
+        Character* made = Make("Enemies/" + data.prefab + "_Prefab", IsBossKind(aType) ? "Boss" : "Enemy",
+                               aType, aController, data, aSpawnData);
+        if (Map* map = Scripts::map(); map && made) map->CreateMapIcon(made->gameObject(), aType);
     } else if (aType == "Korvex") {
         data.godMode = game.godMode;
         data.autoAim = game.mobile;
@@ -77,14 +79,10 @@ bool CharacterManager::AddCharacter(std::string_view aType, CONTROLLER aControll
 
 bool CharacterManager::AddCharacter(std::string_view aType, CONTROLLER aController,
                                     GameObject* aSpawnObject) {
-    SpawnData spawn;
-    if (aSpawnObject) {
-        spawn.gameObject =
-            aSpawnObject->transform()->parent() ? aSpawnObject->transform()->parent()->gameObject() : nullptr;
-        spawn.position = aSpawnObject->transform()->position();
-        spawn.rotation = aSpawnObject->transform()->rotation();
-    }
-    return AddCharacter(aType, aController, spawn);
+    GameObject* parent = aSpawnObject && aSpawnObject->transform()->parent()
+                             ? aSpawnObject->transform()->parent()->gameObject()
+                             : nullptr;
+    return AddCharacter(aType, aController, SpawnerManager::GetExistingSpawnData(parent, aSpawnObject));
 }
 
 Character* CharacterManager::Make(std::string_view aTemplate, std::string_view aClass, std::string_view aType,

@@ -1,5 +1,7 @@
 #include "characters/FigureClips.h"
 
+#include "characters/BossFigures.h"
+
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -466,10 +468,11 @@ Json Cond(const std::string& param, const char* op, std::optional<float> value =
 
 }  // namespace
 
-std::string ControllerJson(float topSpeed) {
+std::string ControllerJson(float topSpeed, const std::string& armed) {
     Json params = Json::array();
     auto param = [&](const std::string& name, const char* type) {
         params.push_back({{"name", name}, {"type", type}});
+        if (!armed.empty() && name == armed) params.back()["default"] = true;
     };
     param("Horizontal", "float");
     param("Vertical", "float");
@@ -573,7 +576,7 @@ std::string ControllerJson(float topSpeed) {
         {{"from", "Any"}, {"to", "Unarmed"}, {"duration", 0.2}, {"conditions", noWeapon}});
     Json upper = {{"name", "UpperBody"},
                   {"weight", 1},
-                  {"default", "Unarmed"},
+                  {"default", armed.empty() ? std::string("Unarmed") : armed},
                   {"states", upperStates},
                   {"transitions", upperTransitions}};
 
@@ -589,6 +592,13 @@ std::vector<GeneratedFile> AllFiles() {
     hero.prefix = "Korvex";
     hero.controller = "Korvex/Korvex";
     files.push_back({"Prefabs/Korvex/Korvex_Prefab.json", TemplateJson(hero)});
+    for (const SoldierFigure& s : SoldierFigures()) {
+        const std::string& p = s.look.prefix;
+        files.push_back(
+            {"Animation/Controllers/Enemies/" + p + ".json", ControllerJson(s.topSpeed, s.armed)});
+        files.push_back({"Prefabs/Enemies/" + p + "_Prefab.json", TemplateJson(s.look)});
+    }
+    for (GeneratedFile& f : BossFiles()) files.push_back(std::move(f));
     return files;
 }
 

@@ -31,8 +31,18 @@ struct GeneratedFile {
 // Every clip: data/Animation/Clips/Figure/<Name>.json (clip names "Figure/<Name>").
 std::vector<GeneratedFile> ClipFiles();
 
-// The controller of a figure whose motor's top speed is topSpeed m/s.
-std::string ControllerJson(float topSpeed);
+// The controller of a figure whose motor's top speed is topSpeed m/s. A soldier's controller holds
+// the weapon kind `armed` from the start (its flag defaults to true): soldiers never switch.
+std::string ControllerJson(float topSpeed, const std::string& armed = "");
+
+// A soldier kind's figure: its look and its controller's settings.
+struct SoldierFigure {
+    Look look;
+    float topSpeed;     // its "Characters" speed, m/s
+    std::string armed;  // the pose of its gun (one of WeaponKinds)
+};
+// The four soldier kinds: EnemySoldier, EnemyArmored, EnemySwat, EnemySuit.
+const std::vector<SoldierFigure>& SoldierFigures();
 
 // The weapon kinds with a pose of their own: the animator flag of each is the kind's name.
 const std::vector<std::string>& WeaponKinds();

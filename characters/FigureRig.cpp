@@ -243,7 +243,7 @@ std::string TemplateJson(const Look& look, const Proportions& p) {
     const std::string materials[3] = {"Characters/" + P + "/" + P + "Suit",
                                       "Characters/" + P + "/" + P + "Gear",
                                       "Characters/" + P + "/" + P + "Skin"};
-    const Color tints[5] = {look.jacket, look.trousers, look.skin, look.hair, Color(1, 1, 1, 1)};
+    const Color tints[5] = {look.jacket, look.trousers, look.skin, look.hair, look.trim};
     std::array<Json, NodeCount> nodes;
     Json suit = Json::array(), gear = Json::array();
     for (int i = 0; i < NodeCount; ++i) {
@@ -257,22 +257,30 @@ std::string TemplateJson(const Look& look, const Proportions& p) {
             n["rotation"] = Vec(e);
         }
         Json children = Json::array();
-        for (const Part& part : Parts()) {
-            if (part.node != i) continue;
+        auto mesh = [&](const std::string& name, const std::string& shape, const Vec3& size,
+                        const Vec3& centre, int material, const Color& color) {
             Json m;
-            m["name"] = P + " " + Info(Node(i)).suffix + " " + part.name;
-            if (part.material == 0) suit.push_back(m["name"]);
-            if (part.material == 1) gear.push_back(m["name"]);
+            m["name"] = P + " " + Info(Node(i)).suffix + " " + name;
+            if (material == 0) suit.push_back(m["name"]);
+            if (material == 1) gear.push_back(m["name"]);
             const Quat inv = Math::Inverse(RestWorldRotation(Node(i)));
-            m["position"] = Vec(inv * part.centre);
+            m["position"] = Vec(inv * centre);
             if (Node(i) == Spine1) m["rotation"] = Vec(Vec3(0, 90, 0));
             m["components"] = Json::array({{{"type", "MeshShape"},
-                                            {"shape", part.shape},
-                                            {"size", Vec(part.size)},
-                                            {"material", materials[part.material]},
-                                            {"color", Col(tints[part.tint])}}});
+                                            {"shape", shape},
+                                            {"size", Vec(size)},
+                                            {"material", materials[material]},
+                                            {"color", Col(color)}}});
             children.push_back(m);
+        };
+        for (const Part& part : Parts()) {
+            if (part.node != i) continue;
+            const std::string suffix = std::string(Info(Node(i)).suffix) + " " + part.name;
+            if (std::find(look.without.begin(), look.without.end(), suffix) != look.without.end()) continue;
+            mesh(part.name, part.shape, part.size, part.centre, part.material, tints[part.tint]);
         }
+        for (const Gear& g : look.gear)
+            if (g.node == i) mesh(g.name, g.shape, g.size, g.centre, g.material, g.color);
         n["children"] = children;
         nodes[i] = n;
     }
@@ -296,18 +304,28 @@ std::string TemplateJson(const Look& look, const Proportions& p) {
     // The skins change the suit's material (meshMat1, and through the chest's mesh the one
     // ChangeSkin names) and the gear's (meshMat2).
     root["components"] =
-        Json::array({{{"type", "Animator"}, {"controller", look.controller}, {"nodePrefix", P}},
-                     {{"type", "EnemySuitPublically"},
-                      {"_Type", look.type},
-                      {"bipName", P + " Bip"},
-                      {"rightHandName", P + " R Hand"},
-                      {"leftHandName", P + " L Hand"},
-                      {"spineName", P + " Spine1"},
-                      {"meshForTextureChange", P + " Spine1 Mesh"},
-                      {"meshMat1", suit},
-                      {"meshMat2", gear}}});
+        Json::array({{{"type", "Animator"}, {"controller", look.controller}, {"nodePrefix", P}}});
+    if (!look.type.empty())
+        root["components"].push_back({{"type", "EnemySuitPublically"},
+                                      {"_Type", look.type},
+                                      {"bipName", P + " Bip"},
+                                      {"rightHandName", P + " R Hand"},
+                                      {"leftHandName", P + " L Hand"},
+                                      {"spineName", P + " Spine1"},
+                                      {"meshForTextureChange", P + " Spine1 Mesh"},
+                                      {"meshMat1", suit},
+                                      {"meshMat2", gear}});
+    if (look.ragdoll) root["components"].push_back({{"type", "EnemyRagdoll"}});
     // "<prefix>" is the body's own object (the cheat that hides the body toggles it and the Bip).
-    root["children"] = Json::array({Json{{"name", P}}, nodes[Bip]});
+    if (look.scale == 1.0f) {
+        root["children"] = Json::array({Json{{"name", P}}, nodes[Bip]});
+    } else {
+        // The clips key the hips' height for a 1.8 m figure: a scaled parent scales that height
+        // with the limbs, so the feet stay on the ground.
+        Json size = {
+            {"name", P + " Size"}, {"scale", Vec(Vec3(look.scale))}, {"children", Json::array({nodes[Bip]})}};
+        root["children"] = Json::array({Json{{"name", P}}, size});
+    }
     Json doc;
     doc["objects"] = Json::array({root});
     return doc.dump(1) + "\n";

@@ -104,15 +104,33 @@ LocalPose RestPose(const Proportions& p = {});
 // Figure-space positions of every node for a local pose (forward kinematics): tests use it too.
 std::array<Vec3, NodeCount> WorldPositions(const LocalPose& pose);
 
+// A piece of gear on a bone, beyond the figure's own parts: helmets, plates, packs, ties.
+struct Gear {
+    Node node;
+    std::string name;   // after the node's name: "Helmet" makes "<prefix> Head Helmet"
+    std::string shape;  // "Box", "Sphere", "Capsule", "Cylinder"
+    Vec3 size;
+    Vec3 centre;   // figure space, from the joint
+    int material;  // 0 suit, 1 gear, 2 skin
+    Color color;
+};
+
 // The figure's look: materials per body region and tints.
 struct Look {
     std::string prefix;           // node prefix and template name: "Korvex" makes "Korvex_Prefab"
     std::string controller;       // the animator controller
-    std::string type = "Player";  // EnemySuitPublically's character type
+    std::string type = "Player";  // EnemySuitPublically's character type; "" for none
     Color jacket{1, 1, 1, 1};     // tints over the suit texture
     Color trousers{0.8f, 0.8f, 0.85f, 1};
     Color skin{0.86f, 0.68f, 0.55f, 1};
     Color hair{0.12f, 0.09f, 0.07f, 1};
+    Color trim{1, 1, 1, 1};  // the gear parts of the figure (belt, vest, pads, hands, feet, visor)
+    // Uniform size of the whole figure (1: 1.8 m tall); the body hangs below "<prefix> Size".
+    float scale = 1.0f;
+    // Figure parts left out, by their name after the prefix ("Head Hair").
+    std::vector<std::string> without;
+    std::vector<Gear> gear;
+    bool ragdoll = false;  // an EnemyRagdoll keeps the template's limb bodies passive
 };
 
 // The template document ("Prefabs/Korvex/Korvex_Prefab.json") as JSON text.

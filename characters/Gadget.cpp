@@ -5,6 +5,7 @@
 #include "combat/WeaponManager.h"
 #include "core/Scripts.h"
 #include "missions/MissionManager.h"
+#include "missions/PickUpManager.h"
 #include "presentation/AudioManager.h"
 
 namespace kx {
@@ -37,7 +38,7 @@ void Pigeon::InitializeSpecific(CharacterData&, WeaponSlots&) {
 
 void Magnet::InitializeSpecific(CharacterData&, WeaponSlots&) {
     gadgetActive = true;
-    // The pick-up registry's magnet switch goes on here once it exists (docs/seams.md).
+    if (PickUpManager* pickUps = Scripts::pickUps()) pickUps->pickUpMagnetActive = true;
     Announce("Interface/GadgetCashMagnet");
 }
 

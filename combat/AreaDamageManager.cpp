@@ -16,6 +16,7 @@
 #include "platform/Physics.h"
 #include "platform/Rigidbody.h"
 #include "platform/Time.h"
+#include "vehicles/Vehicle.h"
 
 namespace kx {
 
@@ -127,8 +128,19 @@ void AreaDamageManager::AreaDamage(ProjectileData& aData, const HitData& aHitDat
         if (Destructible* destructible = hit->GetComponent<Destructible>())
             destructible->Damage(aData, aHitData);
     } else if (layer == GameLayers::Vehicles) {
-        // The climb to the vehicle, sparing the sender, arrives with the vehicle registry
-        // (docs/seams.md).
+        // Up from the part hit to the vehicle's root, sparing the vehicle that fired.
+        Vehicle* found = nullptr;
+        for (GameObject* at = hit; at;) {
+            if (at == aData.sender.get()) return;
+            if (Vehicle* v = at->GetComponent<Vehicle>()) found = v;
+            Transform* parent = at->transform()->parent();
+            if (!parent) return;
+            at = parent->gameObject();
+            if (found) {
+                found->Damage(aData, aHitData);
+                return;
+            }
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include "combat/ExplosionManager.h"
 #include "core/Scripts.h"
 #include "missions/MissionManager.h"
+#include "missions/PickUpManager.h"
+#include "missions/SpawnerManager.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/MeshShape.h"
@@ -92,7 +94,18 @@ void Destructible::Kill(ProjectileData&, const HitData&) {
         explosions->AddExplosion(destructibleData.explosion, here);
     if (AreaDamageManager* area = Scripts::areaDamage()) area->AddAreaDamage("Small", here);
     if (auto* mesh = object->GetComponent<MeshShape>()) mesh->material = "Effects/Debris_Material";
-    // Spawners and pick-ups released here arrive with their registries (docs/seams.md).
+    if (SpawnerManager* spawners = Scripts::spawners())
+        spawners->AddSpawners(here, destructibleData.spawners);
+    if (PickUpManager* pickUps = Scripts::pickUps()) {
+        // The drops scatter as far as the thing reached.
+        float reach = 0.0f;
+        if (const Collider* collider = object->GetComponent<Collider>()) {
+            Vec3 lo, hi;
+            collider->Bounds(lo, hi);
+            reach = glm::length((hi - lo) * 0.5f);
+        }
+        pickUps->AddPickUps(here, destructibleData.pickUps, reach);
+    }
     if (destructibleData.lifetime >= 0.0f) {
         kx::Destroy(object, destructibleData.lifetime);
         // The throw is a force the next physics step applies: zeroing the velocity keeps it.

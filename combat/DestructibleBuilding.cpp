@@ -14,6 +14,7 @@
 #include "platform/Rigidbody.h"
 #include "platform/Time.h"
 #include "platform/render/ParticleSystem.h"
+#include "vehicles/Vehicle.h"
 
 namespace kx {
 
@@ -49,7 +50,8 @@ void DestructibleBuilding::Damage(ProjectileData& aProjectileData, const HitData
 }
 
 void DestructibleBuilding::KillChildren() {
-    // The vehicles parked on it are killed once vehicles exist (docs/seams.md).
+    // The vehicles riding on it go down with it, before its other parts.
+    for (Vehicle* v : gameObject()->GetComponentsInChildren<Vehicle>(true)) v->Kill();
     for (Destructible* other : gameObject()->GetComponentsInChildren<Destructible>(true))
         if (other != this) other->Kill();
 }

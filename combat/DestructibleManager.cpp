@@ -9,6 +9,7 @@
 #include "core/Scripts.h"
 #include "platform/Collider.h"
 #include "platform/MeshShape.h"
+#include "presentation/Map.h"
 
 namespace kx {
 
@@ -63,7 +64,7 @@ Destructible* DestructibleManager::AddDestructible(GameObject* aDestructible, st
     if (!made) return nullptr;
     made->Initialize(data);
     registered += 1;
-    // The map's icon for the object arrives with the map (docs/seams.md).
+    if (Map* map = Scripts::map()) map->CreateMapIcon(aDestructible, prefix);
     return made;
 }
 

@@ -15,12 +15,13 @@
 #include "core/Scripts.h"
 #include "platform/Collider.h"
 #include "platform/Time.h"
+#include "vehicles/Vehicle.h"
 
 namespace kx {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kBehaviours{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kBehaviours{{
     {"DefaultBullet", "DefaultBullet"},
     {"AK47", "DefaultBullet"},
     {"DesertEagle", "DefaultBullet"},
@@ -31,6 +32,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kBehavio
     {"EnemyBullet", "DefaultBullet"},
     {"RpgRocket", "Rocket"},
     {"TankShell", "Rocket"},
+    {"BossRocket", "Rocket"},
     {"Missile", "Missile"},
     {"F22Missile", "F22Missile"},
     {"ApacheRocket", "ApacheRocket"},
@@ -123,9 +125,13 @@ void ProjectileManager::ProjectileDamage(ProjectileData& aData, const HitData& a
             game && game->mobile ? "EnemyHitLQ" : character->GetImpactType(aData.damage);
         if (impacts) impacts->AddImpact(impact, aHitData);
     } else if (layer == GameLayers::Vehicles) {
-        // The vehicle registry is not built yet (docs/seams.md): the climb finds the vehicle's root,
-        // which takes Vehicle.Damage and shows its impact once vehicles exist.
-        GenericFunctionsScript::FindTopParentInCurrentLayer(hit, GameLayers::Vehicles);
+        // The part hit climbs to the vehicle's root; a wreck on the layer has no Vehicle left.
+        GameObject* top = GenericFunctionsScript::FindTopParentInCurrentLayer(hit, GameLayers::Vehicles);
+        Vehicle* vehicle = top ? top->GetComponent<Vehicle>() : nullptr;
+        if (!vehicle) return;
+        const std::string impact = vehicle->vehicleData.impact;
+        vehicle->Damage(aData, aHitData);
+        if (impacts && !impact.empty()) impacts->AddImpact(impact, aHitData);
     } else if (layer == GameLayers::Buildings || layer == GameLayers::Destructibles) {
         Destructible* destructible = hit->GetComponent<Destructible>();
         if (!destructible) return;

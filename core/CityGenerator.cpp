@@ -6,9 +6,12 @@
 #include <random>
 #include <vector>
 
+#include "core/CityBossArena.h"
 #include "core/CityJson.h"
 #include "core/CityLandmarks.h"
+#include "core/CityMap.h"
 #include "core/CityPlan.h"
+#include "core/CityPopulation.h"
 #include "core/DataError.h"
 #include "core/GameLayers.h"
 #include "core/GenericFunctionsScript.h"
@@ -26,7 +29,7 @@ const std::string kFile(CityGenerator::kCityFile);
 // Roots the city makes; a kept scene's roots of these names are replaced.
 const std::vector<std::string> kCityRoots = {"Ground",    "World", "Landmarks",       "Street",
                                              "Buildings", "Misc",  "PlayerUnitsMain", "KorvexSpawnDefault",
-                                             "Mission"};
+                                             "Mission",   "Map"};
 
 // Facade styles a district may name; each is the material "World/Facade<style>".
 const std::vector<std::string> kFacadeStyles = {"Office", "Brick", "Concrete", "Apartment"};
@@ -137,6 +140,15 @@ City ReadCity(std::string_view text) {
         area.redBarrels = ReadInt(d, "redBarrels", context);
         area.units = Names(*ReadList(d, "units", context));
         area.traffic = Names(*ReadList(d, "traffic", context));
+        if (d.contains("squads")) {
+            area.squads = Names(*ReadList(d, "squads", context));
+            for (const std::string& size : area.squads)
+                if (size != "Squad" && size != "Platoon")
+                    throw DataError(KeyErrorMessage(context, "squads",
+                                                    "\"" + size + "\" is no squad size (Squad, Platoon)"));
+        }
+        if (d.contains("spawners")) area.spawners = Names(*ReadList(d, "spawners", context));
+        if (d.contains("pickUps")) area.pickUps = Names(*ReadList(d, "pickUps", context));
         const auto district = std::find_if(city.districts.begin(), city.districts.end(),
                                            [&](const District& x) { return x.name == area.district; });
         if (district == city.districts.end())
@@ -146,6 +158,7 @@ City ReadCity(std::string_view text) {
             throw DataError(KeyErrorMessage(context, "block", "lies outside its district"));
         city.missions.push_back(std::move(area));
     }
+    city.bossArenas = ReadBossArenas(root, city);
     city.parkedVehicles = Names(*ReadList(root, "ParkedVehicles", kFile));
     city.parkedCount = ReadInt(root, "ParkedCount", kFile);
     city.benchDistricts = Names(*ReadList(root, "BenchDistricts", kFile));
@@ -189,6 +202,7 @@ public:
         Json missions = Json::array();
         for (const MissionArea& area : c_.missions) missions.push_back(MissionChildren(area));
         roots.push_back(Group("Mission", std::move(missions)));
+        roots.push_back(MapRoot(roots));
         return roots;
     }
 
@@ -343,20 +357,8 @@ private:
         return o;
     }
 
-    // A place on the street beside block (bx, bz): side 0-3 (south, east, north, west), along -1..1,
-    // offset from the block's edge into the street. Returns x, z and the heading along the street.
     std::array<double, 3> Kerbside(int side, double along, double offset) const {
-        const double edge = c_.block / 2 + offset, run = along * (c_.block / 2 - 2);
-        switch (side) {
-            case 0:
-                return {run, -edge, 90};
-            case 1:
-                return {edge, run, 0};
-            case 2:
-                return {run, edge, 270};
-            default:
-                return {-edge, run, 180};
-        }
+        return c_.Kerbside(side, along, offset);
     }
 
     Json Prop(const std::string& kind, int n, double x, double z) {
@@ -429,13 +431,22 @@ private:
         children.push_back(Group("Units", std::move(units)));
         if (!traffic.empty()) children.push_back(Group("Traffic", std::move(traffic)));
         children.push_back(Empty("KorvexSpawn", area.spawn[0], area.spawn[1], area.spawn[2], area.spawn[3]));
-        Json package = Box("HiddenPackage", GameLayers::Default, roof[0], roof[1], roof[2], 0.6, 0.6, 0.6,
-                           Rgb(230, 200, 40), kMetal, "", false);
-        package.erase("static");
-        children.push_back(std::move(package));
-        children.push_back(Empty("PickUpHiddenPackage_Prefab", roof[0], roof[1] + 0.3, roof[2]));
+        // A low plinth marks the package's place; the package itself is a pick-up standing on it.
+        Json plinth = Box("HiddenPackage", GameLayers::Default, roof[0], roof[1], roof[2], 0.9, 0.12, 0.9,
+                          Rgb(90, 60, 120), kMetal, "", false);
+        plinth.erase("static");
+        children.push_back(std::move(plinth));
+        children.push_back(PlacedPickUp("HiddenPackage", roof[0], roof[1] + 0.12, roof[2]));
+        Json spawners = AreaSpawners(c_, area);
+        if (!spawners.empty()) children.push_back(Group("Spawners", std::move(spawners)));
+        Json pickUps = AreaPickUps(c_, area);
+        if (!pickUps.empty()) children.push_back(Group("PickUps", std::move(pickUps)));
+        for (const BossArena& arena : c_.bossArenas)
+            if (arena.mission == area.mission) children.push_back(BossMissionJson(arena));
 
         Json o = Empty("Mission" + std::to_string(area.mission), BlockX(area.bx), 0, BlockZ(area.bz));
+        // Off until mission set-up switches its own area on: its spawners and pick-ups start then.
+        o["active"] = false;
         o["children"] = std::move(children);
         return o;
     }
@@ -453,8 +464,10 @@ private:
 
 }  // namespace
 
-std::string CityGenerator::Generate(std::string_view cityText, std::string_view keptScene) {
-    const City city = ReadCity(cityText);
+std::string CityGenerator::Generate(std::string_view cityText, std::string_view keptScene,
+                                    std::string_view sharedText) {
+    City city = ReadCity(cityText);
+    ReadEnemySets(sharedText, city);
     Json objects = Json::array();
     if (!keptScene.empty()) {
         const Json kept = Json::parse(keptScene, nullptr, false);

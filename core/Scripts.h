@@ -27,6 +27,7 @@ class CharacterManager;
 class PowerManager;
 class GadgetManager;
 class VehicleAccess;
+class VehicleManager;
 class MedalsBaseManager;
 class WeaponMangerCustom;
 class MissionManager;
@@ -50,6 +51,8 @@ class ExplosionManager;
 class DestructibleManager;
 class AreaDamageManager;
 class TargetManager;
+class SpawnerManager;
+class PickUpManager;
 
 // What the run keeps about its own start-up.
 struct RunState {
@@ -62,6 +65,8 @@ struct RunState {
     // The answer the consent question gets when nobody is there to press its buttons (the app's
     // --consent yes|no). None: the question waits for its buttons.
     std::optional<bool> scriptedConsent;
+    // The hero is played by the autopilot (--autoplay) instead of the devices.
+    bool autoplay = false;
 
     // Keeps the first reason: later failures follow from it.
     void Fail(std::string reason) {
@@ -98,7 +103,8 @@ struct LevelSlots {
     CharacterManager* characters = nullptr;
     PowerManager* powers = nullptr;
     GadgetManager* gadgets = nullptr;
-    VehicleAccess* vehicles = nullptr;  // the vehicle registry, once it exists
+    VehicleAccess* vehicles = nullptr;         // the vehicle registry, as the hero reaches it
+    VehicleManager* vehicleManager = nullptr;  // the same registry, whole
     WeaponManager* weapons = nullptr;
     ProjectileManager* projectiles = nullptr;
     ImpactManager* impacts = nullptr;
@@ -106,6 +112,8 @@ struct LevelSlots {
     DestructibleManager* destructibles = nullptr;
     AreaDamageManager* areaDamage = nullptr;
     TargetManager* targets = nullptr;
+    SpawnerManager* spawners = nullptr;
+    PickUpManager* pickUps = nullptr;
     AmbientManager* ambient = nullptr;     // the lighting mood
     Ref<LevelScript> levelScript;          // the level driver
     LevelControl* levelControl = nullptr;  // the same driver, as the game folders see it
@@ -143,6 +151,7 @@ public:
     static PowerManager* powers() { return level_ ? level_->powers : nullptr; }
     static GadgetManager* gadgets() { return level_ ? level_->gadgets : nullptr; }
     static VehicleAccess* vehicles() { return level_ ? level_->vehicles : nullptr; }
+    static VehicleManager* vehicleManager() { return level_ ? level_->vehicleManager : nullptr; }
     static WeaponManager* weapons() { return level_ ? level_->weapons : nullptr; }
     static ProjectileManager* projectiles() { return level_ ? level_->projectiles : nullptr; }
     static ImpactManager* impacts() { return level_ ? level_->impacts : nullptr; }
@@ -150,6 +159,8 @@ public:
     static DestructibleManager* destructibles() { return level_ ? level_->destructibles : nullptr; }
     static AreaDamageManager* areaDamage() { return level_ ? level_->areaDamage : nullptr; }
     static TargetManager* targets() { return level_ ? level_->targets : nullptr; }
+    static SpawnerManager* spawners() { return level_ ? level_->spawners : nullptr; }
+    static PickUpManager* pickUps() { return level_ ? level_->pickUps : nullptr; }
     static AmbientManager* ambient() { return level_ ? level_->ambient : nullptr; }
     static LevelScript* levelScript() { return level_ ? level_->levelScript.get() : nullptr; }
     static LevelControl* levelControl() {

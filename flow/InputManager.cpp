@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "core/Scripts.h"
 #include "flow/LevelScript.h"
+#include "interface/InterfaceScript.h"
 #include "platform/Input.h"
 
 namespace kx {
@@ -15,6 +16,13 @@ void InputManager::Update() {
         return;
     LevelScript* level = Scripts::levelScript();
     if (!level) return;
+    // Over the pause screen (settings, help, the quit question) Escape goes back to it, as the
+    // panel's back button does, rather than resuming behind the open panel.
+    if (InterfaceScript* ui = Scripts::interfaceScript();
+        data->pause && ui && ui->state() != ScreenState::Paused && Input::GetKeyUp(KeyCode::Escape)) {
+        ui->Back();
+        return;
+    }
     if (data->pause)
         level->UnPauseGame();
     else

@@ -7,9 +7,13 @@ Level::Level() {
     slots_.cameras = &cameras;
     slots_.pools = &pools;
     slots_.characters = &characters;
+    slots_.vehicles = &vehicles;
+    slots_.vehicleManager = &vehicles;
     slots_.powers = &powers;
     slots_.gadgets = &gadgets;
     slots_.projectiles = &projectiles;
+    slots_.pickUps = &pickUps;
+    slots_.spawners = &spawners;
     slots_.impacts = &impacts;
     slots_.explosions = &explosions;
     slots_.destructibles = &destructibles;

@@ -12,8 +12,11 @@
 #include "core/PoolManager.h"
 #include "core/Scripts.h"
 #include "missions/MissionManager.h"
+#include "missions/PickUpManager.h"
+#include "missions/SpawnerManager.h"
 #include "presentation/AmbientManager.h"
 #include "presentation/CameraManager.h"
+#include "vehicles/VehicleManager.h"
 
 namespace kx {
 
@@ -32,9 +35,12 @@ public:
     CameraManager cameras;
     MissionManager missions;
     CharacterManager characters;
+    VehicleManager vehicles;
     PowerManager powers;
     GadgetManager gadgets;
     ProjectileManager projectiles;
+    PickUpManager pickUps;
+    SpawnerManager spawners;
     ImpactManager impacts;
     ExplosionManager explosions;
     DestructibleManager destructibles;

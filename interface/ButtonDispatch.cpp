@@ -19,6 +19,7 @@
 #include "interface/SettingsPanel.h"
 #include "interface/ShopPanel.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "presentation/AmbientManager.h"
@@ -122,6 +123,18 @@ std::vector<std::pair<std::string, std::function<void()>>> InterfaceScript::Butt
         {"ResultsRetryButton", [this] { RetryGame(); }},
         {"ResultsQuitButton", [this] { EndGame(); }},
     };
+    // The touch buttons' clicks end their holds; the vehicle and weapon-cycle buttons press once.
+    const auto release = [](const char* input) { return [input] { Input::ReleaseVirtualButton(input); }; };
+    for (const auto& [name, input] : {std::pair{"JumpButton", "Jump"},
+                                      {"DriftButton", "Jump"},
+                                      {"Explosive", "Fire2"},
+                                      {"PrimaryFireButton", "Fire1"},
+                                      {"Weapon", "Fire1"},
+                                      {"SecondaryFireButton", "Fire2"},
+                                      {"CrouchButton", "Crouch"},
+                                      {"KorvexTimeButton", "KorvexTime"}})
+        actions.emplace_back(name, release(input));
+    actions.emplace_back("CycleWeaponButton", [] { Input::PressVirtualButton("NextPrimaryWeapon"); });
     for (int n = 0; n < 6; ++n)
         actions.emplace_back("Language" + std::to_string(n) + "Button",
                              [this, n] { language_selection_panel(n); });

@@ -172,12 +172,19 @@ Routine GamePanel::Intro() {
 }
 
 void GamePanel::GamePanelObjectsSetActive(bool state) {
-    for (std::string_view name : {"Weapon", "Crosshair", "Score", "Cash", "Target", "Time", "Health",
-                                  "BulletTime", "PickUps", "Controls"})
-        if (GameObject* go = Child(name)) go->SetActive(state);
-    if (GameObject* touch = Child("MobileButtons")) touch->SetActive(state && Scripts::gameData()->mobile);
-    if (GameObject* controls = Child("Controls"); controls && Scripts::gameData()->mobile)
-        controls->SetActive(false);
+    for (std::string_view name : {"Weapon", "Crosshair", "Gadgets", "Controls", "PickUps", "Score", "Cash",
+                                  "Target", "Time", "BulletTime", "Health", "Minimap"})
+        Show(name, state);
+    if (!Scripts::gameData()->mobile) {
+        Show("MobileButtons", false);
+        return;
+    }
+    Show("MobileButtons", true);
+    SetJoystick(Joysticks::Left, state);
+    SetJoystick(Joysticks::Right, state);
+    SetJoystickLayout(JoystickLayout::Normal);
+    for (std::string_view name : {"JumpButton", "CrouchButton", "PauseButton"}) Show(name, true);
+    Show("Controls", false);
 }
 
 void GamePanel::Update() {
@@ -186,14 +193,13 @@ void GamePanel::Update() {
     Mirror();
 }
 
+void GamePanel::Show(std::string_view child, bool on) {
+    if (GameObject* go = Child(child); go && go->activeSelf() != on) go->SetActive(on);
+}
+
 void GamePanel::Mirror() {
     const GameData& game = *Scripts::gameData();
-    Korvex* hero = Scripts::korvex();
-    // Weapon and ammunition.
-    if (hero && hero->weapon) {
-        SetText("WeaponName", hero->weapon->type);
-        SetText("WeaponAmmo", std::to_string(hero->weapon->ammo));
-    }
+    MirrorWeapon();
     // Crosshair: yellow over a unit or an enemy.
     if (GameObject* crosshair = Child("Crosshair"))
         if (UiImage* image = crosshair->GetComponent<UiImage>()) {
@@ -203,6 +209,8 @@ void GamePanel::Mirror() {
             image->color = onTarget ? Color(1, 0.92f, 0.016f, 1) : Color(1, 1, 1, 1);
             image->sprite = onTarget ? "DefaultOn" : "DefaultOff";
         }
+    MirrorExplosive();
+    MirrorGadgets();
     // Targets left.
     if (const MissionData* m = CurrentMission()) {
         if (m->targetsLeft != targetsLeft) {
@@ -227,29 +235,100 @@ void GamePanel::Mirror() {
         if (n >= 25) PickUp("GodLikeKill");
     }
     SetText("CashValue", Prefixed("$", GenericFunctionsScript::AddSeparatorInInt(game.cash, ",")));
-    // Health and bullet time.
-    if (hero) {
-        const float p = hero->characterData.health * 0.01f;
-        if (GameObject* fill = Child("HealthFill")) {
-            Vec3 s = fill->transform()->localScale();
-            s.x = std::clamp(p, 0.0f, 1.0f);
-            fill->transform()->SetLocalScale(s);
+    MirrorHealth();
+    MirrorVehicle();
+}
+
+void GamePanel::MirrorWeapon() {
+    Korvex* hero = Scripts::korvex();
+    GameObject* panel = Child("Weapon");
+    if (!hero || !hero->weapon || !panel) return;
+    const Weapon& weapon = *hero->weapon;
+    currentWeapon = weaponIconName = weapon.type;
+    // The explosive has parts of the same names: these are looked up below the weapon's panel.
+    const auto part = [panel](std::string_view name) {
+        return GenericFunctionsScript::FindChild(panel, name);
+    };
+    if (GameObject* name = part("WeaponName"))
+        if (Text* t = name->GetComponent<Text>()) t->text = weapon.type;
+    if (GameObject* icon = part("WeaponIcon"))
+        if (UiImage* image = icon->GetComponent<UiImage>()) image->sprite = weaponIconName;
+    if (GameObject* infinity = part("InfinityIcon")) infinity->SetActive(weapon.unlimitedAmmo);
+    if (GameObject* ammo = part("WeaponAmmo")) {
+        ammo->SetActive(!weapon.unlimitedAmmo);
+        if (Text* t = ammo->GetComponent<Text>(); t && !weapon.unlimitedAmmo)
+            t->text = std::to_string(weapon.ammo);
+    }
+    if (currentWeapon != oldWeapon) {
+        if (!oldWeapon.empty()) {
+            Restart("Weapon");
+            Restart("Crosshair");
         }
-        SetText("HealthValue", std::to_string(int(std::lround(std::max(0.0f, hero->characterData.health)))));
-        if (lastHealth_ >= 0 && hero->characterData.health < lastHealth_) ActivateHit(1);
-        lastHealth_ = hero->characterData.health;
-        if (p < kLowHealth && !healthWarning) {
-            healthWarning = true;
-            ActivateHit(-1);
-        } else if (p > kLowHealth && healthWarning) {
-            healthWarning = false;
-            ActivateHit(0);
+        oldWeapon = currentWeapon;
+    }
+    if (Scripts::gameData()->mobile)
+        Show("CycleWeaponButton", hero->amountOfWeapons >= 2 && !hero->vehicleData.isInVehicle);
+}
+
+void GamePanel::MirrorExplosive() {
+    Korvex* hero = Scripts::korvex();
+    if (!hero || !hero->explosive) return;
+    const ExplosiveData& data = hero->explosive->explosiveData;
+    explosiveIconName = std::string(EnumItemName(EnumNames<EXPLOSIVES>::items, int(hero->currentExplosive)));
+    GameObject* explosive = Child("Explosive");
+    if (!explosive) return;
+    if (GameObject* icon = GenericFunctionsScript::FindChild(explosive, "ExplosiveIcon"))
+        if (UiImage* image = icon->GetComponent<UiImage>()) image->sprite = explosiveIconName;
+    GameObject* infinity = GenericFunctionsScript::FindChild(explosive, "InfinityIcon");
+    GameObject* ammo = GenericFunctionsScript::FindChild(explosive, "ExplosiveAmmo");
+    if (data.unlimitedAmmo) {
+        if (infinity) infinity->SetActive(true);
+        if (ammo) ammo->SetActive(false);
+    } else if (data.ammo >= 1) {
+        if (infinity) infinity->SetActive(false);
+        if (ammo) {
+            ammo->SetActive(true);
+            if (Text* t = ammo->GetComponent<Text>()) t->text = std::to_string(data.ammo);
         }
-        if (GameObject* fill = Child("BulletTimeFill")) {
-            Vec3 s = fill->transform()->localScale();
-            s.x = std::clamp(hero->characterData.bulletTimeAsPercentage, 0.0f, 1.0f);
-            fill->transform()->SetLocalScale(s);
-        }
+    }
+}
+
+void GamePanel::MirrorGadgets() {
+    Korvex* hero = Scripts::korvex();
+    GameObject* gadgets = Child("Gadgets");
+    if (!hero || !gadgets) return;
+    for (const auto& gadget : hero->gadgets)
+        if (GameObject* icon = GenericFunctionsScript::FindChildSimple(gadgets, gadget->type);
+            icon && !icon->activeSelf())
+            icon->SetActive(true);
+}
+
+void GamePanel::MirrorHealth() {
+    Korvex* hero = Scripts::korvex();
+    if (!hero) return;
+    const float p = hero->characterData.health * 0.01f;
+    if (GameObject* fill = Child("HealthFill")) {
+        Vec3 s = fill->transform()->localScale();
+        s.x = std::clamp(p, 0.0f, 1.0f);
+        fill->transform()->SetLocalScale(s);
+    }
+    SetText("HealthValue", std::to_string(int(std::lround(std::max(0.0f, hero->characterData.health)))));
+    if (lastHealth_ >= 0 && hero->characterData.health < lastHealth_) ActivateHit(1);
+    lastHealth_ = hero->characterData.health;
+    AudioManager* audio = Scripts::audio();
+    if (p < kLowHealth && !healthWarning) {
+        healthWarning = true;
+        ActivateHit(-1);
+        if (audio) audio->PlaySFX("Interface/LowHealth", 1.0f, 1);
+    } else if (p > kLowHealth && healthWarning) {
+        healthWarning = false;
+        ActivateHit(0);
+        if (audio) audio->StopSFX("LowHealth");
+    }
+    if (GameObject* fill = Child("BulletTimeFill")) {
+        Vec3 s = fill->transform()->localScale();
+        s.x = std::clamp(hero->characterData.bulletTimeAsPercentage, 0.0f, 1.0f);
+        fill->transform()->SetLocalScale(s);
     }
 }
 
@@ -291,6 +370,7 @@ void GamePanel::PickUp(std::string_view name, int32_t score) {
     } else if (name == "ColdOne") {
         if (MedalsBaseManager* medals = Scripts::medals()) medals->UpdateMedal(4, 1);
     } else if (name == "HiddenPackage") {
+        if (MissionData* m = CurrentMission()) m->hiddenPackage = true;
         if (MedalsBaseManager* medals = Scripts::medals()) medals->UpdateMedal(8, 1);
     } else if (name == "OneKill") {
         shown = false;

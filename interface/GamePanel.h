@@ -17,6 +17,10 @@ class UiImage;
 
 class GamePanel : public Behaviour {
 public:
+    enum class Joysticks : int32_t { Left = 0, Right = 1 };
+    enum class JoystickLayout : int32_t { Normal = 0, Flipped = 1 };
+    enum class JoystickSets : int32_t { Normal = 0, Car = 1, Plane = 2, Turret = 3 };
+
     static constexpr float kGetReadyTime = 1.0f;
     static constexpr float kShowGetReady = 2.0f;
     static constexpr float kShowGo = 1.0f;
@@ -33,6 +37,8 @@ public:
     int32_t hitAmount = 0;
     bool hitLooping = false;
     std::string lastNotice;  // the last pick-up notice's name ("" none)
+    std::string currentWeapon, oldWeapon, weaponIconName, explosiveIconName;
+    JoystickLayout joystickLayout = JoystickLayout::Normal;
 
     void Awake() override;
     void Start() override;
@@ -44,6 +50,12 @@ public:
     void ActivateHit(int32_t amount);
     void GamePanelObjectsSetActive(bool state);
 
+    // The touch sticks (GamePanelTouch.cpp): which show for a vehicle's controls, and which corner
+    // each takes.
+    void UpdateJoystickSet(JoystickSets aSet);
+    void SetJoystick(Joysticks aStick, bool aState);
+    void SetJoystickLayout(JoystickLayout aLayout);
+
     // What the HUD shows, for tests and the screenshot check.
     std::string TextOf(std::string_view child) const;
 
@@ -51,6 +63,13 @@ private:
     Routine Intro();
     Routine Flash(int32_t amount);
     void Mirror();
+    void MirrorWeapon();
+    void MirrorExplosive();
+    void MirrorGadgets();
+    void MirrorHealth();
+    // Which HUD parts and touch buttons fit the hero's situation (on foot, in which vehicle).
+    void MirrorVehicle();
+    void Show(std::string_view child, bool on);
     void SetText(std::string_view child, const std::string& text);
     void Restart(std::string_view child);
     // The HUD's parts by name, searched once each: the panel's tree is fixed, and the frame reads
@@ -62,6 +81,7 @@ private:
     float lastHealth_ = -1;
 };
 KX_FIELDS(GamePanel, gamePanelSequenceInProgress, killStreakAmount, killStreakTimer, targetsLeft,
-          healthWarning, cashMultiplier, hitAmount, hitLooping, lastNotice);
+          healthWarning, cashMultiplier, hitAmount, hitLooping, lastNotice, currentWeapon, oldWeapon,
+          weaponIconName, explosiveIconName);
 
 }  // namespace kx

@@ -97,6 +97,8 @@ void InterfaceScript::Awake() {
     Show(fadePanel, true);
     Show(achievementPanel, true);
     ConnectButtons();
+    ConnectTouchButtons();
+    RegisterTouchButtons();
 }
 
 void InterfaceScript::Start() {
@@ -123,6 +125,7 @@ void InterfaceScript::Update() {
 }
 
 void InterfaceScript::OnDestroy() {
+    UnregisterTouchButtons();
     if (LevelSlots* level = Scripts::level(); level && level->interfaceScript.get() == this)
         level->interfaceScript = nullptr;
 }
@@ -468,6 +471,8 @@ void InterfaceScript::Back() {
 // ---- end of a mission ----
 
 void InterfaceScript::GameOver() {
+    // A finger on the grenade button would keep throwing behind the game-over panel.
+    ButtonOnPointerExit(GenericFunctionsScript::FindChild(gamePanel.get(), "Explosive"));
     Show(gamePanel, false);
     if (AudioManager* audio = Scripts::audio()) audio->StopAllMusic();
     Sfx("Interface/DeathJingle");
@@ -487,6 +492,7 @@ void InterfaceScript::GameOverInvoke() {
 }
 
 void InterfaceScript::Results() {
+    if (Scripts::gameData()->mobile) ResetDynamicallySetButtons();
     Show(gamePanel, false);
     if (AudioManager* audio = Scripts::audio()) audio->StopAllMusic();
     Sfx("Interface/VictoryJingle");

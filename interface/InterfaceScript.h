@@ -2,6 +2,7 @@
 // The interface controller of the "Game" scene: which panels show, the fades between them, pause,
 // cinematic shots, the achievement pop-up, links, and the hand-over to the level driver. Delayed
 // steps run in scaled game time as routines of this object, so a reload of the scene drops them.
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,13 @@ public:
     std::string previousCameraSetting;
     Ref<GameObject> previousCameraGameObject;
     bool confirmQuitApplication = false;  // the confirmation panel asks about quitting the game
+    // Touch controls.
+    static constexpr std::array<std::string_view, 7> kVirtualButtons = {
+        "Jump", "Fire1", "Fire2", "Crouch", "KorvexTime", "Use", "NextPrimaryWeapon"};
+    Ref<GameObject> AutoShootButtonObj;  // the turret's auto-fire button; its first child shows "on"
+    bool IsAutoShootAllowed = false;     // read by the turret controller
+    bool AutoShootCounter = false;
+    std::vector<Ref<GameObject>> PressJumpButton, PressGernnadeButton;  // tutorial markers
 
     ScreenState state() const { return state_; }
     GamePanel* gamePanelScript() const;
@@ -62,6 +70,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     void StartSplash();
@@ -114,6 +123,14 @@ public:
     // asks before quitting.
     void Back();
 
+    // The HUD's touch buttons (TouchButtons.cpp): pointer down presses the button's virtual button,
+    // pointer exit releases it; on touch devices only.
+    void ButtonOnPointerDown(GameObject* anObject);
+    void ButtonOnPointerExit(GameObject* anObject);
+    // Releases every held virtual button (the results).
+    void ResetDynamicallySetButtons();
+    void AutoShootButton();
+
     // Every button of the interface by name, with its action; ConnectButtons wires them.
     std::vector<std::pair<std::string, std::function<void()>>> ButtonActions();
     void ConnectButtons();
@@ -127,10 +144,14 @@ private:
     void Camera(std::string_view set, GameObject* anchor);
     GameObject* HeroTarget();
     bool MissionRunning() const;
+    void RegisterTouchButtons();
+    void UnregisterTouchButtons();
+    void ConnectTouchButtons();
+    bool touchButtonsRegistered_ = false;
     ScreenState state_ = ScreenState::None;
     ScreenState beforeConfirmation_ = ScreenState::None;
     bool disabled_ = false;
 };
-KX_FIELDS(InterfaceScript, cinematicInProgress, previousCameraSetting);
+KX_FIELDS(InterfaceScript, cinematicInProgress, previousCameraSetting, IsAutoShootAllowed, AutoShootCounter);
 
 }  // namespace kx

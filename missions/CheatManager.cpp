@@ -1,14 +1,21 @@
 // The developers' test keys.
 #include "missions/CheatManager.h"
 
+#include <array>
+#include <utility>
+
+#include "characters/Korvex.h"
 #include "core/Data.h"
 #include "core/GameData.h"
 #include "core/Scripts.h"
+#include "interface/GamePanel.h"
 #include "interface/InterfaceScript.h"
 #include "missions/MedalsBaseManager.h"
 #include "missions/MissionManager.h"
+#include "missions/PickUpManager.h"
 #include "platform/Input.h"
 #include "platform/Storage.h"
+#include "platform/Transform.h"
 #include "presentation/AudioManager.h"
 
 namespace kx {
@@ -21,6 +28,34 @@ constexpr size_t kTypedLimit = 15;
 constexpr int32_t kClockCheatMs = 10000;
 constexpr int32_t kCashCheat = 100000;
 constexpr int32_t kUnlockedMissionsCheat = 30;
+constexpr float kDropDistance = 5.0f;  // metres in front of the hero
+constexpr int32_t kScoreCheat = 10000;
+
+// The keypad's drops, by key.
+constexpr std::array<std::pair<KeyCode, std::string_view>, 14> kDrops = {{
+    {KeyCode::Keypad0, "HealthBig"},
+    {KeyCode::KeypadPeriod, "Explosive"},
+    {KeyCode::KeypadEnter, "Weapon"},
+    {KeyCode::KeypadPlus, "Gadget"},
+    {KeyCode::KeypadMinus, "CashBriefcase"},
+    {KeyCode::Keypad1, "CashSmall"},
+    {KeyCode::Keypad2, "CashMedium"},
+    {KeyCode::Keypad3, "CashBig"},
+    {KeyCode::Keypad4, "Silver"},
+    {KeyCode::Keypad5, "Gold"},
+    {KeyCode::Keypad6, "Ruby"},
+    {KeyCode::Keypad7, "Diamond"},
+    {KeyCode::Keypad8, "ColdOne"},
+    {KeyCode::Keypad9, "HiddenPackage"},
+}};
+
+// Where the keypad drops land: in front of the hero, or the origin without a living one.
+Vec3 DropPoint() {
+    const Korvex* hero = Scripts::korvex();
+    if (!hero || hero->characterData.playerDead) return Vec3(0.0f);
+    const Transform& t = *hero->transform();
+    return t.position() + t.forward() * kDropDistance;
+}
 
 // The HUD shows exactly while a mission is in progress, until the interface controller can be
 // asked (docs/seams.md).
@@ -95,13 +130,18 @@ void CheatManager::MenuKeys() {
 void CheatManager::PlayKeys() {
     GameData& gameData = *Scripts::gameData();
     MissionManager& missions = *Scripts::missions();
-    // The hero's share of G, and R, O and the keypad drops wait for the hero, his weapons, the
-    // pick-ups and the HUD (docs/seams.md).
+    // The hero's share of G, and R and O wait for the hero's side of them (docs/seams.md).
     if (Input::GetKeyUp(KeyCode::G)) gameData.godMode = !gameData.godMode;
     if (Input::GetKeyUp(KeyCode::K)) missions.CompleteMission();
     if (Input::GetKeyUp(KeyCode::L)) missions.FailMission();
     if (Input::GetKeyUp(KeyCode::KeypadDivide) && missions.missionData)
         missions.missionData->time -= kClockCheatMs;
+    if (PickUpManager* pickUps = Scripts::pickUps())
+        for (const auto& [key, drop] : kDrops)
+            if (Input::GetKeyUp(key)) pickUps->AddPickUp(drop, DropPoint(), true);
+    if (Input::GetKeyUp(KeyCode::KeypadMultiply))
+        if (InterfaceScript* ui = Scripts::interfaceScript())
+            if (GamePanel* panel = ui->gamePanelScript()) panel->PickUp("Score", kScoreCheat);
 }
 
 }  // namespace kx

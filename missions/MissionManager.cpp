@@ -22,13 +22,16 @@
 #include "core/PoolManager.h"
 #include "core/Scripts.h"
 #include "missions/Mission.h"
+#include "missions/PickUpManager.h"
 #include "missions/ShopItemManager.h"
+#include "missions/SpawnerManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
 #include "presentation/AmbientManager.h"
 #include "presentation/CameraManager.h"
+#include "vehicles/VehicleManager.h"
 
 namespace kx {
 
@@ -139,7 +142,10 @@ void MissionManager::InitializeManagers() {
     // The world registries in their fixed order; the ones still to come are on docs/seams.md.
     Scripts::pools()->Initialize();
     Scripts::characters()->Initialize();
+    if (VehicleManager* vehicles = Scripts::vehicleManager()) vehicles->Initialize();
     if (ProjectileManager* projectiles = Scripts::projectiles()) projectiles->Initialize();
+    if (PickUpManager* pickUps = Scripts::pickUps()) pickUps->Initialize();
+    if (SpawnerManager* spawners = Scripts::spawners()) spawners->Initialize();
     if (ImpactManager* impacts = Scripts::impacts()) impacts->Initialize();
     if (ExplosionManager* explosions = Scripts::explosions()) explosions->Initialize();
     if (DestructibleManager* destructibles = Scripts::destructibles()) destructibles->Initialize();
@@ -178,6 +184,12 @@ void MissionManager::BuildMissionContent(int aMission) {
             destructibles->AddDestructiblesFromChildren(content.misc.get(), "Dynamic", "None", "Destructible",
                                                         true);
         }
+        if (VehicleManager* vehicles = Scripts::vehicleManager()) {
+            vehicles->AddVehiclesFromChildren(content.playerUnitsMain.get(),
+                                              VehicleManager::CONTROLLER::Empty, false);
+            vehicles->AddVehiclesFromChildren(content.playerUnits.get(), VehicleManager::CONTROLLER::Empty,
+                                              false);
+        }
         missionData->mainContentBuilt = true;
     }
     SetupDestructibles(aMission);
@@ -194,12 +206,17 @@ void MissionManager::SetupDestructibles(int aMission) {
 
 void MissionManager::SetupUnits(int aMission) {
     content.missionUnits = BelowHolder(missionHolder.get(), MissionName(aMission) + "/Units");
+    if (VehicleManager* vehicles = Scripts::vehicleManager())
+        vehicles->AddVehiclesFromChildren(content.missionUnits.get(), VehicleManager::CONTROLLER::AI);
 }
 
 void MissionManager::SetupTraffic(int aMission) {
     // A mission without traffic has none.
     GameObject* mission = GenericFunctionsScript::FindChild(missionHolder.get(), MissionName(aMission));
     content.missionTraffic = GenericFunctionsScript::FindChild(mission, "Traffic");
+    // Traffic drives (the car AI seat) where the game allows computer control.
+    if (VehicleManager* vehicles = Scripts::vehicleManager())
+        vehicles->AddVehiclesFromChildren(content.missionTraffic.get(), VehicleManager::CONTROLLER::AI);
 }
 
 void MissionManager::ActivateMissionObject(int aMission) {
@@ -214,6 +231,8 @@ void MissionManager::MissionInput(bool aState) {
     if (Korvex* hero = Scripts::korvex()) hero->AllowInput(aState);
     Scripts::cameras()->AllowInput(aState);
     Scripts::characters()->AllowInputEnemies(aState);
+    if (VehicleManager* vehicles = Scripts::vehicleManager()) vehicles->SetVehiclesActive(aState);
+    if (SpawnerManager* spawners = Scripts::spawners()) spawners->SetSpawnersActive(aState);
     if (CursorManager* cursor = Scripts::cursor()) cursor->SetCursor(!aState);
     Scripts::data()->pausingAllowed = aState;
 }
@@ -225,6 +244,10 @@ void MissionManager::StartMission() {
         Log::Info("[MissionManager] Mission " + std::to_string(missionData->mission) + " started");
 }
 
-void MissionManager::ResetManagers() {}
+void MissionManager::ResetManagers() {
+    if (SpawnerManager* spawners = Scripts::spawners()) spawners->Reset();
+    // The vehicles stay in the scene.
+    if (VehicleManager* vehicles = Scripts::vehicleManager()) vehicles->Reset();
+}
 
 }  // namespace kx

@@ -17,7 +17,9 @@
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
+#include "presentation/Map.h"
 #include "progression/WeaponMangerCustom.h"
+#include "vehicles/VehicleManager.h"
 
 namespace kx {
 
@@ -25,13 +27,12 @@ namespace {
 
 // Items bought before their feature is in the game do nothing but say so. An entry goes when its
 // feature arrives (docs/seams.md lists where each one is called).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kMissingFeatures = {{
-    {"ShopItem5", "vehicle building"},
-    {"ShopItem6", "the outfit sign's map icon"},
-    {"ShopItem7", "the parked vehicles and the parking sign's map icon"},
-    {"ShopItem8", "safes on the map"},
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kMissingFeatures = {{
+    {"ShopItem6", "the outfit sign in the city"},
+    {"ShopItem7", "the parking sign in the city"},
+    {"ShopItem8", "safes in the city"},
     {"ShopItem9", "the HUD's cash multiplier"},
-    {"ShopItem11", "map icons of beverage machines and cold ones"},
+    {"ShopItem11", "beverage machines and cold ones in the city"},
 }};
 
 // The direct child `child` of the object `holder`, activated; an error naming both when either is
@@ -86,11 +87,17 @@ void ShopItemManager::CreateJetpack() {
 }
 
 void ShopItemManager::CreateOutfitSign() {
-    ActivateSign("OutfitSigns", "OutfitSign");
+    if (GameObject* sign = ActivateSign("OutfitSigns", "OutfitSign"))
+        if (Map* map = Scripts::map()) map->CreateMapIcon(sign, "OutfitSign");
 }
 
 void ShopItemManager::CreateParkingSign() {
-    ActivateSign("ParkingSigns", "ParkingSign");
+    // The vehicles parked at the sign join the registry, empty-seated; the sign shows on the map.
+    if (GameObject* sign = ActivateSign("ParkingSigns", "ParkingSign")) {
+        if (VehicleManager* vehicles = Scripts::vehicleManager())
+            vehicles->AddVehiclesFromChildren(sign, VehicleManager::CONTROLLER::Empty);
+        if (Map* map = Scripts::map()) map->CreateMapIcon(sign, "ParkingSign");
+    }
 }
 
 bool ShopItemManager::Buy(std::string_view shopItem) {

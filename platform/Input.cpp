@@ -71,6 +71,8 @@ struct State {
     int hook = 0;
     bool cursorVisible = true;
     bool cursorLocked = false;
+    // Keys whose press something took (ConsumePress): they read as released until let go.
+    std::bitset<KeyCodeCount> consumed;
 };
 
 State& S() {
@@ -173,6 +175,16 @@ void Input::Latch(float dt) {
     } else {
         s.frame = std::move(live);
     }
+    // A taken press stays out of every reading until its key is let go; the recording keeps the
+    // devices' own frame, so a replay takes the press the same way.
+    std::optional<FrameInput> unmasked;
+    if (s.consumed.any()) {
+        unmasked = s.frame;
+        s.consumed &= s.frame.held;
+        s.frame.held &= ~s.consumed;
+        s.frame.down &= ~s.consumed;
+        s.frame.up &= ~s.consumed;
+    }
     const FrameInput& f = s.frame;
 
     for (auto& [name, vb] : s.virtualButtons) {
@@ -223,7 +235,36 @@ void Input::Latch(float dt) {
         s.controllers = f.controllers;
         if (s.controllersChanged) s.controllersChanged(s.controllers);
     }
-    if (s.recorder) s.recorder->Write(f, dt);
+    if (s.recorder) s.recorder->Write(unmasked ? *unmasked : f, dt);
+}
+
+void Input::ConsumePress(std::string_view name) {
+    State& s = S();
+    auto it = s.named.find(name);
+    if (it == s.named.end()) return;
+    std::bitset<KeyCodeCount> keys;
+    for (size_t i : it->second.entries) {
+        const AxisBinding& b = s.bindings.axes[i];
+        if (b.source != AxisSource::Buttons) continue;
+        for (const std::vector<KeyCode>* list : {&b.positive, &b.negative})
+            for (KeyCode k : *list)
+                if (s.frame.held[size_t(k)] || s.frame.down[size_t(k)]) keys.set(size_t(k));
+    }
+    if (keys.none()) return;
+    s.consumed |= keys;
+    // This frame is latched already: every other name those keys feed forgets the press now.
+    for (auto& [other, n] : s.named) {
+        bool fed = false;
+        for (size_t i : n.entries) {
+            const AxisBinding& b = s.bindings.axes[i];
+            if (b.source != AxisSource::Buttons) continue;
+            for (const std::vector<KeyCode>* list : {&b.positive, &b.negative})
+                for (KeyCode k : *list) fed = fed || keys[size_t(k)];
+        }
+        if (!fed) continue;
+        if (&n != &it->second) n.button.down = false;
+        n.button.held = false;
+    }
 }
 
 float Input::GetAxis(std::string_view name) {

@@ -72,6 +72,10 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // Something took the press of a named button (the interface's submit): the keys holding it
+    // now read as released, for every name and key query, until they are let go. The name itself
+    // keeps this frame's press.
+    static void ConsumePress(std::string_view name);
     static bool AnyKey();                     // any key or button held
     static bool AnyKeyDown();                 // any key or button went down this frame
     static const std::string& InputString();  // typed this frame

@@ -178,6 +178,8 @@ void weapons_upgrade::Awake() {
 void weapons_upgrade::OnEnable() {
     UpDateCashText();
     activate_weapon(weapon_upgrade_no);
+    // Keys and pads start on the way back.
+    panel::Focus(panel::Part(gameObject(), "WeaponUpgradeBackButton"));
 }
 
 void weapons_upgrade::disable_all() {
@@ -194,6 +196,7 @@ void weapons_upgrade::activate_weapon(int32_t n) {
 void weapons_upgrade::back_pressed() {
     disable_all();
     panel::Show(weapons_selection_panel.get(), true);
+    panel::Focus(panel::Part(weapons_selection_panel.get(), "WeaponSelectionNextButton"));
     gameObject()->SetActive(false);
     panel::Sfx("Interface/Select");
 }

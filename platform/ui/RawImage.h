@@ -18,11 +18,13 @@ public:
     Vec4 uvRect{0, 0, 1, 1};               // x, y, width, height of the texture shown (y from the bottom)
     Ref<Camera> camera;                    // shows this camera's render target
     std::shared_ptr<RenderTarget> target;  // shows this render target
+    bool round = false;                    // only the disc inscribed in the rectangle (a radar)
+    static constexpr int kRoundSegments = 48;
 
     // The render target shown, if any (the camera's when set).
     std::shared_ptr<RenderTarget> currentTarget() const;
     void Populate(UiMesh& mesh, const UiRect& rect) override;
 };
-KX_FIELDS_EXTEND(RawImage, Graphic, texture, uvRect);
+KX_FIELDS_EXTEND(RawImage, Graphic, texture, uvRect, round);
 
 }  // namespace kx

@@ -175,8 +175,11 @@ void Navigate() {
     }
     if (Input::HasName(s.names.submit) && Input::GetButtonDown(s.names.submit))
         if (GameObject* cur = s.selected.get(); cur && cur->activeInHierarchy())
-            if (Selectable* sel = cur->GetComponent<Selectable>(); sel && sel->IsInteractable())
+            if (Selectable* sel = cur->GetComponent<Selectable>(); sel && sel->IsInteractable()) {
+                // The press is the interface's: a pad's A that also jumps must not jump too.
+                Input::ConsumePress(s.names.submit);
                 sel->OnSubmit();
+            }
 }
 
 }  // namespace

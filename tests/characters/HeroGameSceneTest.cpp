@@ -9,6 +9,7 @@
 #include "core/InputSetup.h"
 #include "flow/LaunchMission.h"
 #include "flow/StartUpRunner.h"
+#include "missions/MissionManager.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/input/InputTimeline.h"
@@ -108,6 +109,30 @@ TEST_F(HeroGameSceneTest, AutoAimTurnsHimOntoASoldierNearTheCrosshair) {
     World::RunFrame();
     const float turned = std::fmod(hero->transform()->eulerAngles().y - yaw + 540.0f, 360.0f) - 180.0f;
     EXPECT_NEAR(turned, 1.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// Mission 1's street in the real city: a squad of every soldier kind 8 m in front of the hero
+// wounds him within seconds and, left standing, kills him, which fails the mission.
+TEST_F(HeroGameSceneTest, ASquadInFrontOfHimShootsHimDead) {
+    const char* kinds[] = {"EnemySoldier", "EnemyArmored", "EnemySwat", "EnemySuit"};
+    const Transform& h = *hero->transform();
+    for (int i = 0; i < 4; ++i) {
+        SpawnData spawn;
+        spawn.position = h.position() + h.forward() * 8.0f + h.right() * (1.6f * (float(i) - 1.5f));
+        ASSERT_TRUE(Scripts::characters()->AddCharacter(kinds[i], CONTROLLER::AI, spawn));
+    }
+    const float full = hero->characterData.health;
+    World::RunFrames(4 * 60);
+    EXPECT_LT(hero->characterData.health, full);
+    for (int i = 0; i < 90 * 60 && Scripts::korvex(); ++i) World::RunFrame();
+    EXPECT_EQ(Scripts::korvex(), nullptr) << "still alive after 90 s";
+    EXPECT_EQ(Scripts::missions()->missionResult, MissionManager::Result::Failed);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // The interface on the real "Game" scene, headless: screen states by (state, event), the pause
 // and its camera set, game over and results timing, cinematic shots, fades, the pop-up, links and
 // every named button.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "characters/Jetpack.h"
 #include "characters/Korvex.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
+#include "core/InputSetup.h"
 #include "core/Scripts.h"
 #include "flow/LevelScript.h"
 #include "flow/StartUpRunner.h"
@@ -18,6 +21,7 @@
 #include "interface/Language_Changer_Manager.h"
 #include "missions/MissionData.h"
 #include "missions/MissionManager.h"
+#include "missions/ShopItemManager.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -108,7 +112,7 @@ TEST_F(ScreenFlowTest, AFirstStartAsksForTheLanguageAndKeepsThePickedNumber) {
 }
 
 struct Step {
-    const char* event;  // a button name, or "!Escape", "!Wait<seconds>"
+    const char* event;  // a button name, or "!Escape", "!EscapeKey" (the key itself), "!Wait<seconds>"
     ScreenState want;
     const char* shown;  // a panel that must show after the step ("" none)
 };
@@ -116,9 +120,13 @@ struct Step {
 void RunSteps(const std::vector<Step>& steps, InterfaceScript& ui) {
     for (const Step& s : steps) {
         const std::string e = s.event;
-        if (e == "!Escape")
+        if (e == "!Escape") {
             ui.Back();
-        else if (e.starts_with("!Wait"))
+        } else if (e == "!EscapeKey") {
+            Input::Devices().OnKey(KeyCode::Escape, true);
+            World::RunFrame(1.0f / 60);
+            Input::Devices().OnKey(KeyCode::Escape, false);
+        } else if (e.starts_with("!Wait"))
             for (int i = 0, n = int(std::stof(e.substr(5)) * 60 + 0.5f); i < n; ++i)
                 World::RunFrame(1.0f / 60);
         else
@@ -201,6 +209,73 @@ TEST_F(ScreenFlowTest, PauseShowsItsPanelSwapsTheCameraSetAndResumeRestoresIt) {
     EXPECT_EQ(CameraSet(), before);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(Scripts::serviceDoubles()->ads.calls.back(), "Hide_Banner");
+}
+
+// The key, not the back buttons: what a desktop player presses over the pause screen.
+TEST_F(ScreenFlowTest, EscapeOverThePauseScreenGoesBackToItAndOnlyThereResumes) {
+    InterfaceScript& ui = ToMission();
+    Input::Reset();
+    InputSetup::Start({});
+    RunSteps({{"!EscapeKey", ScreenState::Paused, "PausePanel"},
+              {"PauseSettingsButton", ScreenState::SubPanel, "SettingsPanel"},
+              {"!EscapeKey", ScreenState::Paused, "PausePanel"},
+              {"PauseHelpButton", ScreenState::SubPanel, "HelpPanel"},
+              {"!EscapeKey", ScreenState::Paused, "PausePanel"},
+              {"PauseQuitButton", ScreenState::Confirmation, "ConfirmationPanel"},
+              {"!EscapeKey", ScreenState::Paused, "PausePanel"}},
+             ui);
+    EXPECT_TRUE(Scripts::data()->pause);
+    EXPECT_FALSE(Shown("SettingsPanel"));
+    EXPECT_FALSE(Shown("HelpPanel"));
+    EXPECT_FALSE(Shown("MenuPanel"));
+    EXPECT_TRUE(Scripts::missions()->missionInProgress);
+    RunSteps({{"!EscapeKey", ScreenState::Mission, "GamePanel"}}, ui);
+    EXPECT_FALSE(Scripts::data()->pause);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    Input::Reset();
+}
+
+// The pad's A is both the interface's submit and the hero's jump (and his jetpack while held): on a
+// focused button it is only the button's.
+TEST_F(ScreenFlowTest, APadsAOnTheResumeButtonResumesWithoutAJumpOrTheJetpack) {
+    InterfaceScript& ui = ToMission();
+    Input::Reset();
+    InputSetup::Start({});
+    Input::Devices().OnControllerAdded(1);
+    World::RunFrames(2);
+    ASSERT_TRUE(Scripts::data()->controllerUseDetected);
+    Scripts::levelScript()->PauseGame();
+    World::RunFrames(2);
+    ASSERT_EQ(UiSystem::selected(), GameObject::Find("PauseResumeButton"));
+    Korvex* hero = Scripts::korvex();
+    ASSERT_NE(hero, nullptr);
+    ShopItemManager::CreateJetpack();
+    Jetpack* jetpack = hero->GetComponent<Jetpack>();
+    ASSERT_NE(jetpack, nullptr);
+    // How high the hero gets within a second of holding A for half of it, and whether the jetpack
+    // fired.
+    const auto press = [&] {
+        const float y0 = hero->transform()->position().y;
+        float top = y0;
+        bool thrust = false;
+        Input::Devices().OnControllerButton(1, KeyCode::GamepadA, true);
+        for (int i = 0; i < 60; ++i) {
+            if (i == 30) Input::Devices().OnControllerButton(1, KeyCode::GamepadA, false);
+            World::RunFrame(1.0f / 60);
+            top = std::max(top, hero->transform()->position().y);
+            thrust = thrust || jetpack->jetpackOn;
+        }
+        return std::pair{top - y0, thrust};
+    };
+    const auto [resumeRise, resumeThrust] = press();
+    EXPECT_LT(resumeRise, 0.1f) << "the press that resumed also lifted the hero";
+    EXPECT_FALSE(resumeThrust);
+    EXPECT_EQ(ui.state(), ScreenState::Mission);
+    EXPECT_FALSE(Scripts::data()->pause);
+    const auto [playRise, playThrust] = press();
+    EXPECT_GT(playRise, 0.5f) << "the next press is the hero's";
+    EXPECT_TRUE(playThrust);
+    Input::Reset();
 }
 
 TEST_F(ScreenFlowTest, LostAndWonMissionsShowTheirPanelTwoSecondsLater) {
@@ -391,6 +466,10 @@ TEST_F(ScreenFlowTest, TheHudMirrorsDamageAKillStreakAPickUpAndCash) {
     const int32_t before = missions.missionData->score;
     hud.PickUp("CashForKills");
     EXPECT_EQ(missions.missionData->score, before + 50);
+    // The hidden package is found for this mission.
+    EXPECT_FALSE(missions.missionData->hiddenPackage);
+    hud.PickUp("HiddenPackage");
+    EXPECT_TRUE(missions.missionData->hiddenPackage);
     // Damage flashes the screen.
     if (Korvex* hero = Scripts::korvex()) {
         hero->characterData.health -= 10;

@@ -4,14 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "characters/Korvex.h"
 #include "core/Data.h"
 #include "core/GameData.h"
 #include "core/Scripts.h"
 #include "flow/StartUpRunner.h"
 #include "missions/CheatManager.h"
 #include "missions/MedalsBaseManager.h"
+#include "missions/PickUpManager.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
+#include "platform/Transform.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
 #include "tests/missions/MissionFixture.h"
@@ -157,6 +160,32 @@ TEST_F(CheatManagerTest, PlayKeys) {
     Start(2);
     Tap(KeyCode::L);
     EXPECT_EQ(missions().missionResult, MissionManager::Result::Failed);
+}
+
+TEST_F(CheatManagerTest, TheKeypadDropsPickUpsInFrontOfTheHero) {
+    data().cheats = true;
+    Start(1);
+    const Korvex* hero = Scripts::korvex();
+    ASSERT_NE(hero, nullptr);
+    const Vec3 drop = hero->transform()->position() + hero->transform()->forward() * 5.0f;
+    struct Case {
+        KeyCode key;
+        const char* reward;
+    };
+    for (const Case& c : {Case{KeyCode::Keypad0, "HealthBig"}, Case{KeyCode::KeypadPeriod, "Explosive"},
+                          Case{KeyCode::KeypadEnter, "Weapon"}, Case{KeyCode::KeypadPlus, "Gadget"},
+                          Case{KeyCode::KeypadMinus, "CashBriefcase"}, Case{KeyCode::Keypad1, "CashSmall"},
+                          Case{KeyCode::Keypad4, "Silver"}, Case{KeyCode::Keypad7, "Diamond"},
+                          Case{KeyCode::Keypad8, "ColdOne"}, Case{KeyCode::Keypad9, "HiddenPackage"}}) {
+        const size_t before = Scripts::pickUps()->pickUps.size();
+        Tap(c.key);
+        ASSERT_EQ(Scripts::pickUps()->pickUps.size(), before + 1) << c.reward;
+        const GameObject* made = Scripts::pickUps()->pickUps.back().get();
+        EXPECT_EQ(made->GetComponent<PickUp>()->pickUp, c.reward);
+        const Vec3 at = made->transform()->position();
+        EXPECT_NEAR(glm::distance(Vec3(at.x, 0.0f, at.z), Vec3(drop.x, 0.0f, drop.z)), 0.0f, 1e-3f)
+            << c.reward;
+    }
 }
 
 TEST_F(CheatManagerTest, NoKeyActsWhileCheatsAreOff) {

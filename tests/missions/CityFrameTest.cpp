@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x4bdecd0525663fc6ull},  {1, 0x393c0cd124058d39ull},  {2, 0x28f6b899d985eb8eull},
-        {3, 0x1e5fae1e2b4708f9ull},  {4, 0xc6ecdc54d0fee582ull},  {5, 0x847df6ef9ce6ab7cull},
-        {6, 0x70ec209407f75dc6ull},  {7, 0x494f796676358e27ull},  {8, 0x0786d58e64745e81ull},
-        {9, 0x1d39289afeefed15ull},  {10, 0xfb0fd18e3c942645ull}, {11, 0x9f72835a14ec36ccull},
-        {12, 0x60cb523ce2f33671ull}, {13, 0x6ed75707c98d2c0cull}, {14, 0x9d80033b5670e360ull},
-        {15, 0xa2582c35d7b52b78ull}, {16, 0xd18f753e1d82f704ull}, {17, 0xf267fc9339d25c2eull},
-        {18, 0x3850ff49fa88c993ull}, {19, 0x1dd5784da4293e8cull}, {20, 0x6c210d3564001947ull},
+        {0, 0x48fbf7d5a2a0c82eull},  {1, 0x214b96abf79e7102ull},  {2, 0x1b8720505843df69ull},
+        {3, 0xd71839157385b79bull},  {4, 0x8dfdcf4c5d9b3a09ull},  {5, 0x4a8ca33c85971338ull},
+        {6, 0x4e9cac5e8477e809ull},  {7, 0x2db6aa83a1febb73ull},  {8, 0x605df485040cdc45ull},
+        {9, 0x21f09a653b5d43c8ull},  {10, 0x3c287dd7f6491192ull}, {11, 0x88b5fdac74fd71f4ull},
+        {12, 0xb9724d1de7a71829ull}, {13, 0x3d669f94622cb51full}, {14, 0x927724d5e8eb468cull},
+        {15, 0x3754d50f050b50ebull}, {16, 0x5c9b6342bf9ab0d5ull}, {17, 0xbe6a7667c989dbd0ull},
+        {18, 0x5f42c7ea1353fafeull}, {19, 0x969128ea75652a64ull}, {20, 0x3110ab26d41aebe1ull},
     };
     for (const Case& c : cases) {
         StartGame(7);

@@ -27,6 +27,7 @@ class CityGeneratorTest : public test::MissionFixture {
 protected:
     static std::string City() { return BuiltinData::ReadText(CityGenerator::kCityFile); }
     static std::string Scene() { return BuiltinData::ReadText(CityGenerator::kSceneFile); }
+    static std::string Shared() { return BuiltinData::ReadText(CityGenerator::kSharedFile); }
     static const Json* Child(const Json& object, std::string_view name) {
         if (!object.contains("children")) return nullptr;
         for (const Json& c : object["children"])
@@ -43,7 +44,7 @@ protected:
 // Edit City.txt and run korvex-citygen; the committed scene must be what the description gives.
 TEST_F(CityGeneratorTest, TheCommittedSceneIsWhatTheDescriptionGives) {
     const std::string scene = Scene();
-    EXPECT_TRUE(CityGenerator::Generate(City(), scene) == scene)
+    EXPECT_TRUE(CityGenerator::Generate(City(), scene, Shared()) == scene)
         << "data/Scenes/Game.json is stale: run korvex-citygen data/City/City.txt data/Scenes/Game.json";
 }
 
@@ -305,6 +306,28 @@ TEST_F(CityGeneratorTest, RegeneratingKeepsHandMadeRootsAndReplacesTheCity) {
     EXPECT_NE(test::DataErrorOf([] { CityGenerator::Generate(City(), "[1, 2]"); }), "");
 }
 
+// A fight's squads are of its mission's kinds; an area that asks for squads of a mission without
+// kinds is an error naming both files.
+TEST_F(CityGeneratorTest, SquadsAreOfTheMissionsKinds) {
+    const Json scene = Json::parse(CityGenerator::Generate(City(), "", Shared()));
+    const Json* mission = Child(Root(scene, "Mission"), "Mission2");
+    ASSERT_NE(mission, nullptr);
+    const Json* spawners = Child(*mission, "Spawners");
+    ASSERT_NE(spawners, nullptr);
+    std::vector<std::string> entries;
+    for (const Json& s : (*spawners)["children"]) entries.push_back(s["components"][0]["spawner"]);
+    // Mission2: EnemySuit and EnemySwat in turn, three squads.
+    EXPECT_EQ(entries, (std::vector<std::string>{"SuitSquad", "SwatSquad", "SuitSquad"}));
+    std::string shared = Shared();
+    const std::string kinds = "#enemySet: [EnemySuit, EnemySwat]";
+    const size_t at = shared.find(kinds);
+    ASSERT_NE(at, std::string::npos);
+    shared.replace(at, kinds.size(), "#enemySet: []");
+    EXPECT_EQ(test::DataErrorOf([&] { CityGenerator::Generate(City(), "", shared); }),
+              "City/City.txt: MissionAreas/Mission2: key \"squads\": its mission has no enemySet in "
+              "SharedData.txt");
+}
+
 TEST_F(CityGeneratorTest, ABadDescriptionNamesTheFileTheEntryAndTheKey) {
     struct Case {
         std::string from, to, error;
@@ -328,6 +351,23 @@ TEST_F(CityGeneratorTest, ABadDescriptionNamesTheFileTheEntryAndTheKey) {
                   "City/City.txt: MissionAreas/Mission3: key \"spawn\": lies more than two blocks"},
              Case{"#spawn: [22.0, 0.2, -22.0, 45.0]", "#spawn: [22.0, 0.2, -22.0]",
                   "City/City.txt: MissionAreas/Mission3: key \"spawn\": needs 4 floats"},
+             Case{"#health: [70, 35, 0]", "#health: [70, 35]",
+                  "City/City.txt: BossArenas/Mission8: key \"health\": the last stage's threshold is 0"},
+             Case{"#health: [66, 33, 0]", "#health: [66, 0]",
+                  "City/City.txt: BossArenas/Mission17: key \"health\": names fewer stages"},
+             Case{"#stage1: [Attack 10.5 0.5 0.0,", "#stage1: [Fight 10.5 0.5 0.0,",
+                  "City/City.txt: BossArenas/Mission8: key \"stage1\": \"Fight\" is no behaviour"},
+             Case{"SpawnEnemies 0.0 0.5 10.5 SuitEscort", "SpawnEnemies 0.0 0.5 10.5",
+                  "City/City.txt: BossArenas/Mission8: key \"stage2\": \"SpawnEnemies 0.0 0.5 10.5\": a "
+                  "SpawnEnemies dummy names"},
+             Case{"Taunt 10.5 0.5 0.0", "Taunt 10.5 0.5",
+                  "City/City.txt: BossArenas/Mission8: key \"stage1\": \"Taunt 10.5 0.5\" is no dummy"},
+             Case{"#trigger: [-5.0, 1.5, -5.0, 8.0, 2.5, 8.0]", "#trigger: [-5.0, 1.5, -5.0]",
+                  "City/City.txt: BossArenas/Mission8: key \"trigger\": needs 6 numbers"},
+             Case{"Mission8 [#boss: Durod", "Mission99 [#boss: Durod",
+                  "City/City.txt: BossArenas/Mission99: names no mission area"},
+             Case{"#squads: [Squad], #pickUps: [Explosive", "#squads: [Squadron], #pickUps: [Explosive",
+                  "City/City.txt: MissionAreas/Mission3: key \"squads\": \"Squadron\" is no squad size"},
          }) {
         SCOPED_TRACE(c.to);
         std::string text = City();

@@ -154,11 +154,13 @@ TEST_F(ShopItemsTest, BoughtSignsAreShownAndAMissingSignIsLoggedOnly) {
 TEST_F(ShopItemsTest, AnItemWhoseFeatureComesLaterSaysSoWhenBought) {
     game().cash = 100000;
     Log::StartCapture();
-    ASSERT_TRUE(ShopItemManager::Buy("ShopItem5"));
+    ASSERT_TRUE(ShopItemManager::Buy("ShopItem8"));
     ASSERT_TRUE(ShopItemManager::Buy("ShopItem10"));
+    // Vehicle building is in the game: its item says nothing either.
+    ASSERT_TRUE(ShopItemManager::Buy("ShopItem5"));
     const std::vector<Log::Line> lines = Log::StopCapture();
-    ASSERT_EQ(lines.size(), 1u) << "the item that does nothing by design says nothing";
-    EXPECT_NE(lines[0].message.find("ShopItem5 bought; vehicle building is not in the game yet"),
+    ASSERT_EQ(lines.size(), 1u) << "the items that do something, or nothing by design, say nothing";
+    EXPECT_NE(lines[0].message.find("ShopItem8 bought; safes on the map is not in the game yet"),
               std::string::npos)
         << lines[0].message;
 }

@@ -179,6 +179,35 @@ TEST_F(ImageFixture, RawImageShowsACamerasRenderTargetOrATexture) {
     EXPECT_EQ(m.batches[1].texture.kind, UiTexture::Kind::Named);
 }
 
+// A radar's picture: only the disc inside the rectangle, each point showing the part of the
+// picture under it.
+TEST_F(ImageFixture, ARoundRawImageDrawsTheInscribedDisc) {
+    GameObject* camGo = GameObject::Create("MapCamera");
+    Camera* cam = camGo->AddComponent<Camera>();
+    cam->targetTexture = std::make_shared<RenderTarget>();
+    RectTransform* rt =
+        MakeRect("Radar", canvas->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    RawImage* raw = rt->gameObject()->AddComponent<RawImage>();
+    raw->camera = cam;
+    raw->round = true;
+    const UiMesh m = Build();
+    ASSERT_EQ(m.batches.size(), 2u);
+    ASSERT_EQ(m.batches[1].count, size_t(3 * RawImage::kRoundSegments));
+    const Vec2 centre = rt->CanvasRect().center();
+    float farthest = 0, topV = -1;
+    for (size_t i = m.batches[1].first; i < m.batches[1].first + m.batches[1].count; ++i) {
+        const UiVertex& v = m.vertices[i];
+        const Vec2 d = v.position - centre;
+        farthest = std::max(farthest, glm::length(d));
+        // The picture maps straight onto the rectangle: u across, v up (a target's rows from the bottom).
+        EXPECT_NEAR(v.uv.x, 0.5f + d.x / 200, 1e-4f);
+        EXPECT_NEAR(v.uv.y, 0.5f + d.y / 200, 1e-4f);
+        if (d.y > 99.9f) topV = v.uv.y;
+    }
+    EXPECT_NEAR(farthest, 100, 1e-3f);  // never into the corners
+    EXPECT_NEAR(topV, 1, 1e-4f);
+}
+
 // Vertex colours by height, as a gradient over a text or an image does.
 class HeightTint : public UiMeshModifier {
 public:
