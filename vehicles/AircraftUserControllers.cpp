@@ -3,6 +3,7 @@
 #include "core/GameLayers.h"
 #include "core/Scripts.h"
 #include "interface/GamePanel.h"
+#include "interface/InterfaceScript.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "presentation/CameraManager.h"
@@ -39,6 +40,13 @@ HeavyParts::ViewAim CraftAim(const Transform* craft) {
     const GameObject* camera = cameras ? cameras->activeCamera.get() : nullptr;
     const float ahead = camera ? Math::Distance(camera->transform()->position(), craft->position()) : 0.0f;
     return HeavyParts::AimFromView(ahead);
+}
+
+// The phone's stick layout for the jet.
+void SetJoysticks(GamePanel::JoystickSets aSet) {
+    if (!HeavyParts::MobileBuild()) return;
+    if (InterfaceScript* ui = Scripts::interfaceScript())
+        if (GamePanel* panel = ui->gamePanelScript()) panel->UpdateJoystickSet(aSet);
 }
 
 void FlightInput(VehicleInputController& c) {
@@ -179,15 +187,15 @@ void ApacheUserController::Fire1() {
 // ---- F22 ----
 
 void F22UserController::Initialize() {
-    GamePanel::TouchJoystickSet(GamePanel::JoystickSets::Plane);
     f22 = gameObject()->GetComponent<F22>();
     if (!f22) return;
     f22->TakeControls();
     f22->ActivateRearThrust();
+    SetJoysticks(GamePanel::JoystickSets::Plane);
 }
 
 void F22UserController::Destroy() {
-    GamePanel::TouchJoystickSet(GamePanel::JoystickSets::Normal);
+    SetJoysticks(GamePanel::JoystickSets::Normal);
     VehicleInputController::Destroy();
 }
 

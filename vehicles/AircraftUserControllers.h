@@ -54,7 +54,6 @@ public:
     float deltaTime = 0.0f;
 
     void Initialize() override;
-    void Destroy() override;
     void Update() override;
     void UserInput();
     // The rail of the next missile, 1 to 4 in turn.
@@ -62,6 +61,7 @@ public:
     GameObject* GetMissileTarget();
     GameObject* GetBombTarget();
     void Fire1(GameObject* aLauncher);
+    void Destroy() override;
 };
 
 }  // namespace kx

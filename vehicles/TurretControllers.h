@@ -28,6 +28,7 @@ public:
 
 private:
     void LeaveAutoShoot();
+    bool left_ = false;
 };
 
 class MissileTurretUserController : public VehicleInputController {
@@ -41,13 +42,13 @@ public:
     float lerpFactor = 0.7f;
 
     void Initialize() override;
-    void Destroy() override;
     void Update() override;
     void UserInput();
     void Aim();
     // What the view's ray hits, unless it is a missile turret (the emplacement itself).
     GameObject* GetTarget();
     void Fire(GameObject* aMuzzleFlash, GameObject* aTarget);
+    void Destroy() override;
 };
 
 // The computer gunners: aim, fire pairs of shots from alternating muzzles, then rest while the

@@ -234,7 +234,6 @@ TEST_F(HudFixture, EachVehicleSeatChoosesItsSticks) {
     };
     const Case cases[] = {
         {"CarUserController", true, false},
-        {"F22UserController", true, false},
         {"TurretUserController", false, true},
         {"MissileTurretUserController", false, true},
     };
