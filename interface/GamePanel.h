@@ -57,7 +57,6 @@ public:
     void SetJoystickLayout(JoystickLayout aLayout);
     // For the vehicles' user controllers: on touch devices only, the HUD's sticks for their controls.
     static void TouchJoystickSet(JoystickSets aSet);
-    static void TouchJoystick(Joysticks aStick, bool aState);
 
     // What the HUD shows, for tests and the screenshot check.
     std::string TextOf(std::string_view child) const;

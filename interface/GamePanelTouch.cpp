@@ -85,10 +85,6 @@ void GamePanel::TouchJoystickSet(JoystickSets aSet) {
     if (GamePanel* hud = TouchHud()) hud->UpdateJoystickSet(aSet);
 }
 
-void GamePanel::TouchJoystick(Joysticks aStick, bool aState) {
-    if (GamePanel* hud = TouchHud()) hud->SetJoystick(aStick, aState);
-}
-
 void GamePanel::UpdateJoystickSet(JoystickSets aSet) {
     switch (aSet) {
         case JoystickSets::Normal:
