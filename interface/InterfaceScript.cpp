@@ -10,6 +10,7 @@
 #include "core/LevelControl.h"
 #include "core/Scripts.h"
 #include "interface/AtlasManager.h"
+#include "interface/ControlsPanel.h"
 #include "interface/EndPanels.h"
 #include "interface/GamePanel.h"
 #include "interface/Language_Changer_Manager.h"
@@ -453,6 +454,13 @@ void InterfaceScript::Back() {
             return;
         case ScreenState::SubPanel:
         case ScreenState::End:
+            // The controls panel opens over settings and takes Escape itself (it may be waiting
+            // for a key).
+            if (GameObject* controls = GenericFunctionsScript::FindChild(gameObject(), ControlsPanel::kPanel);
+                controls && controls->activeSelf()) {
+                if (ControlsPanel* panel = controls->GetComponent<ControlsPanel>()) panel->Escape();
+                return;
+            }
             for (const Ref<GameObject>* panel :
                  {&settingsPanel, &helpPanel, &shopPanel, &achievementsOverviewPanel, &missionSelectPanel,
                   &weaponUpgradePanel, &levelSelectionPanel, &weaponSelectionPanel, &endGamePanel}) {

@@ -3,6 +3,7 @@
 // firing and moving: their controllers, hover wheels, flight and Bullet's step. Run with 0 and 20
 // units; the difference divided by 20 is the cost of one unit per step.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -42,7 +43,8 @@ constexpr const char* kMix[] = {"Tank",   "Turret",      "Helicopter",    "Missi
 void BM_HeavyUnits(benchmark::State& state) {
     const int units = int(state.range(0));
     Log::SetStderrLevel(LogLevel::Error);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvex-bench-heavy-units";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvex-bench-heavy-units-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     World::Reset();

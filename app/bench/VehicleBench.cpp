@@ -3,6 +3,7 @@
 // up to N computer-driven vehicles round the hero's block, and the hero in god mode among them.
 // "per_vehicle" is the whole step divided by N; the N = 0 run is the city alone.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -54,7 +55,7 @@ void ResetGame(std::unique_ptr<Run>& run, bool again = true) {
 }
 
 std::filesystem::path Folder() {
-    return std::filesystem::temp_directory_path() / "korvex-bench-vehicles";
+    return std::filesystem::temp_directory_path() / ("korvex-bench-vehicles-" + std::to_string(getpid()));
 }
 
 // The live AI-seated vehicles.

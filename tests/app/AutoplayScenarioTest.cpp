@@ -34,9 +34,10 @@ TEST(AutoplayScenarioTest, DestroyMissionsAreWonInTimeByTheAutopilotOnly) {
         {0, true, "complete"},
         {3, true, "complete"},
         {15, true, "complete"},
-        // The same missions with nobody playing: nothing breaks by itself.
+        // The same missions with nobody playing: the tutorial's barrels do not break by themselves,
+        // and mission 15's soldiers find the hero standing there and kill him.
         {0, false, "running"},
-        {15, false, "running"},
+        {15, false, "failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mission " + std::to_string(c.mission) + (c.autoplay ? " with" : " without") +

@@ -160,7 +160,7 @@ TEST_F(ShopItemsTest, AnItemWhoseFeatureComesLaterSaysSoWhenBought) {
     ASSERT_TRUE(ShopItemManager::Buy("ShopItem5"));
     const std::vector<Log::Line> lines = Log::StopCapture();
     ASSERT_EQ(lines.size(), 1u) << "the items that do something, or nothing by design, say nothing";
-    EXPECT_NE(lines[0].message.find("ShopItem8 bought; safes on the map is not in the game yet"),
+    EXPECT_NE(lines[0].message.find("ShopItem8 bought; safes in the city is not in the game yet"),
               std::string::npos)
         << lines[0].message;
 }
