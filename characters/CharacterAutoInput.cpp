@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "characters/CharacterBossInput.h"
 #include "characters/Korvex.h"
 #include "core/Data.h"
 #include "core/GameLayers.h"
@@ -42,6 +43,11 @@ std::vector<WEAPONS> CharacterAutoInput::WeaponOrder(const AutoTarget& aTarget, 
     if (aTarget.building) {
         if (aDistance > 20.0f) return {Rpg, AK47, Magnum, DesertEagle, Remington};
         return {AK47, Magnum, DesertEagle, Remington};
+    }
+    // A boss has the health of a building.
+    if (aTarget.boss) {
+        if (aDistance > 20.0f) return {Rpg, AK47, Magnum, DesertEagle, Remington};
+        return {AK47, Remington, Magnum, DesertEagle};
     }
     if (aDistance < 9.0f) return {Remington, AK47, DesertEagle, Magnum};
     // Small things break from one heavy round; people fall faster to a burst.
@@ -181,6 +187,18 @@ void CharacterAutoInput::SelectWeapon(Korvex& hero, const AutoTarget& aTarget, f
         nextSwitch_ = clock_ + kSwitchSeconds;
         return;
     }
+}
+
+bool CharacterAutoInput::BossStandsStill(const AutoTarget& aTarget) {
+    // A boss that taunts, waits or calls its soldiers is not shooting: stand and aim true. One that
+    // attacks, walks or jumps to its next stage is dodged.
+    const GameObject* o = aTarget.object.get();
+    const Character* c = aTarget.boss && o ? o->GetComponent<Character>() : nullptr;
+    const auto* script = c ? dynamic_cast<const CharacterBossInput*>(c->controller.get()) : nullptr;
+    if (!script) return false;
+    using S = CharacterBossInput::States;
+    return script->state == S::TAUNT || script->state == S::WAIT || script->state == S::IDLE ||
+           script->state == S::SPAWNENEMIES;
 }
 
 Vec3 CharacterAutoInput::Dodge(const AutoTarget& aTarget, const Vec3& position, bool hurt) {
@@ -381,7 +399,7 @@ void CharacterAutoInput::Update() {
         const float health = hero->characterData.maxHealth > 0.0f
                                  ? hero->characterData.health / hero->characterData.maxHealth
                                  : 1.0f;
-        if (shoot->character) move = Dodge(*shoot, position, health < kHurt);
+        if (shoot->character && !BossStandsStill(*shoot)) move = Dodge(*shoot, position, health < kHurt);
         // Away from what will burst, keeping the aim.
         if (shoot->FootprintDistance(position) < Standoff(*shoot)) {
             Vec3 lo, hi;
@@ -396,6 +414,14 @@ void CharacterAutoInput::Update() {
         else
             LookLevel(*hero, move, dt);
     }
+    // A boss sleeps (and takes no harm) until the hero walks into its trigger: there first, eyes on it.
+    if (shoot->boss && shoot->asleep())
+        if (const AutoTarget* wake = targets_.NearestTrigger(position)) {
+            mode = Mode::Travel;
+            move = FollowRoute(*wake, position);
+            Aim(*hero, aimPoint, dt);
+            primaryFire = secondaryFire = false;
+        }
     // Health when hurt, a weapon when one lies near: walked over, the fight going on.
     const float share = hero->characterData.maxHealth > 0.0f
                             ? hero->characterData.health / hero->characterData.maxHealth

@@ -85,6 +85,7 @@ private:
     void LookLevel(Korvex& hero, const Vec3& direction, float dt);
     void SelectWeapon(Korvex& hero, const AutoTarget& aTarget, float distance);
     void Walk(const Vec3& worldDirection);
+    static bool BossStandsStill(const AutoTarget& aTarget);
     Vec3 Dodge(const AutoTarget& aTarget, const Vec3& position, bool hurt);
     Vec3 FollowRoute(const AutoTarget& aTarget, const Vec3& position);
     void WatchProgress(const Vec3& position);
