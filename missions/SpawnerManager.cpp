@@ -9,6 +9,8 @@
 #include "core/GenericFunctionsScript.h"
 #include "core/KeyReader.h"
 #include "core/Scripts.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleManager.h"
 #include "missions/MissionManager.h"
 #include "missions/PickUpManager.h"
 #include "missions/Spawner.h"
@@ -116,12 +118,12 @@ bool SpawnerManager::Spawn(GameObject* aSpawner, const SpawnerData& aData) {
             CharacterManager* characters = Scripts::characters();
             return characters && characters->AddCharacter(aData.subType, CONTROLLER::AI, spawn);
         }
-        case TYPES::Vehicle:
-            // The vehicle registry is still to come (docs/seams.md): nothing is made, no stock used.
-            WarnOnce(aData.entry, "[Spawner] \"" + aData.entry + "\" of " + std::string(Data::kSharedFile) +
-                                      ": " + std::string(kSection) + " spawns vehicles (\"" + aData.subType +
-                                      "\"); there is no vehicle registry yet, so nothing is made");
-            return false;
+        case TYPES::Vehicle: {
+            VehicleManager* vehicles = Scripts::vehicleManager();
+            Vehicle* v = vehicles ? vehicles->AddVehicle(aData.subType, VehicleManager::CONTROLLER::AI, spawn) : nullptr;
+            if (v) v->SetVehicleActive(true);
+            return v != nullptr;
+        }
         case TYPES::PickUp:
             if (PickUpManager* pickUps = Scripts::pickUps())
                 pickUps->AddPickUp(aData.subType, spawn.position);

@@ -76,6 +76,7 @@ public:
 
 private:
     void BreakApart(ProjectileData& aProjectileData);
+    float pickUpReach_ = 0.0f;  // the model collider's half-diagonal, taken before it breaks
 };
 
 }  // namespace kx

@@ -11,6 +11,8 @@
 #include "core/SceneHelpers.h"
 #include "core/Scripts.h"
 #include "missions/MissionManager.h"
+#include "missions/PickUpManager.h"
+#include "missions/SpawnerManager.h"
 #include "platform/Collider.h"
 #include "platform/MeshShape.h"
 #include "platform/PhysicsEvents.h"
@@ -59,13 +61,24 @@ void Vehicle::Kill(ProjectileData& aProjectileData, const HitData& aHitData) {
     vehicleData.destroyed = true;
     for (AudioSource* source : gameObject()->GetComponentsInChildren<AudioSource>(true)) source->Stop();
     if (VehicleDamageEffect* effect = vehicleData.vehicleDamageEffect.get()) effect->Destroy();
-    BreakApart(aProjectileData);
+    pickUpReach_ = 0.0f;
+    if (GameObject* model = vehicle.get())
+        if (const Collider* collider = model->GetComponent<Collider>()) {
+            Vec3 lo, hi;
+            collider->Bounds(lo, hi);
+            pickUpReach_ = glm::length((hi - lo) * 0.5f);
+        }
     const Vec3 here = transform()->position();
+    BreakApart(aProjectileData);
     if (ExplosionManager* explosions = Scripts::explosions(); explosions && !vehicleData.explosion.empty())
         explosions->AddExplosion(vehicleData.explosion, here);
     if (AreaDamageManager* area = Scripts::areaDamage()) area->AddAreaDamage("Small", here);
-    // The spawners below "Spawners" go, and the wreck's spawners and pick-ups are released, once
-    // those registries exist (docs/seams.md).
+    if (SpawnerManager* spawners = Scripts::spawners()) {
+        if (GameObject* carried = spawner.get()) spawners->DestroySpawners(carried, true);
+        spawners->AddSpawners(here, vehicleData.spawners);
+    }
+    // The drops scatter as far as the hull reached.
+    if (PickUpManager* pickUps = Scripts::pickUps()) pickUps->AddPickUps(here, vehicleData.pickUps, pickUpReach_);
     if (VehicleManager* manager = Scripts::vehicleManager())
         manager->RemoveVehicle(gameObject());
     else

@@ -36,8 +36,8 @@ TEST(AutoplayScenarioTest, DestroyMissionsAreWonInTimeByTheAutopilotOnly) {
         {0, true, "complete"},
         {3, true, "complete"},
         {15, true, "complete"},
-        // The same missions with nobody playing: the tutorial's barrels do not break by themselves,
-        // and mission 15's soldiers find the hero standing there and kill him.
+        // The same missions with nobody playing: nothing breaks by itself, and where soldiers guard
+        // the area (mission 15's squads) they find the hero standing there and kill him.
         {0, false, "running"},
         {15, false, "failed"},
     };

@@ -52,6 +52,7 @@ protected:
             }
         }
     }
+    static constexpr float kHealth = 600.0f;
     // The boss made as a spawner makes it, standing at p and facing the hero.
     Boss* MakeBoss(Vec3 p = {0.0f, 0.0f, 20.0f}, std::string kind = "EnemyDurod") {
         SpawnData spawn;
@@ -62,6 +63,8 @@ protected:
         EXPECT_NE(object, nullptr);
         Boss* boss = object ? object->GetComponent<Boss>() : nullptr;
         EXPECT_NE(boss, nullptr);
+        // The fights below are scripted for a boss of 600 points, whatever the data gives.
+        if (boss) boss->characterData.health = boss->characterData.maxHealth = kHealth;
         return boss;
     }
     // Active, and the first frames of its script run (the boss and its input start on their first
@@ -310,7 +313,7 @@ TEST_F(BossTest, DeathReportsTheBossOnceAndTheBodyGoesAfterFiveSeconds) {
     Wake(boss);
     Ref<GameObject> body = boss->gameObject();
     const int score = missions().missionData->score;
-    Hit(boss, 1000.0f);
+    Hit(boss, kHealth + 1.0f);
     EXPECT_EQ(missions().missionData->score, score + 2000);
     EXPECT_EQ(missions().targetProgress["EnemyDurod"], 1);
     Frames(2);

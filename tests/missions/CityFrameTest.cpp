@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x5446d9413feb3e19ull},  {1, 0x01317eafd1e777d5ull},  {2, 0x1d8b032b92ba7542ull},
-        {3, 0x521a98cfbc1cc9ecull},  {4, 0xc88042e207f9ee10ull},  {5, 0xa6ce3acb527a5b37ull},
-        {6, 0xd3f8e36d2e52d11cull},  {7, 0x20cab9b168a91736ull},  {8, 0xc767dc9f5e3915c0ull},
-        {9, 0xeba0bde4753d7acfull},  {10, 0x703ca2f41b9ef4bfull}, {11, 0x4728a2de93ad6dddull},
-        {12, 0xc023b0a908606742ull}, {13, 0x9f122b7b3606fb36ull}, {14, 0xccae4ab43e7d2b5dull},
-        {15, 0x1a51a799342f111cull}, {16, 0x25a7c588c2f09192ull}, {17, 0x879337397682dde1ull},
-        {18, 0x3f3931311edbd8d3ull}, {19, 0x861f443f9a1ca675ull}, {20, 0x3e8420f2dc1c359cull},
+        {0, 0x48fbf7d5a2a0c82eull},  {1, 0x214b96abf79e7102ull},  {2, 0x1b8720505843df69ull},
+        {3, 0xd71839157385b79bull},  {4, 0x8dfdcf4c5d9b3a09ull},  {5, 0x4a8ca33c85971338ull},
+        {6, 0x4e9cac5e8477e809ull},  {7, 0x2db6aa83a1febb73ull},  {8, 0x605df485040cdc45ull},
+        {9, 0x21f09a653b5d43c8ull},  {10, 0x3c287dd7f6491192ull}, {11, 0x88b5fdac74fd71f4ull},
+        {12, 0xb9724d1de7a71829ull}, {13, 0x3d669f94622cb51full}, {14, 0x927724d5e8eb468cull},
+        {15, 0x3754d50f050b50ebull}, {16, 0x5c9b6342bf9ab0d5ull}, {17, 0xbe6a7667c989dbd0ull},
+        {18, 0x5f42c7ea1353fafeull}, {19, 0x969128ea75652a64ull}, {20, 0x3110ab26d41aebe1ull},
     };
     for (const Case& c : cases) {
         StartGame(7);

@@ -14,6 +14,8 @@
 #include "platform/Random.h"
 #include "platform/Transform.h"
 #include "tests/characters/HeroFixture.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleManager.h"
 
 namespace kx::test {
 namespace {
@@ -32,7 +34,7 @@ protected:
         Add("A", "[#type: PickUp, #subType: CashSmall]");
         Add("B", "[#type: PickUp, #subType: HealthSmall]");
         Add("Squad", "[#type: Enemy, #subType: EnemySoldier, #interval: 1.0, #amount: 4]");
-        Add("Convoy", "[#type: Vehicle, #subType: Tank, #interval: 1.0, #amount: 2]");
+        Add("Convoy", "[#type: Vehicle, #subType: TrafficVan, #interval: 1.0, #amount: 2]");
     }
     static void Add(const std::string& name, const std::string& body) {
         Dictionary parsed;
@@ -104,16 +106,24 @@ TEST_F(SpawnerTest, AFailedSoldierSpawnKeepsItsStock) {
     EXPECT_GT(spawner->spawnerData.intervalTimer, 0.0f);
 }
 
-TEST_F(SpawnerTest, AVehicleSpawnerSaysSoOnceAndKeepsItsStock) {
-    Log::StartCapture();
+TEST_F(SpawnerTest, AVehicleSpawnerMakesComputerDrivenVehiclesUntilItsStockIsSpent) {
+    VehicleManager& vehicles = gameLevel->vehicles;
+    const size_t before = vehicles.vehicles.size();
     Ref<Spawner> spawner = Near("Convoy");
-    Seconds(3.1f);
-    int warnings = 0;
-    for (const Log::Line& line : Log::StopCapture())
-        warnings += line.message.find("[Spawner] \"Convoy\"") != std::string::npos;
-    EXPECT_EQ(warnings, 1);
-    ASSERT_TRUE(spawner);
-    EXPECT_EQ(spawner->spawnerData.amount, 2);
+    Seconds(1.1f);
+    ASSERT_EQ(vehicles.vehicles.size(), before + 1);
+    Seconds(1.0f);
+    ASSERT_EQ(vehicles.vehicles.size(), before + 2);
+    for (size_t i = before; i < vehicles.vehicles.size(); ++i) {
+        const Vehicle* v = vehicles.vehicles[i]->GetComponent<Vehicle>();
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(vehicles.vehicles[i]->name(), "TrafficVan_Prefab");
+        EXPECT_EQ(v->controller->type, "AI");
+        EXPECT_TRUE(v->vehicleActive);
+    }
+    Seconds(2.0f);
+    EXPECT_EQ(vehicles.vehicles.size(), before + 2) << "two in stock";
+    EXPECT_FALSE(spawner);
 }
 
 TEST_F(SpawnerTest, ARandomListMakesOneOfTheOthersAndLosesRandom) {
