@@ -218,7 +218,9 @@ Vec3 CharacterAutoInput::Dodge(const AutoTarget& aTarget, const Vec3& position, 
     }
     Vec3 move = Vec3(away.z, 0.0f, -away.x) * dodgeSign_;
     const float distance = Math::Length(Level(position - from));
-    if (hurt && distance < kKeepFromSoldiers) move += away;
+    // A boss hits hard at any range, and hardest near: always kept off.
+    const float keep = aTarget.boss ? kKeepFromBoss : hurt ? kKeepFromSoldiersHurt : kKeepFromSoldiers;
+    if (distance < keep) move += away;
     return move;
 }
 
@@ -373,11 +375,8 @@ void CharacterAutoInput::Update() {
             hitData.result && under && ClearShot(*hero) &&
             (under->character || under->building || under->FootprintDistance(position) > kPointBlank);
         primaryFire = onTarget;
-        // Grenades at soldiers beyond the blast's reach (against a building they are a scratch, and
-        // one that clips a lamp post on the way bursts beside the thrower).
-        const bool grenades = hero->explosive && hero->explosive->explosiveData.ammo > 0;
-        secondaryFire = onTarget && grenades && shoot->character && distance > kGrenadeNearest &&
-                        distance < kGrenadeFarthest;
+        // No grenades: a lob that clips a lamp post or a crate bursts beside the thrower and sets the
+        // street's props going off one after another.
         if (onTarget) {
             blockedSince_ = -1.0f;
         } else if (error < kAimTolerance && clock_ >= sidestepUntil_) {
@@ -399,7 +398,9 @@ void CharacterAutoInput::Update() {
         const float health = hero->characterData.maxHealth > 0.0f
                                  ? hero->characterData.health / hero->characterData.maxHealth
                                  : 1.0f;
-        if (shoot->character && !BossStandsStill(*shoot)) move = Dodge(*shoot, position, health < kHurt);
+        const bool bossNear = shoot->boss && shoot->FootprintDistance(position) < kKeepFromBoss;
+        if (shoot->character && (bossNear || !BossStandsStill(*shoot)))
+            move = Dodge(*shoot, position, health < kHurt);
         // Away from what will burst, keeping the aim.
         if (shoot->FootprintDistance(position) < Standoff(*shoot)) {
             Vec3 lo, hi;
