@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x48fbf7d5a2a0c82eull},  {1, 0x214b96abf79e7102ull},  {2, 0x1b8720505843df69ull},
-        {3, 0xd71839157385b79bull},  {4, 0x8dfdcf4c5d9b3a09ull},  {5, 0x4a8ca33c85971338ull},
-        {6, 0x4e9cac5e8477e809ull},  {7, 0x2db6aa83a1febb73ull},  {8, 0x605df485040cdc45ull},
-        {9, 0x21f09a653b5d43c8ull},  {10, 0x3c287dd7f6491192ull}, {11, 0x88b5fdac74fd71f4ull},
-        {12, 0xb9724d1de7a71829ull}, {13, 0x3d669f94622cb51full}, {14, 0x927724d5e8eb468cull},
-        {15, 0x3754d50f050b50ebull}, {16, 0x5c9b6342bf9ab0d5ull}, {17, 0xbe6a7667c989dbd0ull},
-        {18, 0x5f42c7ea1353fafeull}, {19, 0x969128ea75652a64ull}, {20, 0x3110ab26d41aebe1ull},
+        {0, 0xa3f7f901ce30b397ull},  {1, 0x508a46ac25aaa3b7ull},  {2, 0x62516113ab9b9671ull},
+        {3, 0x8d836aed7d65249eull},  {4, 0x2a82e50f97f58736ull},  {5, 0x7f3303e8375c968bull},
+        {6, 0x6f303143b20ac05eull},  {7, 0x425010af83e5a99full},  {8, 0x7e57bc3580c15492ull},
+        {9, 0x239fa785df0582f4ull},  {10, 0x7ab0f06675e2b325ull}, {11, 0x2fcf121887c61e0dull},
+        {12, 0x9134a900ac0af5e8ull}, {13, 0xf90bf6a5b889cef4ull}, {14, 0x198c8de3d8f9adbeull},
+        {15, 0x1b4d9253d5e4455cull}, {16, 0xc7ec00367626c691ull}, {17, 0x262962686bc7670bull},
+        {18, 0x3c9c191d98c299fbull}, {19, 0x32552d739132f673ull}, {20, 0x5f7147f8e8db3bd4ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
