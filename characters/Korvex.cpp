@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "characters/CharacterAutoInput.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterUserInput.h"
 #include "characters/VehicleAccess.h"
@@ -45,7 +46,12 @@ void Korvex::InitializeSpecific() {
     gameObject()->SetLayerRecursively(GameLayers::Korvex);
     layerMask = GameLayers::kAimMask;
 
-    CharacterUserInput* input = gameObject()->AddComponent<CharacterUserInput>();
+    // The devices play the hero, or the autopilot does (--autoplay).
+    const RunState* run = Scripts::runState();
+    CharacterInputController* input =
+        run && run->autoplay
+            ? static_cast<CharacterInputController*>(gameObject()->AddComponent<CharacterAutoInput>())
+            : gameObject()->AddComponent<CharacterUserInput>();
     controller = input;
     input->Initialize();
     input->SetEnabled(false);

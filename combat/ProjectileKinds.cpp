@@ -206,10 +206,12 @@ void ApacheRocket::Destroy() {
 void Bomb::Launch() {
     Transform* t = transform();
     t->SetPosition(t->position() + projectileData.direction * 1.0f);
-    if (!gameObject()->GetComponent<Collider>())
-        gameObject()->AddComponent<BoxCollider>()->SetSize(Vec3(0.3f, 0.6f, 0.3f));
+    // The body first: a collider that joins the world without one is static for a moment, and
+    // taking it back out of the static set rebuilds the city's whole ray tree.
     Rigidbody* body = gameObject()->GetComponent<Rigidbody>();
     if (!body) body = gameObject()->AddComponent<Rigidbody>();
+    if (!gameObject()->GetComponent<Collider>())
+        gameObject()->AddComponent<BoxCollider>()->SetSize(Vec3(0.3f, 0.6f, 0.3f));
     body->SetConstraints(kFreezeRotation);
     if (GameObject* made = Loader::Instantiate("Effects/MammothTankGrenadeTrail_Prefab", t)) {
         made->transform()->SetLocalPosition(Vec3(0.0f));
@@ -292,10 +294,11 @@ void Grenade::Initialize(const ProjectileData& aData, const HitData& anAim) {
     layerMask = manager ? manager->projectileLayerMask : GameLayers::kAimMask;
     transform()->SetPosition(aData.startPosition);
     gameObject()->SetLayer(manager ? manager->projectileLayer : GameLayers::Projectiles);
-    if (!gameObject()->GetComponent<Collider>())
-        gameObject()->AddComponent<SphereCollider>()->SetRadius(0.08f);
+    // The body first, as for bombs: no passing stay in the static set.
     Rigidbody* body = gameObject()->GetComponent<Rigidbody>();
     if (!body) body = gameObject()->AddComponent<Rigidbody>();
+    if (!gameObject()->GetComponent<Collider>())
+        gameObject()->AddComponent<SphereCollider>()->SetRadius(0.08f);
     body->SetAngularDrag(1.0f);
     Vec3 aim;
     if (anAim.result && anAim.distance <= maxRange) {

@@ -64,6 +64,8 @@ struct RunState {
     // The answer the consent question gets when nobody is there to press its buttons (the app's
     // --consent yes|no). None: the question waits for its buttons.
     std::optional<bool> scriptedConsent;
+    // The hero is played by the autopilot (--autoplay) instead of the devices.
+    bool autoplay = false;
 
     // Keeps the first reason: later failures follow from it.
     void Fail(std::string reason) {

@@ -15,6 +15,7 @@
 #include "interface/GamePanel.h"
 #include "interface/InterfaceScript.h"
 #include "platform/Log.h"
+#include "presentation/Map.h"
 #include "platform/Random.h"
 #include "platform/Transform.h"
 
@@ -86,7 +87,7 @@ GameObject* PickUpManager::AddPickUp(std::string_view aType, const Vec3& aPositi
     pickUp->Initialize(data, aPosition, aFalling);
     object->transform()->SetParent(Holder()->transform(), true);
     Register(object);
-    // The map's icon of the pick-up goes here once the map exists (docs/seams.md).
+    if (Map* map = Scripts::map()) map->CreateMapIcon(object, aType);
     return object;
 }
 

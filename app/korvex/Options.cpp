@@ -98,6 +98,9 @@ std::optional<CommandLine> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_flag("--test-mode", options.testMode,
                  "Test values on the first start: 999999 coins, no country check (every build plays the "
                  "same game without it)");
+    app.add_flag("--autoplay", options.autoplay,
+                 "The autopilot plays the hero: it walks to the mission's targets, aims, fires and "
+                 "switches weapons (demos, soak runs, benchmarks)");
     std::string input, record;
     app.add_option("--input", input, "Replay the input timeline FILE instead of the devices");
     app.add_option("--record", record, "Write every frame's input to FILE as a timeline");

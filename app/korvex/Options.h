@@ -24,6 +24,7 @@ struct CommandLine {
     InputStartOptions input;                       // --touch, --input FILE, --record FILE
     bool consent = false;                          // --consent yes|no: the answer to the ad-consent question
     bool testMode = false;                         // --test-mode: the first start's test values
+    bool autoplay = false;                         // --autoplay: the autopilot plays the hero
     std::string words;                             // the arguments as given, for the log
 };
 

@@ -61,6 +61,7 @@ void Prepare(const kx::CommandLine& options, kx::FolderLock& lock) {
               ", built-in data " + BuiltinData::Folder().string());
     Scripts::runState()->scriptedConsent = options.consent;
     Scripts::runState()->testMode = options.testMode;
+    Scripts::runState()->autoplay = options.autoplay;
     Application::isMobilePlatform = options.input.touch;
     // Animators, particle systems and trails step in the animation phase, headless too: game code
     // asks whether effects are still playing. Animators go first: their events may start effects.

@@ -190,6 +190,15 @@ void PhysicsWorld::AttachCollider(ColliderId collider, BodyId body, const Pose& 
     ColliderRec* c = m.Get(collider);
     BodyRec* b = m.Get(body);
     if (!c || !b || c->controller) return;
+    if (c->body == body.index) {
+        // A part re-fitted on its own body (a turret turning on its hull): only the body's shape
+        // changes. Detaching would pass the collider through the static set, whose ray tree is then
+        // rebuilt for the whole city at the next query.
+        c->local = local;
+        m.RebuildBody(body.index);
+        m.SyncBodyTriggers(*b);
+        return;
+    }
     if (c->body) DetachCollider(collider);
     m.RemoveStandalone(collider.index);
     m.ForgetCollider(collider.index);

@@ -27,12 +27,12 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
     };
     const Case cases[] = {
         {0, 0x5446d9413feb3e19ull},  {1, 0x01317eafd1e777d5ull},  {2, 0x1d8b032b92ba7542ull},
-        {3, 0x521a98cfbc1cc9ecull},  {4, 0x48669558f4ef749eull},  {5, 0xa6ce3acb527a5b37ull},
-        {6, 0x4c7b58ca87071783ull},  {7, 0x068588000711cbd3ull},  {8, 0xc767dc9f5e3915c0ull},
-        {9, 0xeba0bde4753d7acfull},  {10, 0xba71db622472584dull}, {11, 0xba503a8f42678176ull},
-        {12, 0x5be928472150b2f5ull}, {13, 0x9f122b7b3606fb36ull}, {14, 0xfdcbc426c480bb77ull},
-        {15, 0x1a51a799342f111cull}, {16, 0xc951099b1697e204ull}, {17, 0x879337397682dde1ull},
-        {18, 0x4d8a00eb41006d25ull}, {19, 0x49e4c4a5f1fa6c42ull}, {20, 0x8fd95956a17ae35cull},
+        {3, 0x521a98cfbc1cc9ecull},  {4, 0xc88042e207f9ee10ull},  {5, 0xa6ce3acb527a5b37ull},
+        {6, 0xd3f8e36d2e52d11cull},  {7, 0x20cab9b168a91736ull},  {8, 0xc767dc9f5e3915c0ull},
+        {9, 0xeba0bde4753d7acfull},  {10, 0x703ca2f41b9ef4bfull}, {11, 0x4728a2de93ad6dddull},
+        {12, 0xc023b0a908606742ull}, {13, 0x9f122b7b3606fb36ull}, {14, 0xccae4ab43e7d2b5dull},
+        {15, 0x1a51a799342f111cull}, {16, 0x0cf2ccb9fcaa17a2ull}, {17, 0x879337397682dde1ull},
+        {18, 0xf9d6edb39196c5daull}, {19, 0x861f443f9a1ca675ull}, {20, 0x3e8420f2dc1c359cull},
     };
     for (const Case& c : cases) {
         StartGame(7);

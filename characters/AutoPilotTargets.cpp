@@ -1,0 +1,176 @@
+#include "characters/AutoPilotTargets.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "characters/Character.h"
+#include "characters/CharacterManager.h"
+#include "characters/Korvex.h"
+#include "combat/Destructible.h"
+#include "combat/DestructibleBuilding.h"
+#include "core/Scripts.h"
+#include "missions/MissionManager.h"
+#include "platform/Collider.h"
+#include "platform/World.h"
+
+namespace kx {
+
+namespace {
+
+// A character's box around its origin (at its feet).
+constexpr float kCharacterHalfWidth = 0.35f;
+constexpr float kCharacterHeight = 1.85f;
+constexpr float kChestHeight = 1.25f;
+// Aimed this far inside a building's wall, and this far above its foot at the least.
+constexpr float kWallInset = 0.5f;
+constexpr float kWallLowest = 1.0f;
+
+float HorizontalDistance(const Vec3& a, const Vec3& b) {
+    return Math::Length(Vec3(a.x - b.x, 0.0f, a.z - b.z));
+}
+
+}  // namespace
+
+bool AutoTarget::alive() const {
+    const GameObject* o = object.get();
+    if (!o || !o->activeInHierarchy()) return false;
+    if (character) {
+        const Character* c = o->GetComponent<Character>();
+        return c && !c->characterData.playerDead;
+    }
+    const Destructible* d = o->GetComponent<Destructible>();
+    return d && !d->destructibleData.destroyed;
+}
+
+void AutoTarget::Bounds(Vec3& lo, Vec3& hi) const {
+    const GameObject* o = object.get();
+    if (!o) {
+        lo = hi = Vec3(0.0f);
+        return;
+    }
+    const Vec3 p = o->transform()->position();
+    if (character) {
+        lo = p - Vec3(kCharacterHalfWidth, 0.0f, kCharacterHalfWidth);
+        hi = p + Vec3(kCharacterHalfWidth, kCharacterHeight, kCharacterHalfWidth);
+        return;
+    }
+    if (const Collider* collider = o->GetComponent<Collider>()) {
+        collider->Bounds(lo, hi);
+        if (hi.x >= lo.x) return;
+    }
+    lo = hi = p;
+}
+
+Vec3 AutoTarget::AimPoint(const Vec3& eye) const {
+    Vec3 lo, hi;
+    Bounds(lo, hi);
+    if (character) return object->transform()->position() + Vec3(0.0f, kChestHeight, 0.0f);
+    const Vec3 c = (lo + hi) * 0.5f;
+    if (!building) return c;
+    // The nearest point of the walls, a little inside them, at the eye's height.
+    const Vec3 inLo = glm::min(lo + Vec3(kWallInset), c), inHi = glm::max(hi - Vec3(kWallInset), c);
+    return Vec3(std::clamp(eye.x, inLo.x, inHi.x),
+                std::clamp(eye.y, std::min(lo.y + kWallLowest, c.y), inHi.y),
+                std::clamp(eye.z, inLo.z, inHi.z));
+}
+
+float AutoTarget::FootprintDistance(const Vec3& p) const {
+    Vec3 lo, hi;
+    Bounds(lo, hi);
+    const Vec3 nearest(std::clamp(p.x, lo.x, hi.x), p.y, std::clamp(p.z, lo.z, hi.z));
+    return HorizontalDistance(p, nearest);
+}
+
+bool AutoTarget::Owns(const GameObject* hit) const {
+    const GameObject* o = object.get();
+    if (!o || !hit) return false;
+    for (const Transform* t = hit->transform(); t; t = t->parent())
+        if (t == o->transform()) return true;
+    return false;
+}
+
+bool AutoPilotTargets::Matches(std::string_view kind, std::string_view missionTarget) {
+    if (kind == missionTarget) return true;
+    const std::vector<std::string_view>& group = MissionManager::GroupMembers(missionTarget);
+    return std::find(group.begin(), group.end(), kind) != group.end();
+}
+
+void AutoPilotTargets::Refresh(std::string_view missionTarget) {
+    targets_.clear();
+    enemies_.clear();
+    hazards_.clear();
+    for (Transform* root : World::Roots())
+        for (Destructible* d : root->gameObject()->GetComponentsInChildren<Destructible>()) {
+            const auto* building = dynamic_cast<const DestructibleBuilding*>(d);
+            AutoTarget t{.object = d->gameObject(),
+                         .kind = d->destructibleData.type,
+                         .character = false,
+                         .building = building != nullptr};
+            if (building && building->state == DestructibleBuilding::State::DESTROY)
+                hazards_.push_back(std::move(t));
+            else if (!d->destructibleData.destroyed && Matches(d->destructibleData.type, missionTarget))
+                targets_.push_back(std::move(t));
+        }
+    const CharacterManager* characters = Scripts::characters();
+    const GameObject* holder = characters ? characters->characterHolder.get() : nullptr;
+    if (!holder) return;
+    for (const Transform* child : holder->transform()->children()) {
+        const Character* c = child->gameObject()->GetComponent<Character>();
+        if (!c || dynamic_cast<const Korvex*>(c) || c->characterData.playerDead) continue;
+        AutoTarget t{.object = child->gameObject(), .kind = c->type, .character = true, .building = false};
+        if (c->characterData.AI) enemies_.push_back(t);
+        if (Matches(c->type, missionTarget)) targets_.push_back(std::move(t));
+    }
+}
+
+const AutoTarget* AutoPilotTargets::Nearest(const Vec3& p, const std::vector<const GameObject*>& skip) const {
+    const AutoTarget* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const AutoTarget& t : targets_) {
+        if (!t.alive() || std::find(skip.begin(), skip.end(), t.object.get()) != skip.end()) continue;
+        const float d = t.FootprintDistance(p);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &t;
+        }
+    }
+    return best;
+}
+
+const AutoTarget* AutoPilotTargets::NearestEnemy(const Vec3& p, float range) const {
+    const AutoTarget* best = nullptr;
+    float bestDistance = range;
+    for (const AutoTarget& t : enemies_) {
+        if (!t.alive()) continue;
+        const float d = Math::Distance(t.object->transform()->position(), p);
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = &t;
+        }
+    }
+    return best;
+}
+
+const AutoTarget* AutoPilotTargets::NearestHazard(const Vec3& p, float range) const {
+    const AutoTarget* best = nullptr;
+    float bestDistance = range;
+    for (const AutoTarget& t : hazards_) {
+        const auto* b = t.object ? t.object->GetComponent<DestructibleBuilding>() : nullptr;
+        if (!b || b->state != DestructibleBuilding::State::DESTROY) continue;
+        const float d = t.FootprintDistance(p);
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = &t;
+        }
+    }
+    return best;
+}
+
+const AutoTarget* AutoPilotTargets::Owner(const GameObject* hit) const {
+    for (const std::vector<AutoTarget>* list : {&targets_, &enemies_})
+        for (const AutoTarget& t : *list)
+            if (t.alive() && t.Owns(hit)) return &t;
+    return nullptr;
+}
+
+}  // namespace kx

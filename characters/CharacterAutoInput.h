@@ -1,0 +1,108 @@
+#pragma once
+// The autopilot (--autoplay): an input source of the hero that plays in place of the devices. It
+// fills the same command record as the player's input and looks the way the player looks (the hero
+// turns as the mouse turns him, the camera pitches as the mouse pitches it); everything else (the
+// walk, the aim ray, the weapons, the jump, bullet time) is the hero's own frame acting on it.
+//
+// Each frame: the nearest live target of the mission (enemies that come near first), a route to it
+// around obstacles while it is out of sight or reach, the aim on it while it is in sight, the fire
+// while the hero's aim ray lies on it, the weapon that suits the range, a jump over low obstacles
+// and when stuck, bullet time when hurt in a fight. It reads the world and never draws a random
+// number, so a seeded run repeats exactly.
+#include <cstdint>
+#include <vector>
+
+#include "characters/AutoPilotPath.h"
+#include "characters/AutoPilotTargets.h"
+#include "characters/CharacterInputController.h"
+#include "combat/Weapon.h"
+
+namespace kx {
+
+class Korvex;
+
+class CharacterAutoInput : public CharacterInputController {
+public:
+    static constexpr float kTurnRate = 720.0f;     // degrees per real second, as a quick hand turns
+    static constexpr float kAimGain = 0.6f;        // share of the aim error corrected per frame
+    static constexpr float kAimTolerance = 3.0f;   // degrees off the aim point still fired at
+    static constexpr float kSafeDistance = 12.0f;  // kept from a breaking thing (each one bursts)
+    // Kept from a building's walls: it bursts round them as it comes down.
+    static constexpr float kBuildingDistance = 18.0f;
+    static constexpr float kRefreshSeconds = 0.5f;  // the target list is gathered again
+    static constexpr float kReplanSeconds = 2.5f;   // a route is planned again
+    static constexpr float kStuckSeconds = 1.5f;    // moved less than kStuckDistance in that: stuck
+    static constexpr float kStuckDistance = 0.75f;  // metres
+    static constexpr int kGiveUpAfterStuck = 4;     // a target that stopped the walk so often is skipped
+    static constexpr float kSkipSeconds = 30.0f;    // for so long
+    static constexpr float kBlockedSeconds = 1.0f;  // in sight but the shot hits something else: step aside
+    static constexpr int kSidestepsBeforeWalking = 2;
+    static constexpr float kPointBlank = 5.0f;       // a thing nearer than this is not fired at
+    static constexpr float kGrenadeNearest = 16.0f;  // a grenade's blast reaches 15 m
+    static constexpr float kGrenadeFarthest = 25.0f;
+    static constexpr float kThreatRange = 45.0f;   // enemies this near are fought first
+    static constexpr float kHurt = 0.5f;           // health share below which bullet time helps
+    static constexpr float kSwitchSeconds = 0.3f;  // between two weapon presses
+    static constexpr float kJumpSeconds = 0.6f;    // between two jumps
+    static constexpr float kWaypointReach = 0.6f;  // metres
+    static constexpr float kEyeHeight = 1.6f;      // metres above the feet
+    static constexpr float kTravelPitch = 5.0f;    // degrees up while walking
+
+    enum class Mode { Idle, Travel, Engage };
+
+    Mode mode = Mode::Idle;
+    Ref<GameObject> target;  // the thing being walked to or shot at
+    AutoPilotPath::Route route;
+    size_t nextStep = 0;
+    int routesPlanned = 0;
+    int weaponPresses = 0;
+    int jumps = 0;
+
+    // Before the hero's frame, as the device input is.
+    CharacterAutoInput() { executionOrder = -1; }
+
+    void Update() override;
+    void Reset() override;
+
+    // The weapon kinds it wants, best first, for a target kind at a distance.
+    static std::vector<WEAPONS> WeaponOrder(const AutoTarget& aTarget, float aDistance);
+    // Metres within which a weapon kind is fired at a target (further: walk closer).
+    static float EngageRange(WEAPONS aWeapon, const AutoTarget& aTarget);
+
+private:
+    void ClearCommands();
+    const AutoTarget* ChooseGoal(const Vec3& position);
+    bool InSight(const AutoTarget& aTarget, const Vec3& from, const Vec3& aimPoint) const;
+    bool ClearShot(const Korvex& hero) const;
+    static float Standoff(const AutoTarget& aTarget);
+    float Aim(Korvex& hero, const Vec3& point, float dt);
+    void LookLevel(Korvex& hero, const Vec3& direction, float dt);
+    void SelectWeapon(Korvex& hero, const AutoTarget& aTarget, float distance);
+    void Walk(const Vec3& worldDirection);
+    Vec3 FollowRoute(const AutoTarget& aTarget, const Vec3& position);
+    void WatchProgress(const Vec3& position);
+    void TryJump(const Korvex& hero);
+    bool Skipped(const GameObject* object) const;
+
+    AutoPilotTargets targets_;
+    float clock_ = 0.0f;  // real seconds since the autopilot started
+    float nextRefresh_ = 0.0f;
+    float nextPlan_ = 0.0f;
+    float nextSwitch_ = 0.0f;
+    float nextJump_ = 0.0f;
+    float blockedSince_ = -1.0f;
+    float forceTravelUntil_ = 0.0f;
+    float sidestepUntil_ = 0.0f;
+    float sidestepSign_ = 1.0f;
+    int sidesteps_ = 0;
+    Vec3 progressMark_{0.0f};
+    float progressSince_ = 0.0f;
+    int stuckCount_ = 0;
+    struct Skip {
+        Ref<GameObject> object;
+        float until = 0.0f;
+    };
+    std::vector<Skip> skipped_;
+};
+
+}  // namespace kx
