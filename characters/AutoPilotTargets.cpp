@@ -10,6 +10,8 @@
 #include "combat/DestructibleBuilding.h"
 #include "core/Scripts.h"
 #include "missions/MissionManager.h"
+#include "missions/PickUp.h"
+#include "missions/Spawner.h"
 #include "platform/Collider.h"
 #include "platform/World.h"
 
@@ -34,6 +36,14 @@ float HorizontalDistance(const Vec3& a, const Vec3& b) {
 bool AutoTarget::alive() const {
     const GameObject* o = object.get();
     if (!o || !o->activeInHierarchy()) return false;
+    if (pickUp) {
+        const PickUp* u = o->GetComponent<PickUp>();
+        return u && u->pickUpActive;
+    }
+    if (source) {
+        const Spawner* s = o->GetComponent<Spawner>();
+        return s && s->spawnerActive && s->spawnerData.amount > 0;
+    }
     if (character) {
         const Character* c = o->GetComponent<Character>();
         return c && !c->characterData.playerDead;
@@ -99,6 +109,8 @@ void AutoPilotTargets::Refresh(std::string_view missionTarget) {
     targets_.clear();
     enemies_.clear();
     hazards_.clear();
+    sources_.clear();
+    pickUps_.clear();
     for (Transform* root : World::Roots())
         for (Destructible* d : root->gameObject()->GetComponentsInChildren<Destructible>()) {
             const auto* building = dynamic_cast<const DestructibleBuilding*>(d);
@@ -111,6 +123,16 @@ void AutoPilotTargets::Refresh(std::string_view missionTarget) {
             else if (!d->destructibleData.destroyed && Matches(d->destructibleData.type, missionTarget))
                 targets_.push_back(std::move(t));
         }
+    for (Transform* root : World::Roots())
+        for (Spawner* s : root->gameObject()->GetComponentsInChildren<Spawner>())
+            if (s->spawnerActive && s->spawnerData.amount > 0 &&
+                s->spawnerData.type == SPAWNER_TYPES::Enemy && Matches(s->spawnerData.subType, missionTarget))
+                sources_.push_back(
+                    {.object = s->gameObject(), .kind = s->spawnerData.subType, .source = true});
+    for (Transform* root : World::Roots())
+        for (PickUp* u : root->gameObject()->GetComponentsInChildren<PickUp>())
+            if (u->pickUpActive)
+                pickUps_.push_back({.object = u->gameObject(), .kind = u->pickUp, .pickUp = true});
     const CharacterManager* characters = Scripts::characters();
     const GameObject* holder = characters ? characters->characterHolder.get() : nullptr;
     if (!holder) return;
@@ -128,6 +150,34 @@ const AutoTarget* AutoPilotTargets::Nearest(const Vec3& p, const std::vector<con
     float bestDistance = std::numeric_limits<float>::infinity();
     for (const AutoTarget& t : targets_) {
         if (!t.alive() || std::find(skip.begin(), skip.end(), t.object.get()) != skip.end()) continue;
+        const float d = t.FootprintDistance(p);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &t;
+        }
+    }
+    return best;
+}
+
+const AutoTarget* AutoPilotTargets::NearestPickUp(const Vec3& p, float range, std::string_view reward) const {
+    const AutoTarget* best = nullptr;
+    float bestDistance = range;
+    for (const AutoTarget& t : pickUps_) {
+        if (t.kind.find(reward) == std::string::npos || !t.alive()) continue;
+        const float d = t.FootprintDistance(p);
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = &t;
+        }
+    }
+    return best;
+}
+
+const AutoTarget* AutoPilotTargets::NearestSource(const Vec3& p) const {
+    const AutoTarget* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const AutoTarget& t : sources_) {
+        if (!t.alive()) continue;
         const float d = t.FootprintDistance(p);
         if (d < bestDistance) {
             bestDistance = d;

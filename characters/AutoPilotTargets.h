@@ -16,6 +16,9 @@ struct AutoTarget {
     std::string kind;        // the kind it reports to the mission
     bool character = false;  // a soldier or a boss (aimed at the chest)
     bool building = false;   // large: aimed at its nearest face, shot with the heaviest weapon
+    bool pickUp = false;     // a pick-up: walked over, never shot at
+    bool source = false;     // a spawner of the target's kinds: walked to (its soldiers come when
+                             // the hero is near), never shot at
 
     bool alive() const;
     // World-space box: a character's capsule, else its collider's bounds (or its position).
@@ -46,6 +49,11 @@ public:
     // The live target whose footprint is nearest p, skipping the objects in `skip`; nullptr when
     // none is left.
     const AutoTarget* Nearest(const Vec3& p, const std::vector<const GameObject*>& skip = {}) const;
+    // The pick-up whose reward name holds `reward` ("Health", "Weapon") nearest p within `range`
+    // metres; nullptr when none.
+    const AutoTarget* NearestPickUp(const Vec3& p, float range, std::string_view reward) const;
+    // The working spawner of target kinds nearest p; nullptr when none.
+    const AutoTarget* NearestSource(const Vec3& p) const;
     // The live enemy nearest p within `range` metres; nullptr when none.
     const AutoTarget* NearestEnemy(const Vec3& p, float range) const;
     // The target or enemy that owns the hit object, or nullptr.
@@ -55,6 +63,8 @@ private:
     std::vector<AutoTarget> targets_;
     std::vector<AutoTarget> enemies_;
     std::vector<AutoTarget> hazards_;
+    std::vector<AutoTarget> sources_;
+    std::vector<AutoTarget> pickUps_;
 };
 
 }  // namespace kx

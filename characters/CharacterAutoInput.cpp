@@ -102,6 +102,8 @@ const AutoTarget* CharacterAutoInput::ChooseGoal(const Vec3& position) {
         skipped_.clear();
         nearest = targets_.Nearest(position);
     }
+    // None left in the open: to where more of them come from.
+    if (!nearest) nearest = targets_.NearestSource(position);
     return nearest;
 }
 
@@ -181,6 +183,27 @@ void CharacterAutoInput::SelectWeapon(Korvex& hero, const AutoTarget& aTarget, f
     }
 }
 
+Vec3 CharacterAutoInput::Dodge(const AutoTarget& aTarget, const Vec3& position, bool hurt) {
+    // Side to side across the soldier's line of fire, turning at walls: a shot aimed where he stood
+    // lands behind him. Backing off when too near and hurt.
+    if (clock_ >= nextDodgeTurn_) {
+        dodgeSign_ = -dodgeSign_;
+        nextDodgeTurn_ = clock_ + kDodgeSeconds;
+    }
+    const Vec3 from = aTarget.object->transform()->position();
+    const Vec3 away = Math::SafeNormalize(Level(position - from));
+    const Vec3 side = Vec3(away.z, 0.0f, -away.x) * dodgeSign_;
+    const uint32_t mask = AutoPilotPath::Settings{}.obstacleMask;
+    if (Physics::Raycast(position + Vec3(0.0f, 1.0f, 0.0f), side, nullptr, 1.5f, mask)) {
+        dodgeSign_ = -dodgeSign_;
+        nextDodgeTurn_ = clock_ + kDodgeSeconds;
+    }
+    Vec3 move = Vec3(away.z, 0.0f, -away.x) * dodgeSign_;
+    const float distance = Math::Length(Level(position - from));
+    if (hurt && distance < kKeepFromSoldiers) move += away;
+    return move;
+}
+
 void CharacterAutoInput::Walk(const Vec3& worldDirection) {
     const Vec3 d = Level(worldDirection);
     const float length = Math::Length(d);
@@ -193,14 +216,18 @@ void CharacterAutoInput::Walk(const Vec3& worldDirection) {
 }
 
 Vec3 CharacterAutoInput::FollowRoute(const AutoTarget& aTarget, const Vec3& position) {
-    const bool stale = clock_ >= nextPlan_ || nextStep >= route.steps.size();
+    const bool stale =
+        clock_ >= nextPlan_ || nextStep >= route.steps.size() || routeGoal_.get() != aTarget.object.get();
+    routeGoal_ = aTarget.object;
     if (stale) {
         Vec3 lo, hi;
         aTarget.Bounds(lo, hi);
         const Vec3 goal = (lo + hi) * 0.5f;
         // A soldier is walked up to; a thing is shot from outside its blast.
         const float half = 0.5f * Math::Length(Level(hi - lo));
-        const float reach = aTarget.character ? 3.0f : half + Standoff(aTarget) - 2.0f;
+        const float reach = aTarget.character ? 3.0f
+                            : aTarget.source  ? kSourceReach
+                                              : half + Standoff(aTarget) - 2.0f;
         route = AutoPilotPath::Find(position, goal, reach);
         nextStep = 0;
         routesPlanned += 1;
@@ -315,7 +342,8 @@ void CharacterAutoInput::Update() {
     SelectWeapon(*hero, *shoot, distance);
     const float range = EngageRange(hero->currentWeapon, *shoot);
     const bool inSight = InSight(*shoot, eye, aimPoint);
-    mode = inSight && distance <= range && clock_ >= forceTravelUntil_ ? Mode::Engage : Mode::Travel;
+    mode = !shoot->source && inSight && distance <= range && clock_ >= forceTravelUntil_ ? Mode::Engage
+                                                                                         : Mode::Travel;
 
     Vec3 move(0.0f);
     if (mode == Mode::Engage) {
@@ -350,15 +378,16 @@ void CharacterAutoInput::Update() {
             }
         }
         if (clock_ < sidestepUntil_) move = transform()->right() * sidestepSign_;
+        const float health = hero->characterData.maxHealth > 0.0f
+                                 ? hero->characterData.health / hero->characterData.maxHealth
+                                 : 1.0f;
+        if (shoot->character) move = Dodge(*shoot, position, health < kHurt);
         // Away from what will burst, keeping the aim.
         if (shoot->FootprintDistance(position) < Standoff(*shoot)) {
             Vec3 lo, hi;
             shoot->Bounds(lo, hi);
             move += Math::SafeNormalize(Level(position - (lo + hi) * 0.5f));
         }
-        const float health = hero->characterData.maxHealth > 0.0f
-                                 ? hero->characterData.health / hero->characterData.maxHealth
-                                 : 1.0f;
         bulletTime = threat && health < kHurt;
     } else {
         move = FollowRoute(*shoot, position);
@@ -366,6 +395,17 @@ void CharacterAutoInput::Update() {
             Aim(*hero, aimPoint, dt);
         else
             LookLevel(*hero, move, dt);
+    }
+    // Health when hurt, a weapon when one lies near: walked over, the fight going on.
+    const float share = hero->characterData.maxHealth > 0.0f
+                            ? hero->characterData.health / hero->characterData.maxHealth
+                            : 1.0f;
+    const AutoTarget* pickUp =
+        share < kWantHealth ? targets_.NearestPickUp(position, kHealthReach, "Health") : nullptr;
+    if (!pickUp) pickUp = targets_.NearestPickUp(position, kWeaponReach, "Weapon");
+    if (pickUp) {
+        move = FollowRoute(*pickUp, position);
+        if (mode != Mode::Engage) LookLevel(*hero, move, dt);
     }
     // A building coming down bursts round its walls: away from it first.
     if (const AutoTarget* hazard = targets_.NearestHazard(position, kBuildingDistance)) {

@@ -40,13 +40,19 @@ public:
     static constexpr float kPointBlank = 5.0f;       // a thing nearer than this is not fired at
     static constexpr float kGrenadeNearest = 16.0f;  // a grenade's blast reaches 15 m
     static constexpr float kGrenadeFarthest = 25.0f;
-    static constexpr float kThreatRange = 45.0f;   // enemies this near are fought first
-    static constexpr float kHurt = 0.5f;           // health share below which bullet time helps
-    static constexpr float kSwitchSeconds = 0.3f;  // between two weapon presses
-    static constexpr float kJumpSeconds = 0.6f;    // between two jumps
-    static constexpr float kWaypointReach = 0.6f;  // metres
-    static constexpr float kEyeHeight = 1.6f;      // metres above the feet
-    static constexpr float kTravelPitch = 5.0f;    // degrees up while walking
+    static constexpr float kSourceReach = 15.0f;  // a spawner works when the hero is nearer than its range
+    static constexpr float kDodgeSeconds = 1.1f;  // a dodge one way lasts
+    static constexpr float kKeepFromSoldiers = 12.0f;  // metres: nearer, he backs off as he dodges when hurt
+    static constexpr float kWantHealth = 0.6f;         // health share below which health is fetched
+    static constexpr float kHealthReach = 35.0f;       // metres walked for it
+    static constexpr float kWeaponReach = 15.0f;       // and for a weapon
+    static constexpr float kThreatRange = 45.0f;       // enemies this near are fought first
+    static constexpr float kHurt = 0.5f;               // health share below which bullet time helps
+    static constexpr float kSwitchSeconds = 0.3f;      // between two weapon presses
+    static constexpr float kJumpSeconds = 0.6f;        // between two jumps
+    static constexpr float kWaypointReach = 0.6f;      // metres
+    static constexpr float kEyeHeight = 1.6f;          // metres above the feet
+    static constexpr float kTravelPitch = 5.0f;        // degrees up while walking
 
     enum class Mode { Idle, Travel, Engage };
 
@@ -79,6 +85,7 @@ private:
     void LookLevel(Korvex& hero, const Vec3& direction, float dt);
     void SelectWeapon(Korvex& hero, const AutoTarget& aTarget, float distance);
     void Walk(const Vec3& worldDirection);
+    Vec3 Dodge(const AutoTarget& aTarget, const Vec3& position, bool hurt);
     Vec3 FollowRoute(const AutoTarget& aTarget, const Vec3& position);
     void WatchProgress(const Vec3& position);
     void TryJump(const Korvex& hero);
@@ -95,6 +102,8 @@ private:
     float sidestepUntil_ = 0.0f;
     float sidestepSign_ = 1.0f;
     int sidesteps_ = 0;
+    float nextDodgeTurn_ = 0.0f;
+    float dodgeSign_ = 1.0f;
     Vec3 progressMark_{0.0f};
     float progressSince_ = 0.0f;
     int stuckCount_ = 0;
@@ -103,6 +112,7 @@ private:
         float until = 0.0f;
     };
     std::vector<Skip> skipped_;
+    Ref<GameObject> routeGoal_;  // what the route leads to
 };
 
 }  // namespace kx

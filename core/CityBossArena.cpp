@@ -16,12 +16,16 @@ const std::string kFile(CityGenerator::kCityFile);
 const std::vector<std::string> kBehaviours = {"Move",  "Jump", "Attack",     "SpawnEnemies",
                                               "Taunt", "Wait", "StageSwitch"};
 
-std::vector<double> Numbers(const Dictionary& d, std::string_view key, const std::string& context, size_t n) {
+// n numbers, or (repeated) a whole number of groups of n.
+std::vector<double> Numbers(const Dictionary& d, std::string_view key, const std::string& context, size_t n,
+                            bool repeated = false) {
     return ReadKey(d, key, context, [&](const DicEntry& e) {
         std::vector<double> out;
         for (const DicEntry& v : e.l())
             out.push_back(v.type() == DicEntry::EntryType::INT ? double(v.i()) : double(v.f()));
-        if (out.size() != n) throw DataError("needs " + std::to_string(n) + " numbers");
+        if (repeated ? out.empty() || out.size() % n != 0 : out.size() != n)
+            throw DataError("needs " + std::string(repeated ? "groups of " : "") + std::to_string(n) +
+                            " numbers");
         return out;
     });
 }
@@ -63,8 +67,7 @@ std::vector<BossArena> ReadBossArenas(const Dictionary& root, const Plan& plan) 
         arena.boss = ReadString(d, "boss", context);
         const std::vector<double> at = Numbers(d, "at", context, 4);
         std::copy(at.begin(), at.end(), arena.at.begin());
-        const std::vector<double> trigger = Numbers(d, "trigger", context, 6);
-        std::copy(trigger.begin(), trigger.end(), arena.trigger.begin());
+        arena.trigger = Numbers(d, "trigger", context, 6, true);
         const std::vector<double> health = ReadKey(d, "health", context, [](const DicEntry& e) {
             std::vector<double> h;
             for (const DicEntry& v : e.l()) h.push_back(double(v.i()));
@@ -123,11 +126,16 @@ Json BossMissionJson(const BossArena& arena) {
     }
     Json boss = Empty("BossSpawner", arena.at[0], arena.at[1], arena.at[2], arena.at[3]);
     boss["components"] = Json::array({Json{{"type", "Spawner"}, {"spawner", arena.boss}}});
+    // One object with a box per part of the volume: whichever the hero enters first wakes the boss.
+    Json trigger = Empty("BossActivationTrigger", 0, 0, 0);
+    trigger["components"] = Json::array();
     const auto& t = arena.trigger;
-    Json trigger = Empty("BossActivationTrigger", t[0], t[1], t[2]);
-    trigger["components"] =
-        Json::array({Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec(t[3], t[4], t[5])}},
-                     Json{{"type", "BossActivationTrigger"}}});
+    for (size_t k = 0; k + 6 <= t.size(); k += 6)
+        trigger["components"].push_back(Json{{"type", "BoxCollider"},
+                                             {"isTrigger", true},
+                                             {"center", Vec(t[k], t[k + 1], t[k + 2])},
+                                             {"size", Vec(t[k + 3], t[k + 4], t[k + 5])}});
+    trigger["components"].push_back(Json{{"type", "BossActivationTrigger"}});
     Json o = Empty("BossMission" + std::to_string(arena.mission), 0, 0, 0);
     o["children"] =
         Json::array({Group("BossDummies", std::move(stages)), std::move(boss), std::move(trigger)});

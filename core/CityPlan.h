@@ -53,9 +53,9 @@ struct BossGuard {
 };
 struct BossArena {
     int mission;
-    std::string boss;               // the "Spawners" entry that makes the boss
-    std::array<double, 4> at;       // where it appears: x, y, z, heading in degrees
-    std::array<double, 6> trigger;  // the waking volume: centre x, y, z and size x, y, z
+    std::string boss;             // the "Spawners" entry that makes the boss
+    std::array<double, 4> at;     // where it appears: x, y, z, heading in degrees
+    std::vector<double> trigger;  // the waking volume's boxes: centre x, y, z and size x, y, z each
     std::vector<BossStage> stages;
     std::vector<BossGuard> guards;  // spawners of the arena's own soldiers, working from the start
 };

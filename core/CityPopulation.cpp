@@ -33,8 +33,8 @@ std::array<int, 4> SideOrder(const MissionArea& area) {
 // crossings at the block's corners, open down two streets.
 constexpr std::array<double, 7> kSquadAlong = {0.25, -0.25, 0.75, -0.75, 0.0, 1.25, -1.25};
 constexpr std::array<double, 3> kPavementAlong = {0.4, -0.4, 0.0};
-// Metres from the hero's start: the opening squad stands about this far (inside its 40 m reach), and
-// none nearer than the least.
+// Metres from the hero's start: the opening squad stands about this far, near enough that its men
+// come for him (soldiers close in from about 40 m), and none nearer than the least.
 constexpr double kOpeningDistance = 32.0;
 constexpr double kNearestSquad = 22.0;
 constexpr double kSquadReach = 40.0;

@@ -41,6 +41,7 @@ class Korvex;
 class Map;
 class Language_Changer_Manager;
 class QLocalization;
+class AtlasManager;
 class PlayerControls;
 struct ServiceDoubles;
 class WeaponManager;
@@ -90,6 +91,7 @@ struct RunSlots {
     Language_Changer_Manager* languages = nullptr;  // the language table
     QLocalization* localization = nullptr;          // the key-value table
     ServiceDoubles* serviceDoubles = nullptr;       // the ad, prompt and analytics stand-ins
+    AtlasManager* atlases = nullptr;                // the interface's sprite sheets
     PlayerControls* controls = nullptr;             // the player's own key, mouse and pad choices
 };
 
@@ -138,6 +140,7 @@ public:
     static Language_Changer_Manager* languages() { return run_ ? run_->languages : nullptr; }
     static QLocalization* localization() { return run_ ? run_->localization : nullptr; }
     static ServiceDoubles* serviceDoubles() { return run_ ? run_->serviceDoubles : nullptr; }
+    static AtlasManager* atlases() { return run_ ? run_->atlases : nullptr; }
     static PlayerControls* controls() { return run_ ? run_->controls : nullptr; }
 
     // ---- The level ----

@@ -20,6 +20,7 @@ Run::Run() {
     slots_.languages = &languages;
     slots_.localization = &localization;
     slots_.serviceDoubles = &serviceDoubles;
+    slots_.atlases = &atlases;
     slots_.controls = &controls;
     Scripts::AttachRun(&slots_);
 }

@@ -5,6 +5,7 @@
 #include "core/GameData.h"
 #include "core/PlayerControls.h"
 #include "core/Scripts.h"
+#include "interface/AtlasManager.h"
 #include "interface/Language_Changer_Manager.h"
 #include "interface/QLocalization.h"
 #include "missions/MissionProgress.h"
@@ -39,6 +40,7 @@ public:
     RunState state;
     Language_Changer_Manager languages;
     QLocalization localization;
+    AtlasManager atlases;           // loaded by the interface controller when it is first made
     ServiceDoubles serviceDoubles;  // what the screens asked of the ad, prompt and analytics services
     PlayerControls controls;        // the player's bindings, once the input has started
 

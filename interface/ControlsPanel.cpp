@@ -297,6 +297,22 @@ void ControlsPanel::Back() {
     if (GameObject* from = from_.get()) from->SetActive(true);
 }
 
+void ControlsPanel::Escape() {
+    if (waiting()) {  // the wait's own capture sees the key too: cancel once
+        StopWaiting();
+        SetStatus("");
+        escapeSpent_ = true;
+        cancelFrame_ = Time::frameCount();
+        return;
+    }
+    if (cancelFrame_ == Time::frameCount()) return;
+    if (escapeSpent_) {
+        escapeSpent_ = false;
+        return;
+    }
+    Back();
+}
+
 void ControlsPanel::Wait(const std::string& slotId) {
     PlayerControls* controls = Scripts::controls();
     const ControlSlot* slot = controls ? controls->map().Find(slotId) : nullptr;
@@ -341,10 +357,9 @@ void ControlsPanel::Update() {
         holdForRelease_ = false;
         Refresh();
     }
-    if (waiting_.empty()) {
-        if (Input::GetKeyDown(KeyCode::Escape)) Back();
-        return;
-    }
+    // An Escape that cancelled a wait is spent: its release must not leave the panel too.
+    if (escapeSpent_ && !Input::GetKey(KeyCode::Escape) && !Input::GetKeyUp(KeyCode::Escape)) escapeSpent_ = false;
+    if (waiting_.empty()) return;
     if (Time::frameCount() == waitFrame_) return;  // the press that chose the control is not its new key
     ControlMap& map = controls->map();
     const ControlSlot* slot = map.Find(waiting_);
@@ -354,6 +369,10 @@ void ControlsPanel::Update() {
     }
     const ControlCapture capture = CaptureControl(Input::Frame(), *slot);
     if (capture.kind == ControlCapture::Kind::Waiting) return;
+    if (capture.kind == ControlCapture::Kind::Cancelled) {
+        escapeSpent_ = true;
+        cancelFrame_ = Time::frameCount();
+    }
     std::string said;
     if (capture.kind == ControlCapture::Kind::Chosen) {
         const ControlMap::BindResult r = map.Bind(waiting_, capture.choice);

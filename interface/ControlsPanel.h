@@ -30,6 +30,9 @@ public:
     // Shows the panel over `from` (hidden meanwhile); back shows `from` again.
     void Open(GameObject* from);
     void Back();
+    // Escape, as the interface passes it on (on the key's press in the menus, its release over the
+    // pause screen): cancels a wait, else goes back. The press that cancelled never goes back too.
+    void Escape();
     bool waiting() const { return !waiting_.empty(); }
     const std::string& status() const { return statusText_; }
 
@@ -50,7 +53,9 @@ private:
     std::string statusText_;
     bool built_ = false;
     int64_t waitFrame_ = -1;       // the frame of the press that started waiting: not a choice
-    bool holdForRelease_ = false;  // a mouse button chose: its release must click nothing
+    bool holdForRelease_ = false;
+    bool escapeSpent_ = false;  // cancelled a wait: its release is no second Escape
+    int64_t cancelFrame_ = -1;  // a mouse button chose: its release must click nothing
 };
 KX_FIELDS(ControlsPanel);
 

@@ -9,6 +9,9 @@
 #include "core/GenericFunctionsScript.h"
 #include "core/LevelControl.h"
 #include "core/Scripts.h"
+#include "interface/AtlasManager.h"
+#include "interface/ControlsPanel.h"
+#include "interface/EndPanels.h"
 #include "interface/GamePanel.h"
 #include "interface/Language_Changer_Manager.h"
 #include "interface/QTweens.h"
@@ -85,6 +88,10 @@ void InterfaceScript::Awake() {
     fadePanel = Panel("FadePanel");
     achievementPanel = Panel("AchievementPanel");
     overlayPanel = Panel("OverlayPanel");
+    weaponSelectionPanel = Panel("WeaponSelectionPanel");
+    weaponUpgradePanel = Panel("WeaponUpgradePanel");
+    levelSelectionPanel = Panel("LevelSelectionPanel");
+    if (AtlasManager* atlases = Scripts::atlases()) atlases->Initialize();
     if (Input::ControllerCount() > 0)
         if (Data* data = Scripts::data()) data->controllerUseDetected = true;
     Show(overlayPanel, true);
@@ -235,6 +242,9 @@ void InterfaceScript::language_change() {
 void InterfaceScript::EndMenu() {
     Fade("FadeOutMenu");
     Show(missionSelectPanel, false);
+    Show(levelSelectionPanel, false);
+    Show(weaponSelectionPanel, false);
+    Show(weaponUpgradePanel, false);
     Show(menuPanel, false);
     Show(optionsPanel, false);
     Camera("MenuNoShake", GameObject::Find("EndMenuCamera_Dummy"));
@@ -265,6 +275,9 @@ void InterfaceScript::BackToMenu() {
     Show(shopPanel, false);
     Show(achievementsOverviewPanel, false);
     Show(missionSelectPanel, false);
+    Show(levelSelectionPanel, false);
+    Show(weaponSelectionPanel, false);
+    Show(weaponUpgradePanel, false);
     Show(endGamePanel, false);
     Show(confirmationPanel, false);
     Show(menuPanel, true);
@@ -441,9 +454,16 @@ void InterfaceScript::Back() {
             return;
         case ScreenState::SubPanel:
         case ScreenState::End:
+            // The controls panel opens over settings and takes Escape itself (it may be waiting
+            // for a key).
+            if (GameObject* controls = GenericFunctionsScript::FindChild(gameObject(), ControlsPanel::kPanel);
+                controls && controls->activeSelf()) {
+                if (ControlsPanel* panel = controls->GetComponent<ControlsPanel>()) panel->Escape();
+                return;
+            }
             for (const Ref<GameObject>* panel :
                  {&settingsPanel, &helpPanel, &shopPanel, &achievementsOverviewPanel, &missionSelectPanel,
-                  &endGamePanel}) {
+                  &weaponUpgradePanel, &levelSelectionPanel, &weaponSelectionPanel, &endGamePanel}) {
                 GameObject* go = panel->get();
                 if (!go || !go->activeSelf()) continue;
                 const std::string& name = go->name();
@@ -512,6 +532,8 @@ void InterfaceScript::ActivateCinematicShot(std::string_view name) {
     if (CameraManager* cameras = Scripts::cameras(); cameras && cameras->activeCameraData)
         previousCameraSetting = cameras->activeCameraData->settings;
     Camera("Cinematic", GameObject::Find(anchor));
+    if (GameObject* bars = overlayPanel.get())
+        if (OverlayPanel* overlay = bars->GetComponent<OverlayPanel>()) overlay->ActivateOverlay("BarsIn");
     Sfx("Interface/GadgetBulletTime");
     if (MissionManager* missions = Scripts::missions()) missions->MissionInput(false);
     Scripts::data()->pausingAllowed = false;
@@ -526,6 +548,8 @@ void InterfaceScript::DeactivatCinematicShot() {
         cameras && cameras->activeCameraData && !previousCameraSetting.empty())
         cameras->UpdateSettings(previousCameraSetting);
     Sfx("Interface/Unlocked");
+    if (GameObject* bars = overlayPanel.get())
+        if (OverlayPanel* overlay = bars->GetComponent<OverlayPanel>()) overlay->ActivateOverlay("BarsOut");
     Time::SetTimeScale(1);
     Time::SetFixedDeltaTime(Time::DefaultFixedDeltaTime);
     Scripts::data()->pausingAllowed = true;

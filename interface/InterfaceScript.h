@@ -49,7 +49,8 @@ public:
     // The panels, found by name below this object when it wakes.
     Ref<GameObject> preloaderPanel, splashPanel, menuPanel, optionsPanel, missionSelectPanel, shopPanel,
         settingsPanel, helpPanel, achievementsOverviewPanel, confirmationPanel, endGamePanel, LanguagePanel,
-        gamePanel, pausePanel, gameOverPanel, resultsPanel, fadePanel, achievementPanel, overlayPanel;
+        gamePanel, pausePanel, gameOverPanel, resultsPanel, fadePanel, achievementPanel, overlayPanel,
+        weaponSelectionPanel, weaponUpgradePanel, levelSelectionPanel;
     Ref<GameObject> goToPanel;
     bool cinematicInProgress = false;
     std::string previousCameraSetting;
@@ -78,6 +79,15 @@ public:
     void StartGame();
     void BackToMenu();
     void GoToMenuPanel(GameObject* panel);
+    // A sub-panel of the menu opened with the white flash, an ambient style and the menu camera at
+    // the panel's anchor.
+    void OpenWithFlash(GameObject* panel, std::string_view anchor, std::string_view ambient);
+    // Play: the weapon shop first, then the mission list.
+    void PlayPressed();
+    // A name no action of the table takes: to the settings, mission-select and shop panels shown.
+    void OnButton(std::string_view aButtonName);
+    // After a cheat changed medals, unlocks or cash: the lists shown are built again.
+    void RebuildShownPanels();
     void OpenMenuPanel();
     void EndGame();
     void RetryGame();
@@ -127,6 +137,8 @@ public:
 
 private:
     GameObject* Panel(std::string_view name);
+    void OpenOptionsPanel(GameObject* panel, std::string_view anchor);
+    void LevelPages(bool next);
     void Show(const Ref<GameObject>& panel, bool on);
     void Sfx(std::string_view name);
     void Camera(std::string_view set, GameObject* anchor);

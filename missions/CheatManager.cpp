@@ -14,6 +14,7 @@
 #include "missions/MissionManager.h"
 #include "missions/PickUpManager.h"
 #include "platform/Input.h"
+#include "platform/Storage.h"
 #include "platform/Transform.h"
 #include "presentation/AudioManager.h"
 
@@ -107,12 +108,23 @@ void CheatManager::Type() {
 
 void CheatManager::MenuKeys() {
     GameData& gameData = *Scripts::gameData();
-    // The achievements, mission-select and shop panels rebuild themselves once they exist
-    // (docs/seams.md).
-    if (Input::GetKeyUp(KeyCode::T))
+    bool changed = false;
+    if (Input::GetKeyUp(KeyCode::T)) {
         if (MedalsBaseManager* medals = Scripts::medals()) medals->CheatNearlyGetAllMedals();
-    if (Input::GetKeyUp(KeyCode::U)) gameData.unlockedMissions = kUnlockedMissionsCheat;
-    if (Input::GetKeyUp(KeyCode::C)) gameData.cash += kCashCheat;
+        changed = true;
+    }
+    if (Input::GetKeyUp(KeyCode::U)) {
+        // Both counters: the menu's list counts the key-value one, the paged list mirrors it.
+        gameData.unlockedMissions = kUnlockedMissionsCheat;
+        KeyValueStore::Instance().SetInt("MISSIONS_PREF", kUnlockedMissionsCheat);
+        changed = true;
+    }
+    if (Input::GetKeyUp(KeyCode::C)) {
+        gameData.cash += kCashCheat;
+        changed = true;
+    }
+    if (changed)
+        if (InterfaceScript* ui = Scripts::interfaceScript()) ui->RebuildShownPanels();
 }
 
 void CheatManager::PlayKeys() {

@@ -246,7 +246,7 @@ void MissionManager::StartMission() {
 
 void MissionManager::ResetManagers() {
     if (SpawnerManager* spawners = Scripts::spawners()) spawners->Reset();
-    // The vehicles stay in the scene.
+    // The list only: the vehicles stay in the scene.
     if (VehicleManager* vehicles = Scripts::vehicleManager()) vehicles->Reset();
 }
 

@@ -75,6 +75,7 @@ public:
 
 private:
     void EndRun(Result result);
+    void EndWeaponTrial();
 };
 
 }  // namespace kx

@@ -9,6 +9,7 @@
 #include "missions/MissionManager.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
+#include "progression/WeaponTrial.h"
 
 namespace kx {
 
@@ -84,6 +85,7 @@ void MissionManager::EndRun(Result result) {
 void MissionManager::CompleteMission() {
     if (!missionInProgress || !Scripts::gameData()->missionEnds) return;
     EndRun(Result::Completed);
+    EndWeaponTrial();
     MissionData& m = *missionData;
     m.completed = true;
     m.totalTime = m.totalTime == 0 ? m.time : std::min(m.totalTime, m.time);
@@ -99,6 +101,7 @@ void MissionManager::CompleteMission() {
 void MissionManager::FailMission() {
     if (!missionInProgress || !Scripts::gameData()->missionEnds) return;
     EndRun(Result::Failed);
+    EndWeaponTrial();
     MissionProgress& progress = *Scripts::missionProgress();
     progress.StoreMissionProgress(missionData, true);
     progress.SaveMissionProgress();
@@ -115,6 +118,14 @@ void MissionManager::AbortMission() {
     ResetManagers();
 }
 
+void MissionManager::EndWeaponTrial() {
+    // A trial lasts one played mission of its button; an aborted run keeps it for a retry.
+    const KeyValueStore& store = KeyValueStore::Instance();
+    if (Scripts::gameData()->RunningMission == WeaponTrial::kButton && WeaponTrial::Running() &&
+        store.GetInt("GUNDEMO", 0) == 0)
+        WeaponTrial::End();
+}
+
 void MissionManager::NextMission() {
     KeyValueStore& store = KeyValueStore::Instance();
     GameData& game = *Scripts::gameData();
@@ -122,6 +133,8 @@ void MissionManager::NextMission() {
     if (store.GetInt(kTutPref, 0) != 0 && game.RunningMission >= store.GetInt(kMissionsPref, 1))
         store.SetInt(kMissionsPref, store.GetInt(kMissionsPref, 1) + 1);
     store.SetInt(kTutPref, 1);
+    // Every list counts the same unlocked missions.
+    game.unlockedMissions = store.GetInt(kMissionsPref, 1);
     if (game.mission > game.loopMissionsAt) game.mission = 1;
 }
 

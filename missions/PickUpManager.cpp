@@ -18,6 +18,7 @@
 #include "presentation/Map.h"
 #include "platform/Random.h"
 #include "platform/Transform.h"
+#include "presentation/Map.h"
 
 namespace kx {
 

@@ -92,11 +92,11 @@ void ShopItemManager::CreateOutfitSign() {
 }
 
 void ShopItemManager::CreateParkingSign() {
-    // The vehicles parked at the sign join the registry, empty-seated; the sign shows on the map.
+    // The vehicles parked at the sign join the registry, empty-seated, with their map icons.
     if (GameObject* sign = ActivateSign("ParkingSigns", "ParkingSign")) {
+        if (Map* map = Scripts::map()) map->CreateMapIcon(sign, "ParkingSign");
         if (VehicleManager* vehicles = Scripts::vehicleManager())
             vehicles->AddVehiclesFromChildren(sign, VehicleManager::CONTROLLER::Empty);
-        if (Map* map = Scripts::map()) map->CreateMapIcon(sign, "ParkingSign");
     }
 }
 

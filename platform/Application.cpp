@@ -20,6 +20,9 @@ struct State {
     int lastId = 0;
     std::function<void(std::string_view)> opener;
     bool quit = false;
+    bool fullScreen = false;
+    int width = 1280, height = 720;
+    unsigned requests = 0;
 };
 
 State& S() {
@@ -80,6 +83,39 @@ void Application::RequestQuit() {
 
 bool Application::quitRequested() {
     return S().quit;
+}
+
+bool Application::fullScreen() {
+    return S().fullScreen;
+}
+int Application::screenWidth() {
+    return S().width;
+}
+int Application::screenHeight() {
+    return S().height;
+}
+unsigned Application::screenRequests() {
+    return S().requests;
+}
+
+void Application::SetFullScreen(bool on) {
+    S().fullScreen = on;
+    ++S().requests;
+}
+
+void Application::SetResolution(int width, int height, bool fullScreen) {
+    State& s = S();
+    s.width = width;
+    s.height = height;
+    s.fullScreen = fullScreen;
+    ++s.requests;
+}
+
+void Application::ReportScreen(int width, int height, bool fullScreen) {
+    State& s = S();
+    s.width = width;
+    s.height = height;
+    s.fullScreen = fullScreen;
 }
 
 void Application::Reset() {

@@ -32,6 +32,18 @@ public:
     static void RequestQuit();
     static bool quitRequested();
 
+    // The screen the game is shown on: full screen or not, and its size in pixels. Asking for a
+    // change counts a request the window applies on its next frame (and reports back); headless the
+    // asked state is simply kept. Starts windowed at 1280 x 720.
+    static bool fullScreen();
+    static int screenWidth();
+    static int screenHeight();
+    static void SetFullScreen(bool on);
+    static void SetResolution(int width, int height, bool fullScreen);
+    static unsigned screenRequests();
+    // The window's own state, after it opened or applied a request.
+    static void ReportScreen(int width, int height, bool fullScreen);
+
     static void Reset();
 };
 

@@ -48,6 +48,7 @@ struct Window::Impl {
     int hook = -1;
     bool quit = false;
     bool relativeMouse = false;
+    unsigned screenRequests = 0;  // the game's screen requests applied so far
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 
     ~Impl() {
@@ -127,6 +128,12 @@ Window::Status Window::Open(const WindowOptions& options, std::string& error) {
         error = std::string("cannot create the window: ") + SDL_GetError();
         return Status::Failed;
     }
+    {
+        int shownW = 0, shownH = 0;
+        SDL_GetWindowSize(d.window, &shownW, &shownH);
+        Application::ReportScreen(shownW, shownH, options.fullscreen);
+        d.screenRequests = Application::screenRequests();
+    }
     d.context = SDL_GL_CreateContext(d.window);
     if (!d.context) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -204,6 +211,17 @@ bool Window::Frame(float seconds) {
     }
     World::RunFrame(seconds);
     d.debug->EndFrame();
+    // The settings' full-screen and resolution choices.
+    if (Application::screenRequests() != d.screenRequests) {
+        d.screenRequests = Application::screenRequests();
+        const bool full = Application::fullScreen();
+        SDL_SetWindowFullscreen(d.window, 0);
+        SDL_SetWindowSize(d.window, Application::screenWidth(), Application::screenHeight());
+        if (full) SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(d.window, &w, &h);
+        Application::ReportScreen(w, h, full);
+    }
     if (Application::quitRequested()) d.quit = true;
     return !d.quit;
 }
@@ -219,6 +237,8 @@ void Window::Run(const WindowRun& run) {
         d.last = now;
         // A replayed timeline keeps its recorded frame times, so it moves what it moved then.
         if (!Frame(Input::ReplayFrameTime(run.fixedFrameTime ? World::FrameTime() : wall))) break;
+        for (const auto& [at, file] : run.shotsAt)
+            if (at == frame + 1) WritePng(file, Screenshot());
         const bool last = run.frames > 0 && frame + 1 == run.frames;
         if (last && !run.screenshot.empty()) WritePng(run.screenshot, Screenshot());
         SDL_GL_SwapWindow(d.window);

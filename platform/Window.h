@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
@@ -30,6 +32,7 @@ struct WindowRun {
     // of frame N is the same on every machine (screenshots, the render smoke test).
     bool fixedFrameTime = false;
     std::filesystem::path screenshot;  // written as PNG after the last frame, then the run ends
+    std::vector<std::pair<int, std::filesystem::path>> shotsAt;  // frame (from 1) and PNG, on the way
 };
 
 class Window {

@@ -82,6 +82,12 @@ void Map::FollowHero() {
 
 void Map::Update() {
     FollowHero();
+    // The picture is drawn only while the radar shows it (not in the menu, paused or in a cut).
+    if (mapCamera) {
+        const Minimap* radar = FindMinimap();
+        const bool shown = !radar || radar->gameObject()->activeInHierarchy();
+        if (mapCamera->enabled() != shown) mapCamera->SetEnabled(shown);
+    }
     GameObject* target = mapTargetTransform.get();
     if (!target || !mapCamera) return;
     mapCamera->orthographicSize = mapCameraSize;

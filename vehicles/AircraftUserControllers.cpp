@@ -2,6 +2,8 @@
 
 #include "core/GameLayers.h"
 #include "core/Scripts.h"
+#include "interface/GamePanel.h"
+#include "interface/InterfaceScript.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "presentation/CameraManager.h"
@@ -38,6 +40,13 @@ HeavyParts::ViewAim CraftAim(const Transform* craft) {
     const GameObject* camera = cameras ? cameras->activeCamera.get() : nullptr;
     const float ahead = camera ? Math::Distance(camera->transform()->position(), craft->position()) : 0.0f;
     return HeavyParts::AimFromView(ahead);
+}
+
+// The phone's stick layout for the jet.
+void SetJoysticks(GamePanel::JoystickSets aSet) {
+    if (!HeavyParts::MobileBuild()) return;
+    if (InterfaceScript* ui = Scripts::interfaceScript())
+        if (GamePanel* panel = ui->gamePanelScript()) panel->UpdateJoystickSet(aSet);
 }
 
 void FlightInput(VehicleInputController& c) {
@@ -182,6 +191,12 @@ void F22UserController::Initialize() {
     if (!f22) return;
     f22->TakeControls();
     f22->ActivateRearThrust();
+    SetJoysticks(GamePanel::JoystickSets::Plane);
+}
+
+void F22UserController::Destroy() {
+    SetJoysticks(GamePanel::JoystickSets::Normal);
+    VehicleInputController::Destroy();
 }
 
 void F22UserController::Update() {

@@ -61,6 +61,7 @@ public:
     GameObject* GetMissileTarget();
     GameObject* GetBombTarget();
     void Fire1(GameObject* aLauncher);
+    void Destroy() override;
 };
 
 }  // namespace kx

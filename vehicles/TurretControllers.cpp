@@ -1,6 +1,9 @@
 #include "vehicles/TurretControllers.h"
 
 #include "combat/ProjectileManager.h"
+#include "core/Scripts.h"
+#include "interface/GamePanel.h"
+#include "interface/InterfaceScript.h"
 #include "platform/Input.h"
 #include "vehicles/AiAim.h"
 #include "vehicles/AimMath.h"
@@ -15,6 +18,12 @@ constexpr float kGunRayStart = 5.0f;       // m along the view: past the emplace
 bool FireHeld() {
     return Input::GetButton("Fire1") || Input::GetAxis("Fire1 Joystick Trigger") > 0.0f;
 }
+
+void JoystickSet(GamePanel::JoystickSets aSet) {
+    if (!HeavyParts::MobileBuild()) return;
+    if (InterfaceScript* ui = Scripts::interfaceScript())
+        if (GamePanel* panel = ui->gamePanelScript()) panel->UpdateJoystickSet(aSet);
+}
 }  // namespace
 
 // ---- the machine gun, manned ----
@@ -24,7 +33,9 @@ void TurretUserController::Initialize() {
     hitData = HitData{};
     continuesX = !HeavyParts::MobileBuild();
     rotationX = rotationXtemp = transform()->eulerAngles().y;
-    // The interface's auto-shoot button is shown here once it exists (docs/seams.md).
+    JoystickSet(GamePanel::JoystickSets::Turret);
+    if (InterfaceScript* ui = Scripts::interfaceScript())
+        if (GameObject* button = ui->AutoShootButtonObj.get()) button->SetActive(true);
 }
 
 void TurretUserController::Update() {
@@ -36,8 +47,8 @@ void TurretUserController::Update() {
 
 void TurretUserController::UserInput() {
     TurretData& d = turret->turretData;
-    // Automatic shooting (the interface's auto-shoot flag) forces it on once that flag exists.
-    primaryFire = FireHeld();
+    const InterfaceScript* ui = Scripts::interfaceScript();
+    primaryFire = FireHeld() || (ui && ui->IsAutoShootAllowed);
     use = Input::GetButtonDown("Use");
     HeavyParts::SetLoop(d.aimingSound.get(), Input::GetAxis("Mouse X") != 0.0f);
     if (primaryFire) {
@@ -73,9 +84,21 @@ void TurretUserController::Fire(GameObject* aMuzzleFlash) {
 }
 
 void TurretUserController::LeaveAutoShoot() {
-    // Leaving by any way (exit, wreck, seat swap) hides the auto-shoot button and clears its flag
-    // once the interface has them (docs/seams.md).
+    // Leaving by any way (exit, wreck, seat swap): the button goes and its flag with it, or the next
+    // turret would fire on its own.
     primaryFire = false;
+    if (left_) return;
+    left_ = true;
+    JoystickSet(GamePanel::JoystickSets::Normal);
+    InterfaceScript* ui = Scripts::interfaceScript();
+    if (!ui) return;
+    ui->IsAutoShootAllowed = false;
+    ui->AutoShootCounter = false;
+    if (GameObject* button = ui->AutoShootButtonObj.get()) {
+        if (button->transform()->childCount() > 0)
+            button->transform()->GetChild(0)->gameObject()->SetActive(false);
+        button->SetActive(false);
+    }
 }
 
 void TurretUserController::Destroy() {
@@ -92,6 +115,16 @@ void TurretUserController::OnDestroy() {
 void MissileTurretUserController::Initialize() {
     missileTurret = gameObject()->GetComponent<MissileTurret>();
     continuesX = !HeavyParts::MobileBuild();
+    // On a phone the left stick has nothing to steer.
+    if (HeavyParts::MobileBuild())
+        if (InterfaceScript* ui = Scripts::interfaceScript())
+            if (GamePanel* panel = ui->gamePanelScript())
+                panel->SetJoystick(GamePanel::Joysticks::Left, false);
+}
+
+void MissileTurretUserController::Destroy() {
+    JoystickSet(GamePanel::JoystickSets::Normal);
+    VehicleInputController::Destroy();
 }
 
 void MissileTurretUserController::Update() {

@@ -28,6 +28,7 @@ public:
 
 private:
     void LeaveAutoShoot();
+    bool left_ = false;
 };
 
 class MissileTurretUserController : public VehicleInputController {
@@ -47,6 +48,7 @@ public:
     // What the view's ray hits, unless it is a missile turret (the emplacement itself).
     GameObject* GetTarget();
     void Fire(GameObject* aMuzzleFlash, GameObject* aTarget);
+    void Destroy() override;
 };
 
 // The computer gunners: aim, fire pairs of shots from alternating muzzles, then rest while the

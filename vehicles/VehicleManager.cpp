@@ -78,7 +78,8 @@ Vehicle* VehicleManager::Make(GameObject* anObject, std::string_view aType, cons
     v->Initialize(aData, aController, aSpawnData);
     vehicles.push_back(anObject);
     vehicleCounter += 1;
-    if (Map* map = Scripts::map(); map && aCreateMapIcon) map->CreateMapIcon(anObject, aType);
+    if (aCreateMapIcon)
+        if (Map* map = Scripts::map()) map->CreateMapIcon(anObject, aType);
     return v;
 }
 

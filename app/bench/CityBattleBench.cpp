@@ -4,6 +4,7 @@
 // soldiers are in god mode too, so friendly fire never thins the crowd and every timed frame
 // carries the full load. Twenty pick-ups lie about 12 m off and mission 1's spawners are on.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <numbers>
@@ -68,7 +69,8 @@ int Attacking() {
 
 void BM_CityBattle(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Error);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvex-bench-citybattle";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvex-bench-citybattle-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     World::Reset();

@@ -2,6 +2,7 @@
 // progress (every phase but drawing), and the draw lists of the full-city view without GL. Both
 // report the heap allocations of one iteration.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -51,7 +52,8 @@ void ResetGame(std::unique_ptr<Run>& run, bool again = true) {
 }
 
 const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvex-bench-city";
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvex-bench-city-" + std::to_string(getpid()));
     return folder;
 }
 

@@ -3,6 +3,7 @@
 // damages growing ("Small" sets at street level among the props). What ended in a frame is replaced
 // outside the timed region, so every timed frame carries the full load.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -64,7 +65,8 @@ void TopUp(std::vector<Ref<AreaDamage>>& areas) {
 
 void BM_Firefight(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Error);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvex-bench-firefight";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvex-bench-firefight-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     World::Reset();

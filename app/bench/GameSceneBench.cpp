@@ -2,11 +2,13 @@
 // city with its landmarks): the same mix of 100 000 rays from its streets, and 250 walking capsules
 // for one physics step per frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/BuiltinData.h"
@@ -52,7 +54,8 @@ std::unique_ptr<Run> LoadGameScene() {
     Physics::Reset();
     Time::Reset();
     // Its own persistent folder (the scene's PlayerPrefManager writes one), the built-in templates.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvex-bench-scene";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvex-bench-scene-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     Storage::SetDataFolder(folder);

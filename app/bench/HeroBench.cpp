@@ -2,6 +2,7 @@
 // static colliders, the hero, the cameras), the hero walking a circle and aiming under a scripted
 // timeline: input, the hero's frame, motor and capsule move, animator, aim ray and camera follow.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -30,7 +31,8 @@ namespace {
 
 void BM_HeroFrame(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Error);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvex-bench-hero";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvex-bench-hero-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     World::Reset();

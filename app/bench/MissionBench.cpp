@@ -2,6 +2,7 @@
 // the data, the "Game" scene (the whole city) is built, and the mission is set up and started. The
 // timed loading bar and the loading sequence are set to zero, so only work is measured.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -54,7 +55,8 @@ std::string GlobalsWithoutLoadingSequence() {
 
 void BM_StartToMission(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Error);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvex-bench-start";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvex-bench-start-" + std::to_string(getpid()));
     const std::string globals = GlobalsWithoutLoadingSequence();
     std::unique_ptr<Run> run;
     for (auto _ : state) {

@@ -1,10 +1,13 @@
 // The city's AI vehicles at work, headless: one iteration is one physics step of the real city (a
 // frame of 0.02 s: every phase but drawing) with mission 11 under way, its traffic and units topped
-// up to N computer-driven vehicles round the hero's block, and the hero in god mode among them.
+// up to N computer-driven vehicles round the hero's block (cars, tanks, a helicopter, turrets),
+// and the hero in god mode among them.
 // "per_vehicle" is the whole step divided by N; the N = 0 run is the city alone.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -54,7 +57,7 @@ void ResetGame(std::unique_ptr<Run>& run, bool again = true) {
 }
 
 std::filesystem::path Folder() {
-    return std::filesystem::temp_directory_path() / "korvex-bench-vehicles";
+    return std::filesystem::temp_directory_path() / ("korvex-bench-vehicles-" + std::to_string(getpid()));
 }
 
 // The live AI-seated vehicles.
@@ -97,7 +100,11 @@ bool Start(benchmark::State& state, std::unique_ptr<Run>& run, int wanted) {
     // Topped up in the block's lanes, a little further out than the traffic.
     GameObject* traffic = missions->content.missionTraffic.get();
     VehicleManager* vehicles = Scripts::vehicleManager();
-    const char* kinds[] = {"TrafficSedan", "TrafficTaxi", "TrafficVan", "TrafficHatchback", "TrafficPolice"};
+    // Cars in traffic among tanks, helicopters and turrets: the mix of a mission with units.
+    const char* kinds[] = {"TrafficSedan",  "Tank",       "TrafficTaxi",      "Turret",
+                           "TrafficVan",    "Helicopter", "TrafficHatchback", "MissileTurret",
+                           "TrafficPolice", "MammothTank"};
+    constexpr int kKinds = int(std::size(kinds));
     for (int k = 0; wanted > 0 && Driving() < wanted && traffic && vehicles; ++k) {
         const Vec3 centre = traffic->transform()->position();
         const float half = 33.0f;
@@ -106,11 +113,13 @@ bool Start(benchmark::State& state, std::unique_ptr<Run>& run, int wanted) {
         const Vec3 offsets[] = {Vec3(along, 0, -half), Vec3(half, 0, along), Vec3(-along, 0, half),
                                 Vec3(-half, 0, -along)};
         const float yaws[] = {90.0f, 0.0f, 270.0f, 180.0f};
+        const std::string kind = kinds[k % kKinds];
+        const float lift = kind == "Helicopter" ? 30.0f : 0.3f;  // the helicopter hovers above
         SpawnData spawn{.gameObject = traffic,
-                        .position = centre + offsets[side] + Vec3(0.0f, 0.3f, 0.0f),
+                        .position = centre + offsets[side] + Vec3(0.0f, lift, 0.0f),
                         .offset = Vec3(0.0f),
                         .rotation = Math::Euler(Vec3(0.0f, yaws[side], 0.0f))};
-        if (Vehicle* v = vehicles->AddVehicle(kinds[k % 5], VehicleManager::CONTROLLER::AI, spawn))
+        if (Vehicle* v = vehicles->AddVehicle(kind, VehicleManager::CONTROLLER::AI, spawn))
             v->SetVehicleActive(true);
     }
     World::SetFrameTime(kStep);

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 
 #include "core/BuiltinData.h"
@@ -59,6 +60,9 @@ std::optional<CommandLine> ParseOptions(int argc, char** argv, int& exitCode) {
     std::string screenshot;
     app.add_option("--screenshot", screenshot,
                    "Write the rendered frame as PNG and exit (after --frames frames, default 1)");
+    std::vector<std::string> shotsAt;
+    app.add_option("--shot-at", shotsAt,
+                   "With --screenshot: also write frame N (from 1) as PNG, as N:FILE (repeatable)");
     std::string dataDir;
     app.add_option("--data-dir", dataDir,
                    "The persistent folder (default $XDG_DATA_HOME/korvex, else ~/.local/share/korvex)");
@@ -126,6 +130,18 @@ std::optional<CommandLine> ParseOptions(int argc, char** argv, int& exitCode) {
             if (!std::binary_search(catalog.kinds.begin(), catalog.kinds.end(), report.kind))
                 return BadOptions(exitCode, "--report: no mission counts the kind \"" + report.kind +
                                                 "\"; the mission data has " + Joined(catalog.kinds));
+    for (const std::string& shot : shotsAt) {
+        const size_t colon = shot.find(':');
+        int frame = 0;
+        const bool number =
+            colon != std::string::npos && colon > 0 &&
+            std::from_chars(shot.data(), shot.data() + colon, frame).ptr == shot.data() + colon;
+        if (!number || frame < 1 || colon + 1 == shot.size())
+            return BadOptions(exitCode, "--shot-at: \"" + shot + "\" is not FRAME:FILE with a frame from 1");
+        if (screenshot.empty())
+            return BadOptions(exitCode, "--shot-at: needs --screenshot (it runs on fixed frames)");
+        options.shotsAt.emplace_back(frame, shot.substr(colon + 1));
+    }
     if (!dataDir.empty()) options.dataDir = dataDir;
     options.screenshot = screenshot;
     if (seedOption->count() > 0) options.seed = seed;

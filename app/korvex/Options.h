@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/InputSetup.h"
@@ -12,10 +13,11 @@ namespace kx {
 
 // The command line of the game.
 struct CommandLine {
-    bool headless = false;                         // --headless: no window
-    bool fullscreen = false;                       // --fullscreen: the window fills the screen
-    std::filesystem::path screenshot;              // --screenshot FILE: the last frame as PNG, then exit
-    std::optional<std::filesystem::path> dataDir;  // --data-dir DIR: the persistent folder
+    bool headless = false;             // --headless: no window
+    bool fullscreen = false;           // --fullscreen: the window fills the screen
+    std::filesystem::path screenshot;  // --screenshot FILE: the last frame as PNG, then exit
+    std::vector<std::pair<int, std::filesystem::path>> shotsAt;  // --shot-at N:FILE: frame N as PNG too
+    std::optional<std::filesystem::path> dataDir;                // --data-dir DIR: the persistent folder
     std::optional<uint32_t> seed;                  // --seed N: seed of the game's random numbers
     std::optional<int> mission;                    // --mission N: skip the menu and play mission N
     std::optional<int64_t> frames;                 // --frames N: frames a headless run lasts at most

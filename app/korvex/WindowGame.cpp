@@ -89,6 +89,7 @@ int RunWindow(const CommandLine& options, const std::function<void()>& startUp) 
         run.frames = options.frames ? int(*options.frames) : 0;
         run.fixedFrameTime = !options.screenshot.empty();
         run.screenshot = options.screenshot;
+        run.shotsAt = options.shotsAt;
         window.Run(run);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvex: %s\n", e.what());

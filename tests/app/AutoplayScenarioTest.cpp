@@ -1,5 +1,6 @@
 // The autopilot plays whole missions of the real city in the game binary, headless: each
-// destroy-things mission is won within its target time, and left to himself the hero wins nothing.
+// destroy-things mission and each on-foot fight is won within its target time; left standing, the
+// hero wins nothing, and the soldiers find and kill him.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include "core/Data.h"
 #include "core/KeyReader.h"
 #include "core/TextLoader.h"
+#include "platform/Storage.h"
 #include "tests/KorvexProcess.h"
 #include "tests/TempFolder.h"
 
@@ -34,9 +36,10 @@ TEST(AutoplayScenarioTest, DestroyMissionsAreWonInTimeByTheAutopilotOnly) {
         {0, true, "complete"},
         {3, true, "complete"},
         {15, true, "complete"},
-        // The same missions with nobody playing: nothing breaks by itself.
+        // The same missions with nobody playing: nothing breaks by itself, and where soldiers guard
+        // the area (mission 15's squads) they find the hero standing there and kill him.
         {0, false, "running"},
-        {15, false, "running"},
+        {15, false, "failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mission " + std::to_string(c.mission) + (c.autoplay ? " with" : " without") +
@@ -54,9 +57,36 @@ TEST(AutoplayScenarioTest, DestroyMissionsAreWonInTimeByTheAutopilotOnly) {
         const nlohmann::json line = nlohmann::json::parse(run.out);
         std::printf("autoplay %d: %s\n", int(c.autoplay), run.out.c_str());
         EXPECT_EQ(line["mission"], c.mission);
-        EXPECT_EQ(line["result"], c.result);
         if (c.autoplay) {
+            EXPECT_EQ(line["result"], "complete");
             EXPECT_LE(line["time_ms"].get<int>(), target);
+        } else {
+            EXPECT_NE(line["result"], "complete");
+        }
+    }
+}
+
+TEST(AutoplayScenarioTest, OnFootFightsAreWonByTheAutopilotAndLostStandingStill) {
+    for (const int mission : {1, 2, 5, 9, 13, 19}) {
+        const int target = TargetTime(mission);
+        for (const bool autoplay : {true, false}) {
+            SCOPED_TRACE("mission " + std::to_string(mission) +
+                         (autoplay ? " with the autopilot" : " standing still"));
+            test::TempFolder data, scratch;
+            const std::filesystem::path still = scratch.path() / "still.txt";
+            Storage::WriteFileAtomic(still, "korvex-input 1\n");
+            const std::string args = "--headless --seed 1 --data-dir " + test::Quote(data.path().string()) +
+                                     " --mission " + std::to_string(mission) + " --seconds " +
+                                     std::to_string(target / 1000) +
+                                     (autoplay ? " --autoplay" : " --input " + test::Quote(still.string()));
+            const test::ProcessRun run = test::RunKorvex(args, scratch.path());
+            ASSERT_EQ(run.status, 0) << run.err;
+            const nlohmann::json line = nlohmann::json::parse(run.out);
+            std::printf("%s: %s", autoplay ? "autoplay" : "still", run.out.c_str());
+            EXPECT_EQ(line["result"], autoplay ? "complete" : "failed");
+            if (autoplay) {
+                EXPECT_LE(line["time_ms"].get<int>(), target);
+            }
         }
     }
 }

@@ -52,6 +52,7 @@ protected:
             }
         }
     }
+    static constexpr float kHealth = 600.0f;
     // The boss made as a spawner makes it, standing at p and facing the hero.
     Boss* MakeBoss(Vec3 p = {0.0f, 0.0f, 20.0f}, std::string kind = "EnemyDurod") {
         SpawnData spawn;
@@ -62,6 +63,8 @@ protected:
         EXPECT_NE(object, nullptr);
         Boss* boss = object ? object->GetComponent<Boss>() : nullptr;
         EXPECT_NE(boss, nullptr);
+        // The fights below are scripted for a boss of 600 points, whatever the data gives.
+        if (boss) boss->characterData.health = boss->characterData.maxHealth = kHealth;
         return boss;
     }
     // Active, and the first frames of its script run (the boss and its input start on their first
@@ -106,6 +109,7 @@ TEST_F(BossTest, EveryBossKindIsMadeAsABossOnTheEnemiesLayer) {
 }
 
 TEST_F(BossTest, HitsBeforeTheTriggerChangeNothingAndTheHerosContactWakesIt) {
+    gameRun->CreateServices();  // the sound of a hit needs the audio manager
     Stages({{{"Dummy1Attack"}, {"Dummy2StageSwitch"}, {"StageSwitchHealth50"}}});
     Boss* boss = MakeBoss();
     ASSERT_NE(boss, nullptr);
@@ -134,6 +138,7 @@ TEST_F(BossTest, HitsBeforeTheTriggerChangeNothingAndTheHerosContactWakesIt) {
     Hit(boss, 100.0f);
     EXPECT_EQ(boss->characterData.health, 500.0f);
     EXPECT_EQ(boss->bossData.amountOfHitsTaken, 1);
+    EXPECT_EQ(boss->gameObject()->GetComponents<AudioSource>().size(), sources + 1) << "no hit sound";
 }
 
 TEST_F(BossTest, AContactOfSomethingElseDoesNotWakeIt) {
@@ -152,6 +157,36 @@ TEST_F(BossTest, AContactOfSomethingElseDoesNotWakeIt) {
     Frames(40);
     EXPECT_FALSE(boss->bossData.active);
     EXPECT_TRUE(trigger->activeSelf());
+}
+
+// While the hero drives, his vehicle's colliders count, any of its tree; the hero's own do not.
+TEST_F(BossTest, TheHerosVehicleWakesTheBossWhileHeDrives) {
+    Stages({{{"Dummy1Attack"}}});
+    Boss* boss = MakeBoss();
+    GameObject* trigger = GameObject::Create("BossActivationTrigger");
+    trigger->transform()->SetPosition({0.0f, 1.0f, 0.0f});
+    BoxCollider* box = trigger->AddComponent<BoxCollider>();
+    box->SetSize({4.0f, 3.0f, 4.0f});
+    box->isTrigger = true;
+    trigger->AddComponent<BossActivationTrigger>();
+    // The car comes down into the trigger from above; a collider of a child of it touches first.
+    GameObject* car = GameObject::Create("Car");
+    car->transform()->SetPosition({0.0f, 4.5f, 0.0f});
+    GameObject* bumper = GameObject::Create("Bumper", car);
+    bumper->transform()->SetLocalPosition({0.0f, -0.5f, 0.0f});
+    bumper->AddComponent<BoxCollider>()->SetSize({2.0f, 1.0f, 1.0f});
+    Rigidbody* body = car->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    // Driving, as the vehicles will set it; his own frame (which looks for vehicles in reach) rests.
+    hero->SetEnabled(false);
+    hero->vehicleData.isInVehicle = true;
+    hero->vehicleData.vehicle = car;
+    Frames(5);  // the hero stands in the trigger, but he is in the car
+    EXPECT_FALSE(boss->bossData.active);
+    body->useGravity = true;
+    Frames(60);
+    EXPECT_TRUE(boss->bossData.active);
+    EXPECT_FALSE(trigger->activeSelf());
 }
 
 // A scripted fight: hits bring the boss through its three stages. Each stage attacks, then its
@@ -278,7 +313,7 @@ TEST_F(BossTest, DeathReportsTheBossOnceAndTheBodyGoesAfterFiveSeconds) {
     Wake(boss);
     Ref<GameObject> body = boss->gameObject();
     const int score = missions().missionData->score;
-    Hit(boss, 1000.0f);
+    Hit(boss, kHealth + 1.0f);
     EXPECT_EQ(missions().missionData->score, score + 2000);
     EXPECT_EQ(missions().targetProgress["EnemyDurod"], 1);
     Frames(2);

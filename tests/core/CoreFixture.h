@@ -15,6 +15,7 @@
 #include "flow/Run.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/SceneData.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
@@ -44,6 +45,9 @@ protected:
         Log::Reset();
         // A scene load or routine left by one test must not run in the next.
         World::Reset();
+        // A new physics world too: Bullet numbers its proxies from the world's birth, and their
+        // numbers order its pairs, so a reused world replays a game in another order.
+        Physics::Reset();
         SceneData::Reset();
         SceneManager::Reset();
         Loader::Install();

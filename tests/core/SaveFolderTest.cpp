@@ -194,9 +194,10 @@ TEST_F(SaveFolderTest, StartUpRemovesStaleTemporariesOfItsOwnNamingOnly) {
 
 TEST_F(SaveFolderTest, ASecondGameOnTheFolderSaysSoAndExitsOne) {
     ASSERT_EQ(Korvex().status, 0);
-    // The first game: a long headless mission, stopped by the test once the second has tried.
+    // The first game: a long headless mission, stopped by the test once the second has tried. The
+    // training yard, where nothing kills the idle hero (in mission 1 the soldiers would end it).
     const std::string command = Quote(KORVEX_BINARY) +
-                                " --headless --mission 1 --frames 100000000 --data-dir " +
+                                " --headless --mission 0 --frames 100000000 --data-dir " +
                                 Quote(folder.path().string()) + " >/dev/null 2>&1 & echo $!";
     std::FILE* shell = ::popen(command.c_str(), "r");
     ASSERT_NE(shell, nullptr);

@@ -102,6 +102,25 @@ TEST_F(ControlsPanelTest, AChosenKeyBindsSwapsAndIsSavedEscapeCancelsAndResetRes
     EXPECT_EQ(Keys("Vertical+keys"), "W");
 }
 
+// The interface passes Escape on (on its press in the menus, its release over the pause screen);
+// the panel's own wait sees the press too. One Escape is one step back.
+TEST_F(ControlsPanelTest, OneEscapeCancelsAWaitOrGoesBackNeverBoth) {
+    Press(ControlsPanel::ButtonName("Jump+keys"));
+    Input::Devices().OnKey(KeyCode::Escape, true);
+    Frame();  // the wait sees the press and cancels
+    EXPECT_FALSE(panel->waiting());
+    panel->Escape();  // the menus pass on the same press
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    Input::Devices().OnKey(KeyCode::Escape, false);
+    Frame();
+    panel->Escape();  // over the pause screen the release comes
+    EXPECT_TRUE(panel->gameObject()->activeSelf()) << "the release of the cancelling press";
+    Frame();
+    panel->Escape();  // a new Escape goes back
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    EXPECT_TRUE(settings->activeSelf());
+}
+
 TEST_F(ControlsPanelTest, APadSlotIgnoresKeysAndTakesAPadButton) {
     Press(ControlsPanel::ButtonName("Jump+pad"));
     Tap(KeyCode::J);

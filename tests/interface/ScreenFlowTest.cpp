@@ -15,6 +15,7 @@
 #include "core/Scripts.h"
 #include "flow/LevelScript.h"
 #include "flow/StartUpRunner.h"
+#include "interface/EndPanels.h"
 #include "interface/GamePanel.h"
 #include "interface/InterfaceScript.h"
 #include "interface/Language_Changer_Manager.h"
@@ -50,6 +51,8 @@ protected:
     // Starts the game to its first screen; with a language stored, the menu.
     InterfaceScript& Start(bool languageStored = true) {
         if (languageStored) KeyValueStore::Instance().SetInt(Language_Changer_Manager::kStoreKey, 0);
+        // Past the tutorial: the list's first button starts a mission with enemies.
+        KeyValueStore::Instance().SetInt("TUT_PREF", 1);
         StartUpRunner::RunToGame();
         // What the app's input set-up does: the table with the player's choices over it.
         Input::LoadBindings(BuiltinData::Folder() / "Input" / "Bindings.json");
@@ -70,10 +73,19 @@ protected:
         EXPECT_TRUE(UiSystem::PressButton(button)) << button;
         World::RunFrames(2);
     }
+    // Play, then on through the weapon shop and the mission list's first button: the way a player
+    // leaves the menu.
+    static void Play() {
+        Press("MenuPlayButton");
+        EXPECT_TRUE(Shown("WeaponSelectionPanel"));
+        Press("WeaponSelectionNextButton");
+        EXPECT_TRUE(Shown("LevelSelectionPanel"));
+        Press("Level1");
+    }
     // From the menu into a running mission, through the play button and the get-ready sequence.
     InterfaceScript& ToMission() {
         InterfaceScript& ui = Start();
-        Press("MenuPlayButton");
+        Play();
         Seconds(InterfaceScript::kEndMenuTime + 0.1f);
         Seconds(2 * GamePanel::kGetReadyTime + GamePanel::kShowGetReady + GamePanel::kShowGo + 0.2f);
         EXPECT_TRUE(Scripts::missions()->missionInProgress);
@@ -150,7 +162,7 @@ TEST_F(ScreenFlowTest, MenuSideStatesFollowTheirButtonsAndEscape) {
 
 TEST_F(ScreenFlowTest, PlayFadesOutTheMenuStartsTheMissionAfterTheGetReadySequenceAndKeepsTheMenuForReloads) {
     InterfaceScript& ui = Start();
-    Press("MenuPlayButton");
+    Play();
     EXPECT_EQ(ui.state(), ScreenState::Leaving);
     EXPECT_FALSE(Shown("MenuPanel"));
     EXPECT_EQ(CameraSet(), "MenuNoShake");
@@ -306,7 +318,9 @@ TEST_F(ScreenFlowTest, RetryReloadsIntoTheMissionAndQuitIntoTheMenu) {
         SetUp();
         ToMission();
         Scripts::missions()->FailMission();
-        Seconds(InterfaceScript::kEndSequenceTime + 0.1f);
+        // The panel's own reveal brings the buttons up.
+        Seconds(InterfaceScript::kEndSequenceTime + GameOverPanel::kHeaderTime + GameOverPanel::kCommentTime +
+                0.1f);
         Press(c.button);
         EXPECT_EQ(Scripts::data()->scene, c.scene);
         Seconds(InterfaceScript::kLeaveTime + 0.2f);

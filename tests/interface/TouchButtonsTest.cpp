@@ -12,6 +12,8 @@
 #include "flow/StartUpRunner.h"
 #include "interface/GamePanel.h"
 #include "interface/InterfaceScript.h"
+#include "missions/MissionData.h"
+#include "missions/MissionManager.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -19,10 +21,14 @@
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "presentation/AudioManager.h"
+#include "presentation/Map.h"
+#include "presentation/MapIcon.h"
+#include "presentation/Minimap.h"
 #include "tests/core/CoreFixture.h"
 
 namespace kx {
@@ -280,6 +286,68 @@ TEST_F(HudFixture, TheExplosiveAndGadgetPicturesFollowWhatTheHeroHolds) {
     for (const char* g : {"TimeFreeze", "Pigeon", "CashForKills"})
         EXPECT_FALSE(Below("Gadgets", g)->activeSelf()) << g;
     for (const char* g : {"Magnet", "RapidFire"}) EXPECT_TRUE(Below("Gadgets", g)->activeSelf()) << g;
+}
+
+// The real scene: the map registered itself, the city's things have their marks, the radar shows
+// the map camera's picture, and the mission's soldiers get target marks with pointers once spawned.
+TEST_F(HudFixture, TheRadarTracksTheMissionsThings) {
+    Launch(false);
+    Map* map = Scripts::map();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->mapIconsTransform);
+    EXPECT_EQ(Hud("Radar")->GetComponent<RawImage>()->currentTarget(), map->mapCamera->targetTexture);
+    int barrels = 0;
+    for (Transform* icon : map->mapIconsTransform->transform()->children())
+        barrels += icon->gameObject()->name() == "RedBarrelMapIcon";
+    EXPECT_GT(barrels, 0);
+    ASSERT_EQ(Scripts::missions()->missionData->target, "Enemy");
+    Minimap* minimap = Hud("Minimap")->GetComponent<Minimap>();
+    // Soldiers come from the spawners within the first seconds.
+    int targets = 0;
+    for (int i = 0; i < 60 * 20 && targets == 0; ++i) {
+        Frame();
+        for (Transform* icon : map->mapIconsTransform->transform()->children())
+            targets += icon->gameObject()->name().starts_with("Enemy");
+    }
+    ASSERT_GT(targets, 0);
+    int pointers = 0;
+    for (Transform* p : minimap->minimapIconsTransform->transform()->children())
+        pointers += p->gameObject()->name() == "TargetMinimapIcon";
+    EXPECT_EQ(pointers, targets) << "every soldier of an enemy mission is a target with a pointer";
+    // Each mark lies where its soldier is, from the frame after it was made.
+    Frame();
+    for (Transform* icon : map->mapIconsTransform->transform()->children()) {
+        const MapIcon* mark = icon->gameObject()->GetComponent<MapIcon>();
+        if (!icon->gameObject()->name().starts_with("Enemy") || !mark->itemTransform) continue;
+        const Vec3 at = mark->itemTransform->transform()->position();
+        EXPECT_NEAR(icon->localPosition().x, at.x, 0.01f);
+        EXPECT_NEAR(icon->localPosition().z, at.z, 0.01f);
+    }
+}
+
+TEST_F(HudFixture, TheRadarWidensInAVehicleAndCentresOnIt) {
+    Launch(false);
+    Map* map = Scripts::map();
+    ASSERT_NE(map, nullptr);
+    Frame();
+    EXPECT_EQ(map->mapTargetTransform.get(), hero->gameObject());
+    EXPECT_EQ(map->mapCamera->orthographicSize, Map::kFootViewSize);
+    GameObject* car = GameObject::Create("Car");
+    car->transform()->SetPosition(hero->transform()->position() + Vec3(40, 0, -25));
+    car->transform()->SetEulerAngles({0, 200, 0});
+    hero->vehicleData.isInVehicle = true;
+    hero->vehicleData.vehicle = car;
+    Frame();
+    EXPECT_EQ(map->mapTargetTransform.get(), car);
+    EXPECT_EQ(map->mapCamera->orthographicSize, Map::kVehicleViewSize);
+    const Vec3 at = map->mapCamera->transform()->localPosition();
+    EXPECT_NEAR(at.x, car->transform()->position().x, 1e-3f);
+    EXPECT_NEAR(at.z, car->transform()->position().z, 1e-3f);
+    EXPECT_NEAR(map->mapCamera->transform()->localEulerAngles().y, 200, 1e-2f);
+    hero->vehicleData.isInVehicle = false;
+    Frame();
+    EXPECT_EQ(map->mapTargetTransform.get(), hero->gameObject());
+    EXPECT_EQ(map->mapCamera->orthographicSize, Map::kFootViewSize);
 }
 
 TEST_F(HudFixture, LowHealthLoopsItsWarningUntilHealthRisesAboveAThird) {

@@ -13,6 +13,7 @@
 #include "flow/LaunchMission.h"
 #include "missions/MissionManager.h"
 #include "missions/Spawner.h"
+#include "platform/Collider.h"
 #include "tests/missions/CityRunFixture.h"
 
 namespace kx {
@@ -54,7 +55,10 @@ TEST_F(BossArenaTest, EachBossWakesGoesThroughItsStagesAndItsDeathWinsTheMission
         hero->characterData.godMode = true;
         GameObject* trigger = GameObject::Find("BossActivationTrigger");
         ASSERT_NE(trigger, nullptr);
-        hero->transform()->SetPosition(trigger->transform()->position() - Vec3(0.0f, 1.0f, 0.0f));
+        const BoxCollider* box = trigger->GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        hero->transform()->SetPosition(trigger->transform()->TransformPoint(box->center) -
+                                       Vec3(0.0f, 1.0f, 0.0f));
         World::RunFrames(10);
         ASSERT_TRUE(boss->bossData.active);
         EXPECT_FALSE(trigger->activeSelf());

@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x5446d9413feb3e19ull},  {1, 0x01317eafd1e777d5ull},  {2, 0x1d8b032b92ba7542ull},
-        {3, 0x521a98cfbc1cc9ecull},  {4, 0xc88042e207f9ee10ull},  {5, 0xa6ce3acb527a5b37ull},
-        {6, 0xd3f8e36d2e52d11cull},  {7, 0x20cab9b168a91736ull},  {8, 0xc767dc9f5e3915c0ull},
-        {9, 0xeba0bde4753d7acfull},  {10, 0x703ca2f41b9ef4bfull}, {11, 0x4728a2de93ad6dddull},
-        {12, 0xc023b0a908606742ull}, {13, 0x9f122b7b3606fb36ull}, {14, 0xccae4ab43e7d2b5dull},
-        {15, 0x1a51a799342f111cull}, {16, 0x0cf2ccb9fcaa17a2ull}, {17, 0x879337397682dde1ull},
-        {18, 0xf9d6edb39196c5daull}, {19, 0x861f443f9a1ca675ull}, {20, 0x3e8420f2dc1c359cull},
+        {0, 0xa3f7f901ce30b397ull},  {1, 0x508a46ac25aaa3b7ull},  {2, 0x62516113ab9b9671ull},
+        {3, 0x8d836aed7d65249eull},  {4, 0x2a82e50f97f58736ull},  {5, 0x7f3303e8375c968bull},
+        {6, 0x6f303143b20ac05eull},  {7, 0x425010af83e5a99full},  {8, 0x7e57bc3580c15492ull},
+        {9, 0x239fa785df0582f4ull},  {10, 0x7ab0f06675e2b325ull}, {11, 0x2fcf121887c61e0dull},
+        {12, 0x9134a900ac0af5e8ull}, {13, 0xf90bf6a5b889cef4ull}, {14, 0x198c8de3d8f9adbeull},
+        {15, 0x1b4d9253d5e4455cull}, {16, 0x003faf3e387b8644ull}, {17, 0x262962686bc7670bull},
+        {18, 0x2f5a70d40328ebb3ull}, {19, 0x32552d739132f673ull}, {20, 0x5f7147f8e8db3bd4ull},
     };
     for (const Case& c : cases) {
         StartGame(7);

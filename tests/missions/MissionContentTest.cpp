@@ -2,6 +2,7 @@
 // enough of them, in its own streets; every placed pick-up and spawner names real data.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -105,6 +106,20 @@ TEST_F(MissionContentTest, PlacedPickUpsAndEveryEntryHaveTheirTemplates) {
     for (const auto& [kind, entry] : Scripts::data()->Shared->at("Characters").d())
         for (const std::string& drop : CharacterManager::BindCharacter(kind).pickUps)
             EXPECT_TRUE(drop == "Random" || PickUpManager::HasEntry(drop)) << kind << ": " << drop;
+}
+
+TEST_F(MissionContentTest, EverySpawnerEntryStandsSomewhereInTheScene) {
+    std::set<std::string> named;
+    std::function<void(const Json&)> visit = [&](const Json& o) {
+        if (const std::string entry = ComponentField(o, "Spawner", "spawner"); !entry.empty())
+            named.insert(entry);
+        for (const Json& c : o.value("children", Json::array())) visit(c);
+    };
+    const Json scene = Scene();
+    for (const Json& root : scene["objects"]) visit(root);
+    for (const auto& [name, entry] : Scripts::data()->Shared->at(SpawnerManager::kSection).d())
+        EXPECT_TRUE(named.contains(name)) << name << " is data nothing places";
+    for (const std::string& name : named) EXPECT_TRUE(SpawnerManager::HasEntry(name)) << name;
 }
 
 }  // namespace

@@ -197,6 +197,14 @@ TEST_F(MapTest, TheMapCameraSeesOnlyTheMapLayerAndDrawsIntoTheRadarPicture) {
     RawImage* picture = radar->AddComponent<RawImage>();
     Frame();
     EXPECT_EQ(picture->currentTarget(), map->mapCamera->targetTexture);
+    EXPECT_TRUE(map->mapCamera->enabled());
+    // A hidden radar costs no drawing.
+    minimap->gameObject()->SetActive(false);
+    Frame();
+    EXPECT_FALSE(map->mapCamera->enabled());
+    minimap->gameObject()->SetActive(true);
+    Frame();
+    EXPECT_TRUE(map->mapCamera->enabled());
 }
 
 TEST_F(MapTest, TheCameraFollowsTheTargetTurnedWithItsHeading) {
