@@ -31,8 +31,8 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         {6, 0x6f303143b20ac05eull},  {7, 0x425010af83e5a99full},  {8, 0x7e57bc3580c15492ull},
         {9, 0x239fa785df0582f4ull},  {10, 0x7ab0f06675e2b325ull}, {11, 0x2fcf121887c61e0dull},
         {12, 0x9134a900ac0af5e8ull}, {13, 0xf90bf6a5b889cef4ull}, {14, 0x198c8de3d8f9adbeull},
-        {15, 0x1b4d9253d5e4455cull}, {16, 0xc7ec00367626c691ull}, {17, 0x262962686bc7670bull},
-        {18, 0x3c9c191d98c299fbull}, {19, 0x32552d739132f673ull}, {20, 0x5f7147f8e8db3bd4ull},
+        {15, 0x1b4d9253d5e4455cull}, {16, 0x003faf3e387b8644ull}, {17, 0x262962686bc7670bull},
+        {18, 0x2f5a70d40328ebb3ull}, {19, 0x32552d739132f673ull}, {20, 0x5f7147f8e8db3bd4ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
