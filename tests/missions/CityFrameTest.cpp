@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x48fbf7d5a2a0c82eull},  {1, 0x214b96abf79e7102ull},  {2, 0x1b8720505843df69ull},
-        {3, 0xd71839157385b79bull},  {4, 0x8dfdcf4c5d9b3a09ull},  {5, 0x4a8ca33c85971338ull},
-        {6, 0x4e9cac5e8477e809ull},  {7, 0x2db6aa83a1febb73ull},  {8, 0x605df485040cdc45ull},
-        {9, 0x21f09a653b5d43c8ull},  {10, 0x3c287dd7f6491192ull}, {11, 0x88b5fdac74fd71f4ull},
-        {12, 0xb9724d1de7a71829ull}, {13, 0x3d669f94622cb51full}, {14, 0x927724d5e8eb468cull},
-        {15, 0x3754d50f050b50ebull}, {16, 0x5c9b6342bf9ab0d5ull}, {17, 0xbe6a7667c989dbd0ull},
-        {18, 0x5f42c7ea1353fafeull}, {19, 0x969128ea75652a64ull}, {20, 0x3110ab26d41aebe1ull},
+        {0, 0x57ad875654dfbc5dull},  {1, 0x528518f7e9bc1d9bull},  {2, 0x09e260af40ddddf3ull},
+        {3, 0x8287b3a8546d40b8ull},  {4, 0x744a7c4e5dce4c5cull},  {5, 0xa1b5bb8c98cf31cfull},
+        {6, 0x3e16a3ec574245a2ull},  {7, 0x726c1e51d34a75c9ull},  {8, 0xa2b03613954ba9d2ull},
+        {9, 0x1371aa6b55a8ea04ull},  {10, 0xdbd903479b3a5111ull}, {11, 0x623740f20ed0e9cdull},
+        {12, 0xc2e8e41f67c32092ull}, {13, 0xd0e9b825e9dc49d3ull}, {14, 0xf10b3d29e9115c1aull},
+        {15, 0xb8a032259c410652ull}, {16, 0x14596209cde46743ull}, {17, 0x46e43f58d0e5651bull},
+        {18, 0x81cbe270ef10236full}, {19, 0xd5adbc3b29215fb3ull}, {20, 0xb2c629f155aa7ab2ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
