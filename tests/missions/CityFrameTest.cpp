@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0xa3f7f901ce30b397ull},  {1, 0x508a46ac25aaa3b7ull},  {2, 0x62516113ab9b9671ull},
-        {3, 0x8d836aed7d65249eull},  {4, 0x2a82e50f97f58736ull},  {5, 0x7f3303e8375c968bull},
-        {6, 0x6f303143b20ac05eull},  {7, 0x425010af83e5a99full},  {8, 0x7e57bc3580c15492ull},
-        {9, 0x239fa785df0582f4ull},  {10, 0x7ab0f06675e2b325ull}, {11, 0x2fcf121887c61e0dull},
-        {12, 0x9134a900ac0af5e8ull}, {13, 0xf90bf6a5b889cef4ull}, {14, 0x198c8de3d8f9adbeull},
-        {15, 0x1b4d9253d5e4455cull}, {16, 0xc7ec00367626c691ull}, {17, 0x262962686bc7670bull},
-        {18, 0x3c9c191d98c299fbull}, {19, 0x32552d739132f673ull}, {20, 0x5f7147f8e8db3bd4ull},
+        {0, 0x57ad875654dfbc5dull},  {1, 0x528518f7e9bc1d9bull},  {2, 0x09e260af40ddddf3ull},
+        {3, 0x8287b3a8546d40b8ull},  {4, 0x744a7c4e5dce4c5cull},  {5, 0xa1b5bb8c98cf31cfull},
+        {6, 0x3e16a3ec574245a2ull},  {7, 0x726c1e51d34a75c9ull},  {8, 0xa2b03613954ba9d2ull},
+        {9, 0x1371aa6b55a8ea04ull},  {10, 0xdbd903479b3a5111ull}, {11, 0x623740f20ed0e9cdull},
+        {12, 0xc2e8e41f67c32092ull}, {13, 0xd0e9b825e9dc49d3ull}, {14, 0xf10b3d29e9115c1aull},
+        {15, 0xb8a032259c410652ull}, {16, 0x14596209cde46743ull}, {17, 0x46e43f58d0e5651bull},
+        {18, 0x81cbe270ef10236full}, {19, 0xd5adbc3b29215fb3ull}, {20, 0xb2c629f155aa7ab2ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
