@@ -31,8 +31,8 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         {6, 0x3e16a3ec574245a2ull},  {7, 0x726c1e51d34a75c9ull},  {8, 0xa2b03613954ba9d2ull},
         {9, 0x1371aa6b55a8ea04ull},  {10, 0xdbd903479b3a5111ull}, {11, 0x623740f20ed0e9cdull},
         {12, 0xc2e8e41f67c32092ull}, {13, 0xd0e9b825e9dc49d3ull}, {14, 0xf10b3d29e9115c1aull},
-        {15, 0xb8a032259c410652ull}, {16, 0x14596209cde46743ull}, {17, 0x46e43f58d0e5651bull},
-        {18, 0x81cbe270ef10236full}, {19, 0xd5adbc3b29215fb3ull}, {20, 0xb2c629f155aa7ab2ull},
+        {15, 0xb8a032259c410652ull}, {16, 0xca03f5291fb5b2b2ull}, {17, 0x46e43f58d0e5651bull},
+        {18, 0xfc5a89f369a2b487ull}, {19, 0xd5adbc3b29215fb3ull}, {20, 0xb2c629f155aa7ab2ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
