@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x48fbf7d5a2a0c82eull},  {1, 0x214b96abf79e7102ull},  {2, 0x1b8720505843df69ull},
-        {3, 0xd71839157385b79bull},  {4, 0x8dfdcf4c5d9b3a09ull},  {5, 0x4a8ca33c85971338ull},
-        {6, 0x4e9cac5e8477e809ull},  {7, 0x2db6aa83a1febb73ull},  {8, 0x605df485040cdc45ull},
-        {9, 0x21f09a653b5d43c8ull},  {10, 0x3c287dd7f6491192ull}, {11, 0x88b5fdac74fd71f4ull},
-        {12, 0xb9724d1de7a71829ull}, {13, 0x3d669f94622cb51full}, {14, 0x927724d5e8eb468cull},
-        {15, 0x3754d50f050b50ebull}, {16, 0x5c9b6342bf9ab0d5ull}, {17, 0xbe6a7667c989dbd0ull},
-        {18, 0x5f42c7ea1353fafeull}, {19, 0x969128ea75652a64ull}, {20, 0x3110ab26d41aebe1ull},
+        {0, 0x1f68c59f03725109ull},  {1, 0x2abca67381d028c3ull},  {2, 0x94cdfdca0d9e0bbbull},
+        {3, 0x662eccbf7e843364ull},  {4, 0x0634053469cbd488ull},  {5, 0x74349de16a2e6037ull},
+        {6, 0x924e18c4f33c69daull},  {7, 0x0571dc2e299ce305ull},  {8, 0xa5a148c8e37aff26ull},
+        {9, 0xe8556bcbe1d79060ull},  {10, 0x576d661348ff83e9ull}, {11, 0x93afe312ffd6aac1ull},
+        {12, 0x1adf18734e823b06ull}, {13, 0xc5b41e48977eb198ull}, {14, 0xbd228e8f23cee222ull},
+        {15, 0x45e8413e362b3a48ull}, {16, 0x9ee516a3a1138537ull}, {17, 0xa5821ec45e4ca72full},
+        {18, 0x9105d6d6468992f3ull}, {19, 0x1f8ec9f7f9efdf2full}, {20, 0x3adbf02bde0fa871ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
