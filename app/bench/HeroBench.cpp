@@ -1,12 +1,14 @@
 // One headless frame of the hero in the city: mission 1 running on the "Game" scene (the city's
-// static colliders, the hero, the cameras), the hero walking a circle and aiming under a scripted
-// timeline: input, the hero's frame, motor and capsule move, animator, aim ray and camera follow.
+// static colliders, the hero, the cameras; the mission's soldiers kept out), the hero walking a
+// circle and aiming under a scripted timeline: input, the hero's frame, motor and capsule move,
+// animator, aim ray and camera follow.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "characters/CharacterManager.h"
 #include "characters/Korvex.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
@@ -15,6 +17,7 @@
 #include "flow/HeadlessMission.h"
 #include "flow/Run.h"
 #include "flow/StartUpRunner.h"
+#include "missions/SpawnerManager.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -50,6 +53,8 @@ void BM_HeroFrame(benchmark::State& state) {
         StartUpRunner::RunToGame();
         InputSetup::Start({});
         HeadlessMission::Run(1, {}, 1);
+        // The hero alone in the city: the mission's squads stay home and none of its men remain.
+        if (SpawnerManager* spawners = Scripts::spawners()) spawners->SetSpawnersActive(false);
         // Forward at full speed, turning 1 degree a frame: a circle of about 7 m near the spawn point.
         Input::PlayTimeline(
             InputTimeline::Parse("korvex-input 1\nframe 0\naxis Vertical 1\naxis \"Mouse X\" 1\nframe "
@@ -57,6 +62,17 @@ void BM_HeroFrame(benchmark::State& state) {
                                  "bench"));
         World::RunFrames(120);  // under way
         if (!Scripts::korvex()) state.SkipWithError("no hero");
+        int others = 0;
+        if (CharacterManager* characters = Scripts::characters())
+            if (GameObject* holder = characters->characterHolder.get())
+                for (Transform* t : holder->transform()->children())
+                    if (t->gameObject() != Scripts::korvex()->gameObject() &&
+                        t->gameObject()->GetComponent<Character>()) {
+                        Destroy(t->gameObject());
+                        ++others;
+                    }
+        World::RunFrames(2);
+        state.counters["removed"] = others;
         for (auto _ : state) World::RunFrame();
         run.reset();
     }

@@ -13,8 +13,8 @@ namespace {
 
 void Layouts(GameObject& go) {
     if (!go.activeInHierarchy()) return;
-    for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
-        if (g->enabled()) g->Apply();
+    for (int i = 0; i < go.componentCount(); ++i)  // by index: no list per object per frame
+        if (auto* g = dynamic_cast<LayoutGroup*>(go.GetComponentAt(i)); g && g->enabled()) g->Apply();
     for (Transform* c : go.transform()->children()) Layouts(*c->gameObject());
 }
 
