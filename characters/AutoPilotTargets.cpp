@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "characters/Boss.h"
+#include "characters/BossActivationTrigger.h"
 #include "characters/Character.h"
 #include "characters/CharacterManager.h"
 #include "characters/Korvex.h"
@@ -36,6 +38,10 @@ float HorizontalDistance(const Vec3& a, const Vec3& b) {
 bool AutoTarget::alive() const {
     const GameObject* o = object.get();
     if (!o || !o->activeInHierarchy()) return false;
+    if (trigger) {
+        const BossActivationTrigger* b = o->GetComponent<BossActivationTrigger>();
+        return b && b->enabled();
+    }
     if (pickUp) {
         const PickUp* u = o->GetComponent<PickUp>();
         return u && u->pickUpActive;
@@ -50,6 +56,11 @@ bool AutoTarget::alive() const {
     }
     const Destructible* d = o->GetComponent<Destructible>();
     return d && !d->destructibleData.destroyed;
+}
+
+bool AutoTarget::asleep() const {
+    const Boss* b = boss ? object.get()->GetComponent<Boss>() : nullptr;
+    return b && !b->bossData.active;
 }
 
 void AutoTarget::Bounds(Vec3& lo, Vec3& hi) const {
@@ -111,6 +122,7 @@ void AutoPilotTargets::Refresh(std::string_view missionTarget) {
     hazards_.clear();
     sources_.clear();
     pickUps_.clear();
+    triggers_.clear();
     for (Transform* root : World::Roots())
         for (Destructible* d : root->gameObject()->GetComponentsInChildren<Destructible>()) {
             const auto* building = dynamic_cast<const DestructibleBuilding*>(d);
@@ -130,6 +142,10 @@ void AutoPilotTargets::Refresh(std::string_view missionTarget) {
                 sources_.push_back(
                     {.object = s->gameObject(), .kind = s->spawnerData.subType, .source = true});
     for (Transform* root : World::Roots())
+        for (BossActivationTrigger* b : root->gameObject()->GetComponentsInChildren<BossActivationTrigger>())
+            if (b->enabled())
+                triggers_.push_back({.object = b->gameObject(), .kind = "Trigger", .trigger = true});
+    for (Transform* root : World::Roots())
         for (PickUp* u : root->gameObject()->GetComponentsInChildren<PickUp>())
             if (u->pickUpActive)
                 pickUps_.push_back({.object = u->gameObject(), .kind = u->pickUp, .pickUp = true});
@@ -139,7 +155,11 @@ void AutoPilotTargets::Refresh(std::string_view missionTarget) {
     for (const Transform* child : holder->transform()->children()) {
         const Character* c = child->gameObject()->GetComponent<Character>();
         if (!c || dynamic_cast<const Korvex*>(c) || c->characterData.playerDead) continue;
-        AutoTarget t{.object = child->gameObject(), .kind = c->type, .character = true, .building = false};
+        AutoTarget t{.object = child->gameObject(),
+                     .kind = c->type,
+                     .character = true,
+                     .building = false,
+                     .boss = dynamic_cast<const Boss*>(c) != nullptr};
         if (c->characterData.AI) enemies_.push_back(t);
         if (Matches(c->type, missionTarget)) targets_.push_back(std::move(t));
     }
@@ -166,6 +186,20 @@ const AutoTarget* AutoPilotTargets::NearestPickUp(const Vec3& p, float range, st
         if (t.kind.find(reward) == std::string::npos || !t.alive()) continue;
         const float d = t.FootprintDistance(p);
         if (d <= bestDistance) {
+            bestDistance = d;
+            best = &t;
+        }
+    }
+    return best;
+}
+
+const AutoTarget* AutoPilotTargets::NearestTrigger(const Vec3& p) const {
+    const AutoTarget* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const AutoTarget& t : triggers_) {
+        if (!t.alive()) continue;
+        const float d = t.FootprintDistance(p);
+        if (d < bestDistance) {
             bestDistance = d;
             best = &t;
         }

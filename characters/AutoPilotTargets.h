@@ -16,11 +16,15 @@ struct AutoTarget {
     std::string kind;        // the kind it reports to the mission
     bool character = false;  // a soldier or a boss (aimed at the chest)
     bool building = false;   // large: aimed at its nearest face, shot with the heaviest weapon
+    bool boss = false;       // takes no damage until the hero has walked into its mission's trigger
     bool pickUp = false;     // a pick-up: walked over, never shot at
+    bool trigger = false;    // a boss's wake-up volume: walked into
     bool source = false;     // a spawner of the target's kinds: walked to (its soldiers come when
                              // the hero is near), never shot at
 
     bool alive() const;
+    // A boss that has not been woken yet (shots do nothing to it).
+    bool asleep() const;
     // World-space box: a character's capsule, else its collider's bounds (or its position).
     void Bounds(Vec3& lo, Vec3& hi) const;
     // Where a shot from `eye` should land: a character's chest, a small thing's centre, the face
@@ -52,6 +56,8 @@ public:
     // The pick-up whose reward name holds `reward` ("Health", "Weapon") nearest p within `range`
     // metres; nullptr when none.
     const AutoTarget* NearestPickUp(const Vec3& p, float range, std::string_view reward) const;
+    // The boss trigger still waiting nearest p (walked into to wake a boss); nullptr when none.
+    const AutoTarget* NearestTrigger(const Vec3& p) const;
     // The working spawner of target kinds nearest p; nullptr when none.
     const AutoTarget* NearestSource(const Vec3& p) const;
     // The live enemy nearest p within `range` metres; nullptr when none.
@@ -65,6 +71,7 @@ private:
     std::vector<AutoTarget> hazards_;
     std::vector<AutoTarget> sources_;
     std::vector<AutoTarget> pickUps_;
+    std::vector<AutoTarget> triggers_;
 };
 
 }  // namespace kx

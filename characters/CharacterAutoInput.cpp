@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "characters/CharacterBossInput.h"
 #include "characters/Korvex.h"
 #include "core/Data.h"
 #include "core/GameLayers.h"
@@ -42,6 +43,11 @@ std::vector<WEAPONS> CharacterAutoInput::WeaponOrder(const AutoTarget& aTarget, 
     if (aTarget.building) {
         if (aDistance > 20.0f) return {Rpg, AK47, Magnum, DesertEagle, Remington};
         return {AK47, Magnum, DesertEagle, Remington};
+    }
+    // A boss has the health of a building.
+    if (aTarget.boss) {
+        if (aDistance > 20.0f) return {Rpg, AK47, Magnum, DesertEagle, Remington};
+        return {AK47, Remington, Magnum, DesertEagle};
     }
     if (aDistance < 9.0f) return {Remington, AK47, DesertEagle, Magnum};
     // Small things break from one heavy round; people fall faster to a burst.
@@ -183,6 +189,18 @@ void CharacterAutoInput::SelectWeapon(Korvex& hero, const AutoTarget& aTarget, f
     }
 }
 
+bool CharacterAutoInput::BossStandsStill(const AutoTarget& aTarget) {
+    // A boss that taunts, waits or calls its soldiers is not shooting: stand and aim true. One that
+    // attacks, walks or jumps to its next stage is dodged.
+    const GameObject* o = aTarget.object.get();
+    const Character* c = aTarget.boss && o ? o->GetComponent<Character>() : nullptr;
+    const auto* script = c ? dynamic_cast<const CharacterBossInput*>(c->controller.get()) : nullptr;
+    if (!script) return false;
+    using S = CharacterBossInput::States;
+    return script->state == S::TAUNT || script->state == S::WAIT || script->state == S::IDLE ||
+           script->state == S::SPAWNENEMIES;
+}
+
 Vec3 CharacterAutoInput::Dodge(const AutoTarget& aTarget, const Vec3& position, bool hurt) {
     // Side to side across the soldier's line of fire, turning at walls: a shot aimed where he stood
     // lands behind him. Backing off when too near and hurt.
@@ -200,7 +218,9 @@ Vec3 CharacterAutoInput::Dodge(const AutoTarget& aTarget, const Vec3& position, 
     }
     Vec3 move = Vec3(away.z, 0.0f, -away.x) * dodgeSign_;
     const float distance = Math::Length(Level(position - from));
-    if (hurt && distance < kKeepFromSoldiers) move += away;
+    // A boss hits hard at any range, and hardest near: always kept off.
+    const float keep = aTarget.boss ? kKeepFromBoss : hurt ? kKeepFromSoldiersHurt : kKeepFromSoldiers;
+    if (distance < keep) move += away;
     return move;
 }
 
@@ -355,11 +375,8 @@ void CharacterAutoInput::Update() {
             hitData.result && under && ClearShot(*hero) &&
             (under->character || under->building || under->FootprintDistance(position) > kPointBlank);
         primaryFire = onTarget;
-        // Grenades at soldiers beyond the blast's reach (against a building they are a scratch, and
-        // one that clips a lamp post on the way bursts beside the thrower).
-        const bool grenades = hero->explosive && hero->explosive->explosiveData.ammo > 0;
-        secondaryFire = onTarget && grenades && shoot->character && distance > kGrenadeNearest &&
-                        distance < kGrenadeFarthest;
+        // No grenades: a lob that clips a lamp post or a crate bursts beside the thrower and sets the
+        // street's props going off one after another.
         if (onTarget) {
             blockedSince_ = -1.0f;
         } else if (error < kAimTolerance && clock_ >= sidestepUntil_) {
@@ -381,7 +398,9 @@ void CharacterAutoInput::Update() {
         const float health = hero->characterData.maxHealth > 0.0f
                                  ? hero->characterData.health / hero->characterData.maxHealth
                                  : 1.0f;
-        if (shoot->character) move = Dodge(*shoot, position, health < kHurt);
+        const bool bossNear = shoot->boss && shoot->FootprintDistance(position) < kKeepFromBoss;
+        if (shoot->character && (bossNear || !BossStandsStill(*shoot)))
+            move = Dodge(*shoot, position, health < kHurt);
         // Away from what will burst, keeping the aim.
         if (shoot->FootprintDistance(position) < Standoff(*shoot)) {
             Vec3 lo, hi;
@@ -396,6 +415,14 @@ void CharacterAutoInput::Update() {
         else
             LookLevel(*hero, move, dt);
     }
+    // A boss sleeps (and takes no harm) until the hero walks into its trigger: there first, eyes on it.
+    if (shoot->boss && shoot->asleep())
+        if (const AutoTarget* wake = targets_.NearestTrigger(position)) {
+            mode = Mode::Travel;
+            move = FollowRoute(*wake, position);
+            Aim(*hero, aimPoint, dt);
+            primaryFire = secondaryFire = false;
+        }
     // Health when hurt, a weapon when one lies near: walked over, the fight going on.
     const float share = hero->characterData.maxHealth > 0.0f
                             ? hero->characterData.health / hero->characterData.maxHealth

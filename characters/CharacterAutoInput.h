@@ -6,8 +6,8 @@
 //
 // Each frame: the nearest live target of the mission (enemies that come near first), a route to it
 // around obstacles while it is out of sight or reach, the aim on it while it is in sight, the fire
-// while the hero's aim ray lies on it, the weapon that suits the range, a jump over low obstacles
-// and when stuck, bullet time when hurt in a fight. It reads the world and never draws a random
+// while the hero's aim ray lies on it (never grenades), the weapon that suits the range, a jump over low
+// obstacles and when stuck, bullet time when hurt in a fight. It reads the world and never draws a random
 // number, so a seeded run repeats exactly.
 #include <cstdint>
 #include <vector>
@@ -37,22 +37,22 @@ public:
     static constexpr float kSkipSeconds = 30.0f;    // for so long
     static constexpr float kBlockedSeconds = 1.0f;  // in sight but the shot hits something else: step aside
     static constexpr int kSidestepsBeforeWalking = 2;
-    static constexpr float kPointBlank = 5.0f;       // a thing nearer than this is not fired at
-    static constexpr float kGrenadeNearest = 16.0f;  // a grenade's blast reaches 15 m
-    static constexpr float kGrenadeFarthest = 25.0f;
+    static constexpr float kPointBlank = 5.0f;    // a thing nearer than this is not fired at
     static constexpr float kSourceReach = 15.0f;  // a spawner works when the hero is nearer than its range
     static constexpr float kDodgeSeconds = 1.1f;  // a dodge one way lasts
-    static constexpr float kKeepFromSoldiers = 12.0f;  // metres: nearer, he backs off as he dodges when hurt
-    static constexpr float kWantHealth = 0.6f;         // health share below which health is fetched
-    static constexpr float kHealthReach = 35.0f;       // metres walked for it
-    static constexpr float kWeaponReach = 15.0f;       // and for a weapon
-    static constexpr float kThreatRange = 45.0f;       // enemies this near are fought first
-    static constexpr float kHurt = 0.5f;               // health share below which bullet time helps
-    static constexpr float kSwitchSeconds = 0.3f;      // between two weapon presses
-    static constexpr float kJumpSeconds = 0.6f;        // between two jumps
-    static constexpr float kWaypointReach = 0.6f;      // metres
-    static constexpr float kEyeHeight = 1.6f;          // metres above the feet
-    static constexpr float kTravelPitch = 5.0f;        // degrees up while walking
+    static constexpr float kKeepFromSoldiers = 8.0f;       // metres: nearer, he backs off as he dodges
+    static constexpr float kKeepFromSoldiersHurt = 16.0f;  // and so far when hurt
+    static constexpr float kWantHealth = 0.6f;             // health share below which health is fetched
+    static constexpr float kHealthReach = 35.0f;           // metres walked for it
+    static constexpr float kWeaponReach = 15.0f;           // and for a weapon
+    static constexpr float kKeepFromBoss = 20.0f;          // metres kept from a boss
+    static constexpr float kThreatRange = 45.0f;           // enemies this near are fought first
+    static constexpr float kHurt = 0.5f;                   // health share below which bullet time helps
+    static constexpr float kSwitchSeconds = 0.3f;          // between two weapon presses
+    static constexpr float kJumpSeconds = 0.6f;            // between two jumps
+    static constexpr float kWaypointReach = 0.6f;          // metres
+    static constexpr float kEyeHeight = 1.6f;              // metres above the feet
+    static constexpr float kTravelPitch = 5.0f;            // degrees up while walking
 
     enum class Mode { Idle, Travel, Engage };
 
@@ -85,6 +85,7 @@ private:
     void LookLevel(Korvex& hero, const Vec3& direction, float dt);
     void SelectWeapon(Korvex& hero, const AutoTarget& aTarget, float distance);
     void Walk(const Vec3& worldDirection);
+    static bool BossStandsStill(const AutoTarget& aTarget);
     Vec3 Dodge(const AutoTarget& aTarget, const Vec3& position, bool hurt);
     Vec3 FollowRoute(const AutoTarget& aTarget, const Vec3& position);
     void WatchProgress(const Vec3& position);

@@ -24,7 +24,9 @@ public:
     static constexpr float kSmokeHealth = 10.0f;
     static constexpr float kSelfCrashShare = 0.25f;  // of the crash damage the rammer takes itself
     static constexpr float kRunOverDamage = 5.0f;    // a soldier under the wheels
-    static constexpr float kDebrisDensity = 2.75f;
+    // kg/m³: 2.75 g/cm³, sheet aluminium. Lighter parts spin up without bound under the blast's
+    // fixed torque.
+    static constexpr float kDebrisDensity = 2750.0f;
     static constexpr float kDebrisDrag = 0.9f;
     static constexpr float kDebrisAngularDrag = 0.6f;
     static constexpr float kDebrisLife = 5.0f;  // seconds, plus up to one more at random

@@ -11,6 +11,7 @@
 #include "core/Loader.h"
 #include "core/SceneHelpers.h"
 #include "core/Scripts.h"
+#include "missions/SpawnerManager.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -134,12 +135,7 @@ void VehicleManager::AddVehiclesFromChildren(GameObject* aParent, CONTROLLER aCo
                        "_Prefab\"");
             continue;
         }
-        // The spawner registry's record for placed things arrives with it (docs/seams.md): until
-        // then the record is the child's own place in its group.
-        SpawnData spawn{.gameObject = aParent,
-                        .position = child->transform()->position(),
-                        .offset = Vec3(0.0f),
-                        .rotation = child->transform()->rotation()};
+        const SpawnData spawn = SpawnerManager::GetExistingSpawnData(aParent, child);
         Make(child, kind, data, seat, spawn, aCreateMapIcon);
     }
 }

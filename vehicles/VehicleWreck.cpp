@@ -47,6 +47,17 @@ Collider* EnsureCollider(GameObject* anObject) {
     return c;
 }
 
+// Cubic metres of a part's box collider (its mesh's box for other colliders), scale included.
+float Volume(const GameObject* aPart, const Collider* aCollider) {
+    Vec3 size(1.0f);
+    if (const auto* box = dynamic_cast<const BoxCollider*>(aCollider))
+        size = box->size;
+    else if (const MeshShape* mesh = aPart->GetComponent<MeshShape>())
+        size = mesh->size;
+    size *= aPart->transform()->lossyScale();
+    return std::abs(size.x * size.y * size.z);
+}
+
 GameObject* DebrisHolder() {
     const DestructibleManager* destructibles = Scripts::destructibles();
     return destructibles ? destructibles->debrisHolder.get() : nullptr;
@@ -78,7 +89,8 @@ void Vehicle::Kill(ProjectileData& aProjectileData, const HitData& aHitData) {
         spawners->AddSpawners(here, vehicleData.spawners);
     }
     // The drops scatter as far as the hull reached.
-    if (PickUpManager* pickUps = Scripts::pickUps()) pickUps->AddPickUps(here, vehicleData.pickUps, pickUpReach_);
+    if (PickUpManager* pickUps = Scripts::pickUps())
+        pickUps->AddPickUps(here, vehicleData.pickUps, pickUpReach_);
     if (VehicleManager* manager = Scripts::vehicleManager())
         manager->RemoveVehicle(gameObject());
     else
@@ -101,10 +113,14 @@ void Vehicle::BreakApart(ProjectileData& aProjectileData) {
         t->SetParent(holder, true);
         Rigidbody* body = part->GetComponent<Rigidbody>();
         if (!body) body = part->AddComponent<Rigidbody>();
-        EnsureCollider(part);
+        // Parts fly without colliders of their own: boxes added to a dozen overlapping parts in one
+        // frame made runs with the same seed end differently. The hull keeps its collider.
+        const Collider* collider = part->GetComponent<Collider>();
         body->SetKinematic(false);
         body->SetUseGravity(true);
-        body->SetDensity(kDebrisDensity);
+        // The mass from the part's own box, worked out here: the body's shapes are re-read only at
+        // the next step, so asking physics for a density now would weigh what it held before.
+        body->SetMass(std::max(1.0f, kDebrisDensity * Volume(part, collider)));
         body->SetDrag(kDebrisDrag);
         body->SetAngularDrag(kDebrisAngularDrag);
         Vec3 away = t->position() - centre;

@@ -1,6 +1,6 @@
 // The autopilot plays whole missions of the real city in the game binary, headless: each
-// destroy-things mission and each on-foot fight is won within its target time; left standing, the
-// hero wins nothing, and the soldiers find and kill him.
+// destroy-things mission, each on-foot fight and each boss is won within its target time; left
+// standing, the hero wins nothing, and the soldiers find and kill him.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -66,8 +66,9 @@ TEST(AutoplayScenarioTest, DestroyMissionsAreWonInTimeByTheAutopilotOnly) {
     }
 }
 
+// The fights on foot, and the boss missions (the autopilot walks into the trigger that wakes the boss).
 TEST(AutoplayScenarioTest, OnFootFightsAreWonByTheAutopilotAndLostStandingStill) {
-    for (const int mission : {1, 2, 5, 9, 13, 19}) {
+    for (const int mission : {1, 2, 5, 9, 13, 19, 8, 17, 20}) {
         const int target = TargetTime(mission);
         for (const bool autoplay : {true, false}) {
             SCOPED_TRACE("mission " + std::to_string(mission) +

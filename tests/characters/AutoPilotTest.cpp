@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "characters/Boss.h"
+#include "characters/BossActivationTrigger.h"
 #include "characters/CharacterAutoInput.h"
 #include "characters/CharacterManager.h"
 #include "characters/Korvex.h"
@@ -26,6 +28,12 @@ namespace {
 
 // A soldier that stands and takes no damage.
 class StandingEnemy : public Character {};
+// A boss without its script: it stands, asleep until its trigger wakes it.
+class StandingBoss : public Boss {
+public:
+    void Update() override {}
+    bool Damage(ProjectileData&, const HitData&) override { return false; }
+};
 
 class AutoPilotTest : public test::MissionFixture {
 protected:
@@ -186,6 +194,46 @@ TEST_F(AutoPilotTest, PicksTheWeaponForTheRange) {
         Enemy({-c.distance, 0.0f, 0.0f});
         Frames(90);
         EXPECT_EQ(int(hero->currentWeapon), int(c.expected));
+    }
+}
+
+TEST_F(AutoPilotTest, WalksIntoTheTriggerThatWakesABossFirst) {
+    struct Case {
+        const char* name;
+        bool awake;
+        bool toTrigger;  // he went into the trigger's volume
+    };
+    const Case cases[] = {
+        {"asleep: to the trigger, off his way to the boss", false, true},
+        {"awake: fought from where he stands", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Want("EnemyDurod");
+        GameObject* o = GameObject::Create("EnemyDurod_Prefab", Scripts::characters()->characterHolder.get());
+        o->transform()->SetPosition({-20.0f, 0.0f, 0.0f});
+        o->SetLayer(GameLayers::Enemies);
+        o->AddComponent<BoxCollider>()->SetSize({1.0f, 3.0f, 1.0f});
+        auto* boss = o->AddComponent<StandingBoss>();
+        boss->type = "EnemyDurod";
+        boss->characterData.AI = true;
+        boss->bossData.active = c.awake;
+        GameObject* t = GameObject::Create("BossActivationTrigger");
+        t->transform()->SetPosition({-5.0f, 1.0f, -12.0f});
+        BoxCollider* volume = t->AddComponent<BoxCollider>();
+        volume->SetSize({3.0f, 2.0f, 3.0f});
+        volume->SetTrigger(true);
+        t->AddComponent<BossActivationTrigger>();
+        float nearest = 1e9f;
+        for (int i = 0; i < 600 && !(boss->bossData.active && !c.awake); ++i) {
+            World::RunFrame();
+            const Vec3 p = hero->transform()->position();
+            nearest = std::min(nearest, std::hypot(p.x + 5.0f, p.z + 12.0f));
+        }
+        EXPECT_TRUE(boss->bossData.active);
+        EXPECT_EQ(nearest < 2.0f, c.toTrigger) << "nearest " << nearest;
     }
 }
 

@@ -31,8 +31,8 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         {6, 0x924e18c4f33c69daull},  {7, 0x0571dc2e299ce305ull},  {8, 0xa5a148c8e37aff26ull},
         {9, 0xe8556bcbe1d79060ull},  {10, 0x576d661348ff83e9ull}, {11, 0x93afe312ffd6aac1ull},
         {12, 0x1adf18734e823b06ull}, {13, 0xc5b41e48977eb198ull}, {14, 0xbd228e8f23cee222ull},
-        {15, 0x45e8413e362b3a48ull}, {16, 0x9ee516a3a1138537ull}, {17, 0xa5821ec45e4ca72full},
-        {18, 0x9105d6d6468992f3ull}, {19, 0x1f8ec9f7f9efdf2full}, {20, 0x3adbf02bde0fa871ull},
+        {15, 0x45e8413e362b3a48ull}, {16, 0x3cacce4ea6461bf2ull}, {17, 0xa5821ec45e4ca72full},
+        {18, 0x6fb01c474982f1c3ull}, {19, 0x1f8ec9f7f9efdf2full}, {20, 0x3adbf02bde0fa871ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
