@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x1f68c59f03725109ull},  {1, 0x2abca67381d028c3ull},  {2, 0x94cdfdca0d9e0bbbull},
-        {3, 0x662eccbf7e843364ull},  {4, 0x0634053469cbd488ull},  {5, 0x74349de16a2e6037ull},
-        {6, 0x924e18c4f33c69daull},  {7, 0x0571dc2e299ce305ull},  {8, 0xa5a148c8e37aff26ull},
-        {9, 0xe8556bcbe1d79060ull},  {10, 0x576d661348ff83e9ull}, {11, 0x93afe312ffd6aac1ull},
-        {12, 0x1adf18734e823b06ull}, {13, 0xc5b41e48977eb198ull}, {14, 0xbd228e8f23cee222ull},
-        {15, 0x45e8413e362b3a48ull}, {16, 0x3cacce4ea6461bf2ull}, {17, 0xa5821ec45e4ca72full},
-        {18, 0x6fb01c474982f1c3ull}, {19, 0x1f8ec9f7f9efdf2full}, {20, 0x3adbf02bde0fa871ull},
+        {0, 0x33e283f74468d8a7ull},  {1, 0xc6f75ea3063260f7ull},  {2, 0x811b0b626f612a8dull},
+        {3, 0x157bd0f3e1f7b74eull},  {4, 0xa6258c7cec3f0946ull},  {5, 0xf770148792b8a38bull},
+        {6, 0x065e59d9d46c06deull},  {7, 0x9fd33c192086258full},  {8, 0x2cb59fb9ccc7c4e6ull},
+        {9, 0x73916527230a0e30ull},  {10, 0xfb41c34734886f45ull}, {11, 0xe1efb14e0dedfc01ull},
+        {12, 0xce6167c645a120b8ull}, {13, 0x439adf84206d9b11ull}, {14, 0x51d59ba7a3be7afeull},
+        {15, 0x327eefe4b4a43a46ull}, {16, 0x391fc1017fb006a0ull}, {17, 0x2f8ec1566834737full},
+        {18, 0x251f1b5e84ad53e7ull}, {19, 0xbd4d1cd79ac24defull}, {20, 0xf5ec55908f8f1527ull},
     };
     for (const Case& c : cases) {
         StartGame(7);

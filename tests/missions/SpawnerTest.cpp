@@ -126,6 +126,29 @@ TEST_F(SpawnerTest, AVehicleSpawnerMakesComputerDrivenVehiclesUntilItsStockIsSpe
     EXPECT_FALSE(spawner);
 }
 
+TEST_F(SpawnerTest, AWreckReportsTheMenItCarriedAndReleasesItsOwnSpawners) {
+    SpawnData at;
+    at.position = Position() + Vec3(0.0f, 0.5f, 200.0f);  // far from the hero: nothing spawns
+    Vehicle* truck = Scripts::vehicleManager()->AddVehicle("ArmyTruck", VEHICLE_CONTROLLER::Empty, at);
+    ASSERT_NE(truck, nullptr);
+    GameObject* holder = truck->spawner.get();
+    if (!holder) {
+        holder = GameObject::Create("Spawners", truck->gameObject());
+        truck->spawner = holder;
+    }
+    auto* carried = GameObject::Create("Spawner", holder)->AddComponent<Spawner>();
+    carried->spawner = "Squad";
+    truck->vehicleData.spawners = {"Random", "A"};
+    Frames(1);
+    ASSERT_EQ(carried->spawnerData.amount, 4);
+    missions().targetProgress.clear();
+    truck->Kill();
+    EXPECT_EQ(missions().targetProgress["EnemySoldier"], 4);
+    ASSERT_FALSE(spawners().spawners.empty());
+    EXPECT_EQ(spawners().spawners.back()->GetComponent<Spawner>()->spawner, "A");
+    EXPECT_EQ(truck->vehicleData.spawners, (std::vector<std::string>{"A"}));
+}
+
 TEST_F(SpawnerTest, ARandomListMakesOneOfTheOthersAndLosesRandom) {
     std::set<std::string> made;
     for (int i = 0; i < 40; ++i) {
