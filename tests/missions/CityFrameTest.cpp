@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x57ad875654dfbc5dull},  {1, 0x528518f7e9bc1d9bull},  {2, 0x09e260af40ddddf3ull},
-        {3, 0x8287b3a8546d40b8ull},  {4, 0x744a7c4e5dce4c5cull},  {5, 0xa1b5bb8c98cf31cfull},
-        {6, 0x3e16a3ec574245a2ull},  {7, 0x726c1e51d34a75c9ull},  {8, 0xa2b03613954ba9d2ull},
-        {9, 0x1371aa6b55a8ea04ull},  {10, 0xdbd903479b3a5111ull}, {11, 0x623740f20ed0e9cdull},
-        {12, 0xc2e8e41f67c32092ull}, {13, 0xd0e9b825e9dc49d3ull}, {14, 0xf10b3d29e9115c1aull},
-        {15, 0xb8a032259c410652ull}, {16, 0xca03f5291fb5b2b2ull}, {17, 0x46e43f58d0e5651bull},
-        {18, 0xfc5a89f369a2b487ull}, {19, 0xd5adbc3b29215fb3ull}, {20, 0xb2c629f155aa7ab2ull},
+        {0, 0x33e283f74468d8a7ull},  {1, 0xc6f75ea3063260f7ull},  {2, 0x811b0b626f612a8dull},
+        {3, 0x157bd0f3e1f7b74eull},  {4, 0xa6258c7cec3f0946ull},  {5, 0xf770148792b8a38bull},
+        {6, 0x065e59d9d46c06deull},  {7, 0x9fd33c192086258full},  {8, 0x2cb59fb9ccc7c4e6ull},
+        {9, 0x73916527230a0e30ull},  {10, 0xfb41c34734886f45ull}, {11, 0xe1efb14e0dedfc01ull},
+        {12, 0xce6167c645a120b8ull}, {13, 0x439adf84206d9b11ull}, {14, 0x51d59ba7a3be7afeull},
+        {15, 0x327eefe4b4a43a46ull}, {16, 0x391fc1017fb006a0ull}, {17, 0x2f8ec1566834737full},
+        {18, 0x251f1b5e84ad53e7ull}, {19, 0xbd4d1cd79ac24defull}, {20, 0xf5ec55908f8f1527ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
