@@ -11,6 +11,7 @@
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
+#include "core/GameLayers.h"
 #include "core/TextLoader.h"
 #include "flow/Run.h"
 #include "flow/StartUpCode.h"
@@ -61,7 +62,8 @@ void BM_RenderCity(benchmark::State& state) {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->transform()->SetPosition({-150, 60, -170});
     cam->transform()->SetEulerAngles({18, 41, 0});
-    cam->AddComponent<Camera>();
+    // As the game's cameras: everything but the radar's flat copy of the city.
+    cam->AddComponent<Camera>()->cullingMask = ~int32_t(GameLayers::Bit(GameLayers::Map));
     window->renderer().shadows = state.range(0) != 0;
     if (night) {
         AmbientManager* ambient = Scripts::ambient();

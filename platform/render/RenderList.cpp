@@ -339,17 +339,19 @@ void RenderList::Gather(const Camera& camera, float aspect) {
     // Sorted as small keys, then moved once: cheaper than sorting the items themselves.
     sortKeys.clear();
     for (uint32_t i = 0; i < opaque.size(); ++i)
-        sortKeys.push_back({opaque[i].material, opaque[i].mesh, opaque[i].distance, opaque[i].serial, i});
+        sortKeys.push_back({opaque[i].material, opaque[i].mesh, opaque[i].castShadows, opaque[i].distance,
+                            opaque[i].serial, i});
     std::sort(sortKeys.begin(), sortKeys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.castShadows != b.castShadows) return a.castShadows;  // the shadow pass takes a whole batch
         return a.distance != b.distance ? a.distance < b.distance : a.serial < b.serial;
     });
     batches.clear();
     for (uint32_t i = 0; i < sortKeys.size();) {
         uint32_t j = i + 1;
         while (j < sortKeys.size() && sortKeys[j].material == sortKeys[i].material &&
-               sortKeys[j].mesh == sortKeys[i].mesh)
+               sortKeys[j].mesh == sortKeys[i].mesh && sortKeys[j].castShadows == sortKeys[i].castShadows)
             ++j;
         batches.push_back({sortKeys[i].distance, sortKeys[i].serial, i, j});
         i = j;

@@ -27,7 +27,7 @@ struct DrawItem {
 };
 
 struct RenderList {
-    std::vector<DrawItem> opaque;       // in batches of one material and mesh, nearest first
+    std::vector<DrawItem> opaque;       // in batches of one material, mesh and shadow casting, nearest first
     std::vector<DrawItem> transparent;  // back to front
     // Particles, trails and lines of this view, built facing the camera; the items point at the
     // first effectsUsed. Kept from frame to frame, so their buffers are reused.
@@ -41,6 +41,7 @@ struct RenderList {
     struct SortKey {
         const Material* material;
         const Mesh* mesh;
+        bool castShadows;
         float distance;
         uint64_t serial;
         uint32_t index;

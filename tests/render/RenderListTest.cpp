@@ -151,6 +151,22 @@ TEST_F(RenderListTest, OpaqueBatchesAndTheirItemsGoNearestFirst) {
     EXPECT_EQ(z, (std::vector<float>{6, 25, 12, 30, 40}));
 }
 
+// Casters and non-casters of one material and mesh are separate batches: sorted by distance alone
+// they would interleave and break every instanced draw into single items.
+TEST_F(RenderListTest, ABatchHoldsCastersOrNonCastersNotBoth) {
+    Materials::Add("Test/Stone", Material{});
+    for (int i = 0; i < 6; ++i) {
+        MeshShape* box = Box("Opaque", {0, 0, 6.0f + 4.0f * float(i)});
+        box->material = "Test/Stone";
+        box->castShadows = i % 2 == 0;
+    }
+    ASSERT_EQ(Gathered(), 6u);
+    int changes = 0;
+    for (size_t i = 1; i < list.opaque.size(); ++i)
+        changes += list.opaque[i].castShadows != list.opaque[i - 1].castShadows;
+    EXPECT_EQ(changes, 1);
+}
+
 TEST_F(RenderListTest, MissingMaterialIsNamedOnceAndDrawnAnyway) {
     Log::StartCapture();
     Box("Crate", {0, 0, 10})->material = "Nowhere/Missing";
