@@ -17,6 +17,7 @@
 #include "flow/HeadlessMission.h"
 #include "flow/Run.h"
 #include "flow/StartUpRunner.h"
+#include "missions/PickUpManager.h"
 #include "missions/SpawnerManager.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
@@ -28,6 +29,7 @@
 #include "platform/World.h"
 #include "platform/animation/Animator.h"
 #include "platform/input/InputTimeline.h"
+#include "vehicles/VehicleManager.h"
 
 namespace kx {
 namespace {
@@ -62,15 +64,24 @@ void BM_HeroFrame(benchmark::State& state) {
                                  "bench"));
         World::RunFrames(120);  // under way
         if (!Scripts::korvex()) state.SkipWithError("no hero");
+        // What is not the city's static colliders or the hero goes: soldiers, vehicles, pick-ups and
+        // spawners (the whole game's frame is BM_CityFrameIdle's).
         int others = 0;
+        auto remove = [&others](GameObject* go) {
+            if (!go || go == Scripts::korvex()->gameObject()) return;
+            Destroy(go);
+            ++others;
+        };
         if (CharacterManager* characters = Scripts::characters())
             if (GameObject* holder = characters->characterHolder.get())
                 for (Transform* t : holder->transform()->children())
-                    if (t->gameObject() != Scripts::korvex()->gameObject() &&
-                        t->gameObject()->GetComponent<Character>()) {
-                        Destroy(t->gameObject());
-                        ++others;
-                    }
+                    if (t->gameObject()->GetComponent<Character>()) remove(t->gameObject());
+        if (VehicleManager* vehicles = Scripts::vehicleManager())
+            for (const Ref<GameObject>& v : vehicles->vehicles) remove(v.get());
+        if (PickUpManager* pickUps = Scripts::pickUps())
+            for (const Ref<GameObject>& p : pickUps->pickUps) remove(p.get());
+        if (SpawnerManager* spawners = Scripts::spawners())
+            for (const Ref<GameObject>& sp : spawners->spawners) remove(sp.get());
         World::RunFrames(2);
         state.counters["removed"] = others;
         for (auto _ : state) World::RunFrame();
