@@ -409,10 +409,15 @@ Routine GamePanel::Flash(int32_t amount) {
     }
     GameObject* hit = Child("Hit");
     UiImage* image = hit ? hit->GetComponent<UiImage>() : nullptr;
+    if (image && hitAlpha_ < 0) hitAlpha_ = image->color.w;
     for (int32_t i = 0; i < times && hit; ++i) {
         hit->SetActive(true);
         for (int32_t k = 4 - std::clamp(amount, 1, 3); k <= 3; ++k) {
-            if (image) image->sprite = "Hit" + std::to_string(k);
+            // Frames "Hit1".."Hit3" of a sheet; a plain tint (no sheet) fades in the same steps.
+            if (image && image->spriteSheet.empty())
+                image->color.w = hitAlpha_ * float(4 - k) / 3.0f;
+            else if (image)
+                image->sprite = "Hit" + std::to_string(k);
             co_await WaitSeconds(kHitFrame);
         }
         hit->SetActive(false);

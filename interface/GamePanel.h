@@ -81,6 +81,7 @@ private:
     std::string Localised(const std::string& key) const;
     RoutineHandle flash_;
     float lastHealth_ = -1;
+    float hitAlpha_ = -1;  // the damage tint's own alpha, once read
 };
 KX_FIELDS(GamePanel, gamePanelSequenceInProgress, killStreakAmount, killStreakTimer, targetsLeft,
           healthWarning, cashMultiplier, hitAmount, hitLooping, lastNotice, currentWeapon, oldWeapon,

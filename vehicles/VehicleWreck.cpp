@@ -113,9 +113,8 @@ void Vehicle::BreakApart(ProjectileData& aProjectileData) {
         t->SetParent(holder, true);
         Rigidbody* body = part->GetComponent<Rigidbody>();
         if (!body) body = part->AddComponent<Rigidbody>();
-        // Parts fly without colliders of their own: boxes added to a dozen overlapping parts in one
-        // frame made runs with the same seed end differently. The hull keeps its collider.
-        const Collider* collider = part->GetComponent<Collider>();
+        // Each part lands and rolls on its own box, as the hull does.
+        const Collider* collider = EnsureCollider(part);
         body->SetKinematic(false);
         body->SetUseGravity(true);
         // The mass from the part's own box, worked out here: the body's shapes are re-read only at

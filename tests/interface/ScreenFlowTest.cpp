@@ -472,9 +472,18 @@ TEST_F(ScreenFlowTest, TheHudMirrorsDamageAKillStreakAPickUpAndCash) {
     EXPECT_TRUE(missions.missionData->hiddenPackage);
     // Damage flashes the screen.
     if (Korvex* hero = Scripts::korvex()) {
+        Log::StartCapture();
         hero->characterData.health -= 10;
         World::RunFrames(2);
         EXPECT_TRUE(Shown("Hit"));
+        // The plain red tint (no sheet) fades in steps; it names no sprite, which no sheet would draw.
+        const UiImage* tint = GameObject::Find("Hit")->GetComponent<UiImage>();
+        for (int frame = 0; frame < 12; ++frame) {
+            EXPECT_TRUE(tint->sprite.empty()) << tint->sprite;
+            World::RunFrame(1.0f / 60);
+        }
+        for (const Log::Line& line : Log::StopCapture())
+            EXPECT_EQ(line.message.find("[UiImage]"), std::string::npos) << line.message;
         EXPECT_EQ(hud.TextOf("HealthValue"), std::to_string(int(hero->characterData.health)));
     } else {
         ADD_FAILURE() << "the mission has no hero";

@@ -31,8 +31,8 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         {6, 0x065e59d9d46c06deull},  {7, 0x9fd33c192086258full},  {8, 0x2cb59fb9ccc7c4e6ull},
         {9, 0x73916527230a0e30ull},  {10, 0xfb41c34734886f45ull}, {11, 0xe1efb14e0dedfc01ull},
         {12, 0xce6167c645a120b8ull}, {13, 0x439adf84206d9b11ull}, {14, 0x51d59ba7a3be7afeull},
-        {15, 0x327eefe4b4a43a46ull}, {16, 0x391fc1017fb006a0ull}, {17, 0x2f8ec1566834737full},
-        {18, 0x251f1b5e84ad53e7ull}, {19, 0xbd4d1cd79ac24defull}, {20, 0xf5ec55908f8f1527ull},
+        {15, 0x327eefe4b4a43a46ull}, {16, 0x2ea8754f7b4685e4ull}, {17, 0x2f8ec1566834737full},
+        {18, 0x0397987488cec491ull}, {19, 0xbd4d1cd79ac24defull}, {20, 0xf5ec55908f8f1527ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
