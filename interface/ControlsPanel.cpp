@@ -358,7 +358,8 @@ void ControlsPanel::Update() {
         Refresh();
     }
     // An Escape that cancelled a wait is spent: its release must not leave the panel too.
-    if (escapeSpent_ && !Input::GetKey(KeyCode::Escape) && !Input::GetKeyUp(KeyCode::Escape)) escapeSpent_ = false;
+    if (escapeSpent_ && !Input::GetKey(KeyCode::Escape) && !Input::GetKeyUp(KeyCode::Escape))
+        escapeSpent_ = false;
     if (waiting_.empty()) return;
     if (Time::frameCount() == waitFrame_) return;  // the press that chose the control is not its new key
     ControlMap& map = controls->map();

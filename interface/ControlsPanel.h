@@ -52,7 +52,7 @@ private:
     std::string waiting_;  // the slot waiting for its new choice
     std::string statusText_;
     bool built_ = false;
-    int64_t waitFrame_ = -1;       // the frame of the press that started waiting: not a choice
+    int64_t waitFrame_ = -1;  // the frame of the press that started waiting: not a choice
     bool holdForRelease_ = false;
     bool escapeSpent_ = false;  // cancelled a wait: its release is no second Escape
     int64_t cancelFrame_ = -1;  // a mouse button chose: its release must click nothing

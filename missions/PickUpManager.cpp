@@ -15,7 +15,6 @@
 #include "interface/GamePanel.h"
 #include "interface/InterfaceScript.h"
 #include "platform/Log.h"
-#include "presentation/Map.h"
 #include "platform/Random.h"
 #include "platform/Transform.h"
 #include "presentation/Map.h"

@@ -9,8 +9,6 @@
 #include "core/GenericFunctionsScript.h"
 #include "core/KeyReader.h"
 #include "core/Scripts.h"
-#include "vehicles/Vehicle.h"
-#include "vehicles/VehicleManager.h"
 #include "missions/MissionManager.h"
 #include "missions/PickUpManager.h"
 #include "missions/Spawner.h"
@@ -18,6 +16,8 @@
 #include "platform/Random.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleManager.h"
 
 namespace kx {
 
@@ -120,7 +120,8 @@ bool SpawnerManager::Spawn(GameObject* aSpawner, const SpawnerData& aData) {
         }
         case TYPES::Vehicle: {
             VehicleManager* vehicles = Scripts::vehicleManager();
-            Vehicle* v = vehicles ? vehicles->AddVehicle(aData.subType, VehicleManager::CONTROLLER::AI, spawn) : nullptr;
+            Vehicle* v = vehicles ? vehicles->AddVehicle(aData.subType, VehicleManager::CONTROLLER::AI, spawn)
+                                  : nullptr;
             if (v) v->SetVehicleActive(true);
             return v != nullptr;
         }

@@ -53,7 +53,7 @@ public:
     static UiNavigationNames& navigation();
     static void SetNavigationEnabled(bool on);  // off: keys and pads leave focus alone
     static bool NavigationEnabled();
-    static void Reset();                        // nothing selected, hovered or pressed; default names
+    static void Reset();  // nothing selected, hovered or pressed; default names
 };
 
 }  // namespace kx

@@ -238,7 +238,8 @@ TEST_F(HeavyKindsTest, PutWithItsBaseInTheGroundItStandsUpInsteadOfBeingThrown) 
         float depth;  // m the root starts below the ground's top
     };
     float x = 0.0f;
-    for (const Case c : {Case{"Tank", 0.3f}, Case{"MammothTank", 0.3f}, Case{"Helicopter", 0.2f}, Case{"F22", 0.2f}}) {
+    for (const Case c :
+         {Case{"Tank", 0.3f}, Case{"MammothTank", 0.3f}, Case{"Helicopter", 0.2f}, Case{"F22", 0.2f}}) {
         SCOPED_TRACE(c.kind);
         Vehicle* v = Make(c.kind, {x, -c.depth, 0.0f});
         x += 40.0f;
