@@ -2,11 +2,11 @@
 // controller, arms on the weapon layer), half of them cross-fading between two gaits. One iteration
 // is the animation phase's work: advance, sample, blend, write the poses.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "app/bench/BenchGame.h"
 #include "core/Loader.h"
 #include "platform/GameObject.h"
 #include "platform/SceneData.h"
@@ -23,8 +23,7 @@ void BM_Animators(benchmark::State& state) {
     SceneData::Reset();
     AnimationLibrary::Reset();
     // The figure's look reads the key-value store: a persistent folder of the benchmark's own.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("korvex-bench-animation-" + std::to_string(getpid()));
+    const std::filesystem::path folder = bench::Folder("animation");
     std::filesystem::create_directories(folder);
     KeyValueStore::Reset();
     Storage::SetDataFolder(folder);

@@ -4,12 +4,12 @@
 // soldiers are in god mode too, so friendly fire never thins the crowd and every timed frame
 // carries the full load. Twenty pick-ups lie about 12 m off and mission 1's spawners are on.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <numbers>
 #include <string>
 
+#include "app/bench/BenchGame.h"
 #include "characters/CharacterEnemyInput.h"
 #include "characters/CharacterManager.h"
 #include "characters/Enemy.h"
@@ -69,8 +69,7 @@ int Attacking() {
 
 void BM_CityBattle(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Error);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("korvex-bench-citybattle-" + std::to_string(getpid()));
+    const std::filesystem::path folder = bench::Folder("citybattle");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     World::Reset();
@@ -82,10 +81,7 @@ void BM_CityBattle(benchmark::State& state) {
     Storage::SetDataFolder(folder);
     {
         auto run = std::make_unique<Run>();
-        std::string globals = BuiltinData::ReadText(Data::kGlobalsFile);
-        if (const size_t at = globals.find("\nPreloader true\n"); at != std::string::npos)
-            globals.replace(at, 16, "\nPreloader false\n");
-        Storage::WriteFileAtomic(folder / Data::kGlobalsFile, globals);
+        Storage::WriteFileAtomic(folder / Data::kGlobalsFile, bench::GlobalsWithoutLoadingSequence());
         KeyValueStore::Instance().SetFloat("fake_loading_time_factor", 0.0f);
         Scripts::runState()->scriptedConsent = false;
         StartUpRunner::RunToGame();

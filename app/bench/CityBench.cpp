@@ -2,12 +2,12 @@
 // progress (every phase but drawing), and the draw lists of the full-city view without GL. Both
 // report the heap allocations of one iteration.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/bench/BenchGame.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/InputSetup.h"
@@ -52,8 +52,7 @@ void ResetGame(std::unique_ptr<Run>& run, bool again = true) {
 }
 
 const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("korvex-bench-city-" + std::to_string(getpid()));
+    static const std::filesystem::path folder = bench::Folder("city");
     return folder;
 }
 
@@ -64,11 +63,7 @@ bool StartMissionOne(benchmark::State& state, std::unique_ptr<Run>& run) {
     std::filesystem::remove_all(Folder());
     std::filesystem::create_directories(Folder());
     Storage::SetDataFolder(Folder());
-    std::string globals = BuiltinData::ReadText(Data::kGlobalsFile);
-    const std::string on = "\nPreloader true\n";
-    if (const size_t at = globals.find(on); at != std::string::npos)
-        globals.replace(at, on.size(), "\nPreloader false\n");
-    Storage::WriteFileAtomic(Folder() / Data::kGlobalsFile, globals);
+    Storage::WriteFileAtomic(Folder() / Data::kGlobalsFile, bench::GlobalsWithoutLoadingSequence());
     KeyValueStore::Instance().SetFloat("fake_loading_time_factor", 0.0f);
     Scripts::runState()->scriptedConsent = false;
     Random::Seed(1);

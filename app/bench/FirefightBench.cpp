@@ -3,12 +3,12 @@
 // damages growing ("Small" sets at street level among the props). What ended in a frame is replaced
 // outside the timed region, so every timed frame carries the full load.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/bench/BenchGame.h"
 #include "combat/AreaDamageManager.h"
 #include "combat/ProjectileManager.h"
 #include "core/BuiltinData.h"
@@ -65,8 +65,7 @@ void TopUp(std::vector<Ref<AreaDamage>>& areas) {
 
 void BM_Firefight(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Error);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("korvex-bench-firefight-" + std::to_string(getpid()));
+    const std::filesystem::path folder = bench::Folder("firefight");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     World::Reset();
@@ -78,10 +77,7 @@ void BM_Firefight(benchmark::State& state) {
     Storage::SetDataFolder(folder);
     {
         auto run = std::make_unique<Run>();
-        std::string globals = BuiltinData::ReadText(Data::kGlobalsFile);
-        if (const size_t at = globals.find("\nPreloader true\n"); at != std::string::npos)
-            globals.replace(at, 16, "\nPreloader false\n");
-        Storage::WriteFileAtomic(folder / Data::kGlobalsFile, globals);
+        Storage::WriteFileAtomic(folder / Data::kGlobalsFile, bench::GlobalsWithoutLoadingSequence());
         KeyValueStore::Instance().SetFloat("fake_loading_time_factor", 0.0f);
         Scripts::runState()->scriptedConsent = false;
         StartUpRunner::RunToGame();

@@ -2,7 +2,6 @@
 // city with its landmarks): the same mix of 100 000 rays from its streets, and 250 walking capsules
 // for one physics step per frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bench/BenchGame.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
 #include "core/GameLayers.h"
@@ -54,8 +54,7 @@ std::unique_ptr<Run> LoadGameScene() {
     Physics::Reset();
     Time::Reset();
     // Its own persistent folder (the scene's PlayerPrefManager writes one), the built-in templates.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("korvex-bench-scene-" + std::to_string(getpid()));
+    const std::filesystem::path folder = bench::Folder("scene");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     Storage::SetDataFolder(folder);

@@ -3,11 +3,11 @@
 // circle and aiming under a scripted timeline: input, the hero's frame, motor and capsule move,
 // animator, aim ray and camera follow.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "app/bench/BenchGame.h"
 #include "characters/CharacterManager.h"
 #include "characters/Korvex.h"
 #include "core/BuiltinData.h"
@@ -36,8 +36,7 @@ namespace {
 
 void BM_HeroFrame(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Error);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("korvex-bench-hero-" + std::to_string(getpid()));
+    const std::filesystem::path folder = bench::Folder("hero");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     World::Reset();

@@ -2,11 +2,11 @@
 // the data, the "Game" scene (the whole city) is built, and the mission is set up and started. The
 // timed loading bar and the loading sequence are set to zero, so only work is measured.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "app/bench/BenchGame.h"
 #include "core/AdConsent.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
@@ -44,20 +44,10 @@ void ResetGame(std::unique_ptr<Run>& run) {
     run = std::make_unique<Run>();
 }
 
-// The built-in settings with the loading sequence off.
-std::string GlobalsWithoutLoadingSequence() {
-    std::string text = BuiltinData::ReadText(Data::kGlobalsFile);
-    const std::string on = "\nPreloader true\n";
-    if (const size_t at = text.find(on); at != std::string::npos)
-        text.replace(at, on.size(), "\nPreloader false\n");
-    return text;
-}
-
 void BM_StartToMission(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Error);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("korvex-bench-start-" + std::to_string(getpid()));
-    const std::string globals = GlobalsWithoutLoadingSequence();
+    const std::filesystem::path folder = bench::Folder("start");
+    const std::string globals = bench::GlobalsWithoutLoadingSequence();
     std::unique_ptr<Run> run;
     for (auto _ : state) {
         state.PauseTiming();

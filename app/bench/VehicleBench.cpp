@@ -4,13 +4,13 @@
 // and the hero in god mode among them.
 // "per_vehicle" is the whole step divided by N; the N = 0 run is the city alone.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include "app/bench/BenchGame.h"
 #include "characters/Korvex.h"
 #include "core/BuiltinData.h"
 #include "core/Data.h"
@@ -57,7 +57,7 @@ void ResetGame(std::unique_ptr<Run>& run, bool again = true) {
 }
 
 std::filesystem::path Folder() {
-    return std::filesystem::temp_directory_path() / ("korvex-bench-vehicles-" + std::to_string(getpid()));
+    return bench::Folder("vehicles");
 }
 
 // The live AI-seated vehicles.
@@ -76,11 +76,7 @@ bool Start(benchmark::State& state, std::unique_ptr<Run>& run, int wanted) {
     std::filesystem::remove_all(Folder());
     std::filesystem::create_directories(Folder());
     Storage::SetDataFolder(Folder());
-    std::string globals = BuiltinData::ReadText(Data::kGlobalsFile);
-    const std::string on = "\nPreloader true\n";
-    if (const size_t at = globals.find(on); at != std::string::npos)
-        globals.replace(at, on.size(), "\nPreloader false\n");
-    Storage::WriteFileAtomic(Folder() / Data::kGlobalsFile, globals);
+    Storage::WriteFileAtomic(Folder() / Data::kGlobalsFile, bench::GlobalsWithoutLoadingSequence());
     KeyValueStore::Instance().SetFloat("fake_loading_time_factor", 0.0f);
     Scripts::runState()->scriptedConsent = false;
     Random::Seed(1);
