@@ -9,8 +9,6 @@
 namespace kx {
 
 namespace {
-constexpr float kTurretDegreesPerMouse = 10.0f;  // x mouse sensitivity
-
 bool FireHeld() {
     return Input::GetButton("Fire1") || Input::GetAxis("Fire1 Joystick Trigger") > 0.0f;
 }
@@ -28,8 +26,8 @@ void DriveInput(VehicleInputController& c) {
 
 void TurnTurretWithMouse(GameObject* turret, float mouseX) {
     if (turret)
-        turret->transform()->Rotate(Math::Up,
-                                    mouseX * HeavyParts::MouseSensitivity() * kTurretDegreesPerMouse);
+        turret->transform()->Rotate(
+            Math::Up, mouseX * HeavyParts::MouseSensitivity() * TankUserController::kTurretDegreesPerMouse);
 }
 }  // namespace
 
