@@ -102,8 +102,8 @@ const FlightModel::Rotorcraft& HelicopterAutoPilotSeat::Flight(const Vehicle& ve
 
 bool HelicopterAutoPilotSeat::KeepSeat(const Vehicle& vehicle) const {
     if (vehicle.vehicleData.destroyed) return false;
-    if (vehicle.vehicleData.health > Vehicle::kSmokeHealth) return true;
-    // Getting out up here is a fall: down first.
+    if (vehicle.vehicleData.health > kLandHealth) return true;
+    // Worn down (Drive takes it down): getting out up here is a fall.
     return HeightAboveGround(vehicle.transform()->position()) > kLanded;
 }
 

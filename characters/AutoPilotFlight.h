@@ -50,7 +50,7 @@ public:
     int shots = 0;  // frames the guns were held
 
     void Drive(const AutoPilotSeatFrame& frame, AutoPilotSeatInput& input) override;
-    // Down on the ground once worn down; up in the air it flies on until it is.
+    // Until it is worn down (kLandHealth) and on the ground: up in the air it goes down first.
     bool KeepSeat(const Vehicle& vehicle) const override;
 
     // One frame towards a point at a height (metres), nose along heading (degrees about up; NaN

@@ -164,7 +164,9 @@ TEST_F(AutoPilotFlightTest, WornDownItLandsBeforeGettingOut) {
         Play([&](AutoPilotSeatInput& in) { seat.FlyTo(*heli, Vec3(0.0f), 30.0f, NAN, kFrame, in); });
     ASSERT_GT(heli->transform()->position().y, 25.0f);
     EXPECT_TRUE(seat.KeepSeat(*heli));
-    heli->vehicleData.health = Vehicle::kSmokeHealth;
+    heli->vehicleData.health = HelicopterAutoPilotSeat::kLandHealth + 1.0f;
+    EXPECT_TRUE(seat.KeepSeat(*heli));
+    heli->vehicleData.health = HelicopterAutoPilotSeat::kLandHealth;
     EXPECT_TRUE(seat.KeepSeat(*heli)) << "getting out up there is a fall";
     int frames = 0;
     for (; frames < 60 * 15 && seat.KeepSeat(*heli); ++frames)
