@@ -230,7 +230,12 @@ void CharacterAutoInput::UpdateInSeat() {
     const Data* data = Scripts::data();
     if (data && data->pause) return;
     Korvex* hero = gameObject()->GetComponent<Korvex>();
-    if (!hero || !hero->vehicleData.isInVehicle) return;
+    if (!hero || !hero->vehicleData.isInVehicle) {
+        // Out (or thrown out by the wreck) while his own frame may not run (the mission over):
+        // nothing of the seat stays held for the screens that follow.
+        if (driving) LeftSeat();
+        return;
+    }
     const float dt = Time::unscaledDeltaTime();
     clock_ += dt;
     Vehicle* v = ride ? ride->GetComponent<Vehicle>() : nullptr;
