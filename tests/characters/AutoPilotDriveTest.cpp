@@ -232,6 +232,31 @@ TEST_F(AutoPilotDriveTest, TheTankDriverReachesAPointRoundAWall) {
     }
 }
 
+TEST_F(AutoPilotDriveTest, ATankThatCannotMoveIsGivenUp) {
+    // Walled in tight on every side: backing out and turning do nothing.
+    Vehicle* tank = Make("Tank", Vec3(0.0f, 0.0f, 0.0f), VEHICLE_CONTROLLER::User);
+    ASSERT_NE(tank, nullptr);
+    for (const Vec3& at :
+         {Vec3(0.0f, 2.0f, 4.6f), Vec3(0.0f, 2.0f, -4.6f), Vec3(2.6f, 2.0f, 0.0f), Vec3(-2.6f, 2.0f, 0.0f)}) {
+        GameObject* wall = GameObject::Create("Pen");
+        wall->transform()->SetPosition(at);
+        wall->AddComponent<BoxCollider>()->SetSize(std::abs(at.x) > 0.0f ? Vec3(1.0f, 4.0f, 10.0f)
+                                                                         : Vec3(6.0f, 4.0f, 1.0f));
+    }
+    TankAutoPilotSeat seat;
+    int keptFor = 0;
+    for (; keptFor < 60 * 30 && seat.KeepSeat(*tank); ++keptFor) {
+        AutoPilotSeatInput in;
+        seat.DriveTo(*tank, Vec3(0.0f, 0.0f, 60.0f), 4.0f, 1.0f / 60.0f, in);
+        in.Apply();
+        World::RunFrame();
+    }
+    EXPECT_GT(seat.reversals, 0);  // it tried backing out first
+    EXPECT_GE(keptFor, int(60 * GroundAutoPilotSeat::kWedgedSeconds));
+    EXPECT_LT(keptFor, 60 * 20) << "never given up";
+    EXPECT_FALSE(tank->vehicleData.destroyed);  // a sound tank, only stuck
+}
+
 TEST_F(AutoPilotDriveTest, TheTurretTurnsOntoATargetAndTheCannonFires) {
     // The hull faces +z; the truck stands 25 m to its right, the turret points ahead.
     auto* tank = dynamic_cast<Tank*>(Make("Tank", Vec3(0.0f), VEHICLE_CONTROLLER::User));
