@@ -206,14 +206,18 @@ void TankAutoPilotSeat::Drive(const AutoPilotSeatFrame& frame, AutoPilotSeatInpu
     const Vec3 from = muzzle ? muzzle->transform()->position() : hull + Vec3(0.0f, 2.0f, 0.0f);
     const float distance = target->FootprintDistance(hull);
     // Seen, and within the view's pitch (from the highway's deck a thing below the kerb is not):
-    // else it drives on, down to where it can aim.
+    // else it drives on, down to where it can aim. Out of pitch: the look is held at its limit and
+    // the view still points past the target.
     bool inSight = ClearLine(*vehicle, from, aimPoint, *target);
     if (const CameraScript* script = cameras ? cameras->activeCameraScript.get() : nullptr;
-        inSight && script && script->mouseSettings.mouseLookY) {
-        const Vec2& limit = script->mouseSettings.mouseLookYLimit;
-        const float pitch = Elevation(aimPoint - eye);
-        inSight = pitch >= std::min(limit.x, limit.y) - kPitchMargin &&
-                  pitch <= std::max(limit.x, limit.y) + kPitchMargin;
+        inSight && camera && script && script->mouseSettings.mouseLookY) {
+        const CameraMouseSettings& m = script->mouseSettings;
+        const float low = std::min(m.mouseLookYLimit.x, m.mouseLookYLimit.y);
+        const float high = std::max(m.mouseLookYLimit.x, m.mouseLookYLimit.y);
+        const float pitchError = Elevation(aimPoint - eye) - Elevation(camera->transform()->forward());
+        if ((m.y <= low + kPitchMargin && pitchError < -kPitchMargin) ||
+            (m.y >= high - kPitchMargin && pitchError > kPitchMargin))
+            inSight = false;
     }
     const float error = Aim(aimPoint, input);
 

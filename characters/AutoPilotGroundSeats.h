@@ -68,8 +68,8 @@ public:
     static constexpr float kMaxTurn = 6.0f;             // degrees per frame at most, as a quick hand turns
     static constexpr float kFireTolerance = 1.5f;       // degrees off the target still fired at
     static constexpr float kViewBlockedSeconds = 2.0f;  // in sight but the view lands short: closer
-    // Degrees beyond the view pitch limits still aimed at (the camera sits above the barrel).
-    static constexpr float kPitchMargin = 3.0f;
+    // Degrees: the look this near its pitch limit, and the view still this far off: out of reach.
+    static constexpr float kPitchMargin = 1.0f;
 
     int firePresses = 0;  // times the fire button went down
 

@@ -201,6 +201,8 @@ void CharacterAutoInput::LeftSeat() {
     if (GameObject* left = ride.get()) {
         const Vehicle* v = left->GetComponent<Vehicle>();
         if (v) Say("gets out of", *v);
+        fleeFrom_ = left->transform()->position();
+        fleeUntil_ = clock_ + kFleeSeconds;
         // Not taken again while it burns down.
         skipped_.push_back({left, clock_ + kSkipSeconds});
     }
