@@ -85,10 +85,12 @@ bool GroundAutoPilotSeat::DriveTo(const Vehicle& vehicle, const Vec3& goal, floa
     clock_ += dt;
     const Vec3 position = vehicle.transform()->position();
     const float left = Math::Length(Level(goal - position));
+    if (lastProgress_ < 0.0f) lastProgress_ = clock_;
     if (left <= reach) {
         Stop(input);
         progressMark_ = position;
         progressSince_ = clock_;
+        lastProgress_ = clock_;
         return true;
     }
     if (clock_ < reverseUntil_) {
@@ -135,7 +137,9 @@ bool GroundAutoPilotSeat::DriveTo(const Vehicle& vehicle, const Vec3& goal, floa
         progressMark_ = position;
         progressHeading_ = heading;
         progressSince_ = clock_;
-        if (!moved && (input.vertical != 0.0f || input.horizontal != 0.0f)) {
+        const bool pushing = input.vertical != 0.0f || input.horizontal != 0.0f;
+        if (moved || !pushing) lastProgress_ = clock_;
+        if (!moved && pushing) {
             reverseUntil_ = clock_ + kReverseSeconds;
             reverseSteer_ = input.horizontal >= 0.0f ? -1.0f : 1.0f;
             reversals += 1;
@@ -143,6 +147,14 @@ bool GroundAutoPilotSeat::DriveTo(const Vehicle& vehicle, const Vec3& goal, floa
         }
     }
     return false;
+}
+
+bool GroundAutoPilotSeat::KeepSeat(const Vehicle& vehicle) const {
+    return AutoPilotSeat::KeepSeat(vehicle) && !Wedged();
+}
+
+bool GroundAutoPilotSeat::Wedged() const {
+    return lastProgress_ >= 0.0f && clock_ - lastProgress_ > kWedgedSeconds;
 }
 
 bool TankAutoPilotSeat::Reaches(const AutoTarget& target) const {
@@ -193,7 +205,20 @@ void TankAutoPilotSeat::Drive(const AutoPilotSeatFrame& frame, AutoPilotSeatInpu
     const GameObject* muzzle = tank->gun().muzzleFlash1.get();
     const Vec3 from = muzzle ? muzzle->transform()->position() : hull + Vec3(0.0f, 2.0f, 0.0f);
     const float distance = target->FootprintDistance(hull);
-    const bool inSight = ClearLine(*vehicle, from, aimPoint, *target);
+    // Seen, and within the view's pitch (from the highway's deck a thing below the kerb is not):
+    // else it drives on, down to where it can aim. Out of pitch: the look is held at its limit and
+    // the view still points past the target.
+    bool inSight = ClearLine(*vehicle, from, aimPoint, *target);
+    if (const CameraScript* script = cameras ? cameras->activeCameraScript.get() : nullptr;
+        inSight && camera && script && script->mouseSettings.mouseLookY) {
+        const CameraMouseSettings& m = script->mouseSettings;
+        const float low = std::min(m.mouseLookYLimit.x, m.mouseLookYLimit.y);
+        const float high = std::max(m.mouseLookYLimit.x, m.mouseLookYLimit.y);
+        const float pitchError = Elevation(aimPoint - eye) - Elevation(camera->transform()->forward());
+        if ((m.y <= low + kPitchMargin && pitchError < -kPitchMargin) ||
+            (m.y >= high - kPitchMargin && pitchError > kPitchMargin))
+            inSight = false;
+    }
     const float error = Aim(aimPoint, input);
 
     // In sight from the barrel but the view's ray lands short of it (a wall's top): closer.

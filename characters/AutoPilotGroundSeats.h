@@ -23,6 +23,7 @@ public:
     static constexpr float kStuckDistance = 1.0f;   // metres
     static constexpr float kStuckTurn = 10.0f;      // degrees
     static constexpr float kReverseSeconds = 1.5f;  // backing out of it
+    static constexpr float kWedgedSeconds = 12.0f;  // pushing without moving so long: given up
     static constexpr float kSlowDistance = 8.0f;    // metres from the goal where the throttle eases
 
     AutoPilotPath::Route route;
@@ -30,6 +31,10 @@ public:
     int routesPlanned = 0;
     int reversals = 0;
 
+    // Beyond the smoke: false once it has been wedged so long that backing out does not help (on a
+    // wall's top, on its side).
+    bool KeepSeat(const Vehicle& vehicle) const override;
+    bool Wedged() const;
     // Sticks towards goal, along a route within reach metres of it; true once there (the sticks at rest).
     bool DriveTo(const Vehicle& vehicle, const Vec3& goal, float reach, float dt, AutoPilotSeatInput& input);
     // The sticks at rest.
@@ -50,6 +55,7 @@ private:
     float reverseUntil_ = -1.0f;
     float reverseSteer_ = 1.0f;
     float turnSign_ = 1.0f;
+    float lastProgress_ = -1.0f;  // when it last moved or turned while the sticks pushed
 };
 
 class TankAutoPilotSeat : public GroundAutoPilotSeat {
@@ -62,6 +68,8 @@ public:
     static constexpr float kMaxTurn = 6.0f;             // degrees per frame at most, as a quick hand turns
     static constexpr float kFireTolerance = 1.5f;       // degrees off the target still fired at
     static constexpr float kViewBlockedSeconds = 2.0f;  // in sight but the view lands short: closer
+    // Degrees: the look this near its pitch limit, and the view still this far off: out of reach.
+    static constexpr float kPitchMargin = 1.0f;
 
     int firePresses = 0;  // times the fire button went down
 

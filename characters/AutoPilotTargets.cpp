@@ -154,7 +154,11 @@ void AutoPilotTargets::Refresh(std::string_view missionTarget) {
     if (const VehicleManager* manager = Scripts::vehicleManager())
         for (const Ref<GameObject>& ref : manager->vehicles) {
             const Vehicle* v = ref ? ref->GetComponent<Vehicle>() : nullptr;
-            if (!v || v->vehicleData.destroyed || v->vehicleInUseData.inUse) continue;
+            // The enemy's and the traffic's, which have drivers of their own: the mission counts the
+            // hero's parked and built ones too, but wrecking his own rides is no way to play.
+            if (!v || v->vehicleData.destroyed || v->vehicleInUseData.inUse ||
+                v->createdController == VEHICLE_CONTROLLER::Empty)
+                continue;
             if (Matches(v->vehicleData.prefab, missionTarget))
                 targets_.push_back({.object = ref.get(), .kind = v->vehicleData.prefab, .vehicle = true});
         }

@@ -452,6 +452,11 @@ void CharacterAutoInput::Update() {
         move = Level(position - (lo + hi) * 0.5f);
         primaryFire = secondaryFire = false;
     }
+    // Just out of a vehicle: off its roof and away, before it bursts under the fire it drew.
+    if (clock_ < fleeUntil_) {
+        move = Level(position - fleeFrom_);
+        if (Math::Length(move) < Math::Epsilon) move = transform()->forward();
+    }
     Walk(move);
     WatchProgress(position);
     TryJump(*hero);

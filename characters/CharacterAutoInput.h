@@ -69,6 +69,7 @@ public:
     static constexpr float kBuildAimSeconds = 2.0f;   // a spot not aimed at in that is given up
     static constexpr int kMaxBuilds = 3;              // a mission's builds, at most
     static constexpr float kUseSeconds = 1.0f;        // between two "Use" presses
+    static constexpr float kFleeSeconds = 2.0f;       // walked away from a vehicle just left
     static constexpr float kKeepTargetShare = 0.67f;  // a new target must be this much nearer
 
     enum class Mode { Idle, Travel, Engage, Build, Board, Drive };
@@ -156,6 +157,8 @@ private:
     float nextUse_ = 0.0f;
     Vec3 buildSpot_{0.0f};
     float buildSpotSince_ = -1.0f;  // -1: no spot chosen
+    Vec3 fleeFrom_{0.0f};           // the vehicle just left
+    float fleeUntil_ = -1.0f;
 };
 
 // Runs the autopilot's seat while the hero drives: an object of its own, which stays on.

@@ -201,6 +201,8 @@ void CharacterAutoInput::LeftSeat() {
     if (GameObject* left = ride.get()) {
         const Vehicle* v = left->GetComponent<Vehicle>();
         if (v) Say("gets out of", *v);
+        fleeFrom_ = left->transform()->position();
+        fleeUntil_ = clock_ + kFleeSeconds;
         // Not taken again while it burns down.
         skipped_.push_back({left, clock_ + kSkipSeconds});
     }
@@ -230,7 +232,12 @@ void CharacterAutoInput::UpdateInSeat() {
     const Data* data = Scripts::data();
     if (data && data->pause) return;
     Korvex* hero = gameObject()->GetComponent<Korvex>();
-    if (!hero || !hero->vehicleData.isInVehicle) return;
+    if (!hero || !hero->vehicleData.isInVehicle) {
+        // Out (or thrown out by the wreck) while his own frame may not run (the mission over):
+        // nothing of the seat stays held for the screens that follow.
+        if (driving) LeftSeat();
+        return;
+    }
     const float dt = Time::unscaledDeltaTime();
     clock_ += dt;
     Vehicle* v = ride ? ride->GetComponent<Vehicle>() : nullptr;
