@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "characters/AutoPilotFlight.h"
 #include "characters/AutoPilotTargets.h"
@@ -106,34 +107,57 @@ TEST_F(AutoPilotFlightTest, TakesOffFirstAndReachesAPointAtHeight) {
     EXPECT_FALSE(heli->vehicleData.destroyed);
 }
 
-TEST_F(AutoPilotFlightTest, TurnsOntoAndShootsDownATargetHelicopter) {
-    Helicopter* heli = Board({0.0f, 0.0f, 0.0f});
-    ASSERT_NE(heli, nullptr);
-    // Off to the right and high: it must turn, climb and come round to it.
-    auto* enemy = Make<Helicopter>("Helicopter", {90.0f, 30.0f, 60.0f});
-    ASSERT_NE(enemy, nullptr);
-    enemy->TakeControls();  // hovering where it is
-    const AutoTarget target{.object = enemy->gameObject(), .kind = "Helicopter"};
-    float nearest = 1e9f, worstTurn = 0.0f;
-    int frames = 0;
-    for (; frames < 60 * 40 && !enemy->vehicleData.destroyed; ++frames) {
-        bool firing = false;
-        Play([&](AutoPilotSeatInput& in) {
-            seat.Drive(Frame(heli, &target), in);
-            firing = in.fire1;
-        });
-        const Vec3 to = enemy->transform()->position() - heli->transform()->position();
-        nearest = std::min(nearest, Math::Length(Vec3(to.x, 0.0f, to.z)));
-        if (firing)
-            worstTurn =
-                std::max(worstTurn, Math::Angle(heli->transform()->forward(), Vec3(to.x, 0.0f, to.z)));
+TEST_F(AutoPilotFlightTest, EachRotorcraftTurnsOntoAndShootsDownATargetHelicopter) {
+    struct Case {
+        const char* kind;
+        const char* seat;  // the driver the registry gives it
+        bool rockets;
+    };
+    const Case cases[] = {{"Helicopter", "HelicopterAutoPilotSeat", false},
+                          {"Hind", "HelicopterAutoPilotSeat", false},
+                          {"Apache", "ApacheAutoPilotSeat", true}};
+    float x = -200.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Vehicle* craft = Make(c.kind, {x, 0.0f, 0.0f});
+        ASSERT_NE(craft, nullptr);
+        craft->EnterVehicle(VEHICLE_CONTROLLER::User, hero->gameObject());
+        World::RunFrame();
+        const std::unique_ptr<AutoPilotSeat> made = AutoPilotSeat::Make(*craft);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(ClassRegistry::NameOf(*made), c.seat);
+        auto* pilot = dynamic_cast<HelicopterAutoPilotSeat*>(made.get());
+        ASSERT_NE(pilot, nullptr);
+        // Off to the right and high: it must turn, climb and come round to it.
+        auto* enemy = Make<Helicopter>("Helicopter", {x + 90.0f, 30.0f, 60.0f});
+        ASSERT_NE(enemy, nullptr);
+        enemy->TakeControls();  // hovering where it is
+        const AutoTarget target{.object = enemy->gameObject(), .kind = "Helicopter"};
+        float nearest = 1e9f, worstTurn = 0.0f;
+        bool rockets = false;
+        for (int frames = 0; frames < 60 * 40 && !enemy->vehicleData.destroyed; ++frames) {
+            bool firing = false;
+            Play([&](AutoPilotSeatInput& in) {
+                pilot->Drive(Frame(craft, &target), in);
+                firing = in.fire1;
+                rockets = rockets || in.fire2;
+            });
+            const Vec3 to = enemy->transform()->position() - craft->transform()->position();
+            nearest = std::min(nearest, Math::Length(Vec3(to.x, 0.0f, to.z)));
+            if (firing)
+                worstTurn =
+                    std::max(worstTurn, Math::Angle(craft->transform()->forward(), Vec3(to.x, 0.0f, to.z)));
+        }
+        EXPECT_TRUE(enemy->vehicleData.destroyed) << "health left " << enemy->vehicleData.health;
+        EXPECT_GT(pilot->shots, 0);
+        EXPECT_EQ(rockets, c.rockets);
+        // Fired only while turned onto it, from outside its reach.
+        EXPECT_LT(worstTurn, 20.0f);
+        EXPECT_GT(nearest, 25.0f);
+        EXPECT_FALSE(craft->vehicleData.destroyed);
+        craft->ExitVehicle();
+        x += 200.0f;
     }
-    EXPECT_TRUE(enemy->vehicleData.destroyed) << "health left " << enemy->vehicleData.health;
-    EXPECT_GT(seat.shots, 0);
-    // Fired only while turned onto it, from outside its reach.
-    EXPECT_LT(worstTurn, 20.0f);
-    EXPECT_GT(nearest, 25.0f);
-    EXPECT_FALSE(heli->vehicleData.destroyed);
 }
 
 TEST_F(AutoPilotFlightTest, FliesOverAWallAheadInsteadOfIntoIt) {
