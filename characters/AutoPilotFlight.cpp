@@ -217,12 +217,18 @@ void HelicopterAutoPilotSeat::Drive(const AutoPilotSeatFrame& frame, AutoPilotSe
     const bool inTheAir = point.y - targetGround > kLowest + 2.0f;
 
     // The stand-off point: on the line from the target to the craft, carried round the target one
-    // way and then the other, so shots aimed where it hovered miss.
+    // way and then the other, so shots aimed where it hovered miss; while a building hides the
+    // target, on round the same way until it comes out from behind it.
     Vec3 away = Level(p - point);
     const float range = Math::Length(away);
     away = range > Math::Epsilon ? away / range : Vec3(0.0f, 0.0f, -1.0f);
-    const float turnSign = std::fmod(clock_, 2.0f * kCircleSeconds) < kCircleSeconds ? 1.0f : -1.0f;
-    const Vec3 round = Vec3(away.z, 0.0f, -away.x) * turnSign;
+    const bool hidden = Physics::Linecast(p, point, nullptr, kObstacles);
+    if (hidden) circleSince_ = clock_;
+    if (clock_ - circleSince_ >= kCircleSeconds) {
+        circleSign_ = -circleSign_;
+        circleSince_ = clock_;
+    }
+    const Vec3 round = Vec3(away.z, 0.0f, -away.x) * circleSign_;
     Vec3 station = point + away * kStandoff;
     const bool near = range < kEngageReach;
     if (near) station += round * (kCircleSpeed / kArrive);
@@ -231,16 +237,6 @@ void HelicopterAutoPilotSeat::Drive(const AutoPilotSeatFrame& frame, AutoPilotSe
     // High enough over the roofs under the way there and under the point itself.
     float height = point.y + (inTheAir ? kAboveAircraft : kAboveGround);
     height = std::max(height, HighestRoof(p, station) + kRoofClearance);
-    // A building between: higher, where the guns look down past it.
-    RaycastHit blocker;
-    const bool hidden = Physics::Linecast(p, point, &blocker, kObstacles);
-    if (hidden && near) {
-        if (blockedSince_ < 0.0f) blockedSince_ = clock_;
-        if (clock_ - blockedSince_ > 1.0f) height = std::max(height, blocker.point.y + kBlockedClimb);
-    } else if (!hidden) {
-        blockedSince_ = -1.0f;
-    }
-
     const float aboveGround = HeightAboveGround(p);
     if (aboveGround < kLiftOff)
         phase = Phase::LiftOff;

@@ -42,7 +42,6 @@ public:
     static constexpr float kWallMargin = 8.0f;      // m kept from a wall ahead
     static constexpr float kLandHealth = 20.0f;     // health at which it goes down
     static constexpr float kLanded = 2.5f;          // m above the ground: on it
-    static constexpr float kBlockedClimb = 10.0f;   // m higher while a building hides the target
 
     // Where it is going and how, each frame; set by Drive, read by tests.
     enum class Phase { Hold, LiftOff, Transit, Engage, Land };
@@ -80,7 +79,8 @@ private:
     const FlightModel::Rotorcraft& Flight(const Vehicle& vehicle) const;
 
     float clock_ = 0.0f;
-    float blockedSince_ = -1.0f;
+    float circleSign_ = -1.0f;  // which way round the target, flipped at the first look
+    float circleSince_ = 0.0f;
     FlightModel::Rotorcraft defaults_;
 };
 

@@ -160,6 +160,21 @@ TEST_F(AutoPilotFlightTest, EachRotorcraftTurnsOntoAndShootsDownATargetHelicopte
     }
 }
 
+TEST_F(AutoPilotFlightTest, ComesRoundATowerThatHidesTheTarget) {
+    Helicopter* heli = Board({0.0f, 0.0f, 0.0f});
+    ASSERT_NE(heli, nullptr);
+    auto* enemy = Make<Helicopter>("Helicopter", {0.0f, 30.0f, 70.0f});
+    ASSERT_NE(enemy, nullptr);
+    enemy->TakeControls();
+    // A tower between the craft and the target, taller than both.
+    Box("Block", {0.0f, 22.5f, 50.0f}, GameLayers::Buildings, {16.0f, 45.0f, 16.0f});
+    const AutoTarget target{.object = enemy->gameObject(), .kind = "Helicopter"};
+    for (int frames = 0; frames < 60 * 40 && !enemy->vehicleData.destroyed; ++frames)
+        Play([&](AutoPilotSeatInput& in) { seat.Drive(Frame(heli, &target), in); });
+    EXPECT_TRUE(enemy->vehicleData.destroyed) << "health left " << enemy->vehicleData.health;
+    EXPECT_FALSE(heli->vehicleData.destroyed);
+}
+
 TEST_F(AutoPilotFlightTest, FliesOverAWallAheadInsteadOfIntoIt) {
     Helicopter* heli = Board({0.0f, 0.0f, 0.0f});
     ASSERT_NE(heli, nullptr);
