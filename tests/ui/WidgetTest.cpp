@@ -489,5 +489,31 @@ TEST_F(WidgetTest, TheFrameRunsLayoutsBeforeThePointerSeesThem) {
     EXPECT_EQ(Take(), (Events{"First.enter"}));
 }
 
+// The frame's pass meets the groups as a walk down the tree would, whatever order they were enabled
+// in: a column sizing a row runs before the row places its item, and hidden or disabled groups rest.
+TEST_F(WidgetTest, TheFramesLayoutsRunParentsFirstAndOnlyShownEnabledGroups) {
+    RectTransform* column =
+        MakeRect("Column", canvas->gameObject(), {0, 0}, {0, 0}, {0, 0}, {400, 300}, {0, 0});
+    RectTransform* row = MakeRect("Row", column->gameObject(), {0, 0}, {0, 0}, {0, 0}, {100, 60}, {0, 0});
+    RectTransform* item = MakeRect("Item", row->gameObject(), {0, 0}, {0, 0}, {0, 0}, {50, 40}, {0, 0});
+    row->gameObject()->AddComponent<HorizontalLayoutGroup>()->childAlignment = TextAnchor::UpperRight;
+    auto* col = column->gameObject()->AddComponent<VerticalLayoutGroup>();  // enabled after the row's
+    col->childControlWidth = col->childForceExpandWidth = true;
+    RectTransform* hidden =
+        MakeRect("Hidden", canvas->gameObject(), {0, 0}, {0, 0}, {500, 0}, {200, 200}, {0, 0});
+    RectTransform* hiddenItem =
+        MakeRect("HiddenItem", hidden->gameObject(), {0, 0}, {0, 0}, {7, 7}, {20, 20}, {0, 0});
+    hidden->gameObject()->AddComponent<VerticalLayoutGroup>();
+    hidden->gameObject()->SetActive(false);
+    RectTransform* off = MakeRect("Off", canvas->gameObject(), {0, 0}, {0, 0}, {800, 0}, {200, 200}, {0, 0});
+    RectTransform* offItem = MakeRect("OffItem", off->gameObject(), {0, 0}, {0, 0}, {7, 7}, {20, 20}, {0, 0});
+    off->gameObject()->AddComponent<VerticalLayoutGroup>()->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(row->CanvasRect(), (UiRect{0, 240, 400, 60}));
+    EXPECT_EQ(item->CanvasRect(), (UiRect{350, 260, 50, 40}));  // at the right of the widened row
+    EXPECT_EQ(hiddenItem->CanvasRect(), (UiRect{507, 7, 20, 20}));
+    EXPECT_EQ(offItem->CanvasRect(), (UiRect{807, 7, 20, 20}));
+}
+
 }  // namespace
 }  // namespace kx
