@@ -140,12 +140,10 @@ void DeviceInput::SetMouseAsTouch(bool on) {
 
 FrameInput DeviceInput::Latch() {
     FrameInput f;
-    for (size_t i = 0; i < KeyCodeCount; ++i) {
-        const ButtonState s = LatchButton(wasHeld_[i], held_[i], pressed_[i]);
-        f.held[i] = s.held;
-        f.down[i] = s.down;
-        f.up[i] = s.up;
-    }
+    // LatchButton for every key at once, a word at a time.
+    f.held = held_;
+    f.down = ~wasHeld_ & (held_ | pressed_);
+    f.up = (wasHeld_ & ~held_) | (~wasHeld_ & ~held_ & pressed_);
     wasHeld_ = held_;
     pressed_.reset();
 
