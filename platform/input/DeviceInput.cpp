@@ -140,10 +140,7 @@ void DeviceInput::SetMouseAsTouch(bool on) {
 
 FrameInput DeviceInput::Latch() {
     FrameInput f;
-    // LatchButton for every key at once, a word at a time.
-    f.held = held_;
-    f.down = ~wasHeld_ & (held_ | pressed_);
-    f.up = (wasHeld_ & ~held_) | (~wasHeld_ & ~held_ & pressed_);
+    LatchKeys(wasHeld_, held_, pressed_, f);
     wasHeld_ = held_;
     pressed_.reset();
 
