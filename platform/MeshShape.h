@@ -36,7 +36,6 @@ public:
         Vec3 size{0.0f};
         Mat4 model{1.0f};
         Vec3 center{0.0f};  // of the world bounds
-        Vec3 extents{0.0f};
         float radius = 0.0f;
     } placement;
 

@@ -148,11 +148,11 @@ struct Gatherer {
 
     void Add(const DrawItem& item, const Bounds& local) {
         const Bounds world = local.Transformed(item.model);
-        AddAt(item, world.center(), world.extents(), glm::length(world.extents()));
+        AddAt(item, world.center(), glm::length(world.extents()));
     }
 
-    // c and extents: the item's world bounds; radius: the sphere round them.
-    void AddAt(const DrawItem& item, const Vec3& c, const Vec3& extents, float radius) {
+    // c and radius: the sphere around the item's world bounds.
+    void AddAt(const DrawItem& item, const Vec3& c, float radius) {
         const float dist = camera.layerCullSpherical ? glm::distance(c, eye) : glm::dot(c - eye, forward);
         if (dist - radius > camera.CullDistance(item.layer) || !frustum.Intersects(c, radius)) {
             ++list.culled;
@@ -162,8 +162,6 @@ struct Gatherer {
         to.push_back(item);
         to.back().distance = glm::distance(c, eye);
         to.back().inShadowMap = shadowMap && shadowMap->Intersects(c, radius);
-        to.back().top = c.y + extents.y;
-        to.back().flat = extents.y * 4.0f <= std::min(extents.x, extents.z);
     }
 
     // The correction of the nearest interpolating body above t (t included); nullptr: none.
@@ -223,12 +221,11 @@ struct Gatherer {
                 at.model = t.localToWorldMatrix() * ScaleOf(*s);
                 const Bounds world = mesh.bounds.Transformed(at.model);
                 at.center = world.center();
-                at.extents = world.extents();
-                at.radius = glm::length(at.extents);
+                at.radius = glm::length(world.extents());
             }
             DrawItem item{&mesh, material, at.model, s->color, go.layer(), s->castShadows};
             item.serial = s->serial();
-            AddAt(item, at.center, at.extents, at.radius);
+            AddAt(item, at.center, at.radius);
         }
         for (DynamicMesh* d : DynamicMesh::All()) {
             const GameObject& go = *d->gameObject();
@@ -342,11 +339,9 @@ void RenderList::Gather(const Camera& camera, float aspect, const Mat4* shadowVi
                shadowMap ? &*shadowMap : nullptr};
     g.Run();
     // The registries keep no order: the keys do, so a picture does not depend on what was enabled
-    // when. Batches (SameBatch) go nearest first and so do the instances inside each, so the depth
-    // test rejects hidden pixels before they are shaded: on a software rasteriser shading is nearly
-    // the whole frame. Flat batches (streets, pavements, roofs, fields) follow the upright ones,
-    // highest first: seen from above a flat thing hides only what lies below it, and the buildings
-    // and props standing on the ground then cover it before it is shaded.
+    // when. Batches (material, mesh) go nearest first and so do the instances inside each, so the
+    // depth test rejects hidden pixels before they are shaded: on a software rasteriser shading is
+    // nearly the whole frame.
     // Sorted as small keys, then moved once: cheaper than sorting the items themselves.
     sortKeys.clear();
     for (uint32_t i = 0; i < opaque.size(); ++i)
@@ -361,19 +356,12 @@ void RenderList::Gather(const Camera& camera, float aspect, const Mat4* shadowVi
     });
     batches.clear();
     for (uint32_t i = 0; i < sortKeys.size();) {
-        Batch b{sortKeys[i].distance, sortKeys[i].serial, i, i + 1, true, -1e30f};
-        for (;; ++b.end) {
-            const DrawItem& item = opaque[sortKeys[b.end - 1].index];
-            b.flat = b.flat && item.flat;
-            b.top = std::max(b.top, item.top);
-            if (b.end == sortKeys.size() || !SameBatch(opaque[sortKeys[b.end].index], item)) break;
-        }
-        batches.push_back(b);
-        i = b.end;
+        uint32_t j = i + 1;
+        while (j < sortKeys.size() && SameBatch(opaque[sortKeys[j].index], opaque[sortKeys[i].index])) ++j;
+        batches.push_back({sortKeys[i].distance, sortKeys[i].serial, i, j});
+        i = j;
     }
     std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
-        if (a.flat != b.flat) return b.flat;
-        if (a.flat && a.top != b.top) return a.top > b.top;
         return a.nearest != b.nearest ? a.nearest < b.nearest : a.serial < b.serial;
     });
     sorted.clear();

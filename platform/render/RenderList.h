@@ -23,8 +23,6 @@ struct DrawItem {
     int layer = 0;
     bool castShadows = false;
     bool inShadowMap = false;  // its bounds meet the sun's shadow map: it casts into it, may be shadowed
-    bool flat = false;         // its world bounds are at least four times as wide as high
-    float top = 0.0f;          // the world height of its bounds' top
     float distance = 0.0f;     // from the camera, for the draw order
     uint64_t serial = 0;       // of the drawing component: the tie-break of both sorts
 };
@@ -55,8 +53,6 @@ struct RenderList {
         float nearest;  // distance of its nearest item
         uint64_t serial;
         uint32_t begin, end;  // in sortKeys
-        bool flat;            // every item is
-        float top;            // the highest item's
     };
     std::vector<SortKey> sortKeys;  // scratch of the opaque sort
     std::vector<Batch> batches;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <string>
 #include <vector>
 
 #include "platform/Collider.h"
@@ -153,33 +152,6 @@ TEST_F(RenderListTest, OpaqueBatchesAndTheirItemsGoNearestFirst) {
     std::vector<float> z;
     for (const DrawItem& d : list.opaque) z.push_back(d.model[3].z);
     EXPECT_EQ(z, (std::vector<float>{6, 25, 12, 30, 40}));
-}
-
-// Upright batches first, nearest first; then the flat ones, highest first whatever their distance:
-// from above, a slab hides only what lies below it.
-TEST_F(RenderListTest, FlatBatchesFollowTheUprightOnesHighestFirst) {
-    struct Item {
-        const char* material;
-        Vec3 at, size;
-    };
-    const Item items[] = {
-        {"Test/Pavement", {0, -2, 8}, {20, 0.2f, 20}},  // flat, nearest
-        {"Test/Roof", {0, 6, 40}, {10, 0.5f, 10}},      // flat, high, far
-        {"Test/Road", {0, -2.5f, 20}, {30, 0.1f, 30}},  // flat, lowest
-        {"Test/Crate", {0, 0, 30}, {1, 1, 1}},          // upright, far
-        {"Test/Post", {0, 0, 15}, {0.3f, 3, 0.3f}},     // upright, near
-    };
-    for (const Item& it : items) {
-        Materials::Add(it.material, Material{});
-        MeshShape* box = Box(it.material, it.at);
-        box->material = it.material;
-        box->size = it.size;
-    }
-    ASSERT_EQ(Gathered(), 5u);
-    std::vector<std::string> order;
-    for (const DrawItem& d : list.opaque) order.push_back(d.material->name);
-    EXPECT_EQ(order, (std::vector<std::string>{"Test/Post", "Test/Crate", "Test/Roof", "Test/Pavement",
-                                               "Test/Road"}));
 }
 
 // Casters and non-casters of one material and mesh are separate batches: sorted by distance alone
