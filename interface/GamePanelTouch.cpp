@@ -1,17 +1,20 @@
-// What of the HUD fits the hero's situation: on foot or in a vehicle, and on touch devices which
-// buttons and sticks a vehicle's controls need and where the sticks sit.
+// What of the HUD fits the hero's situation: on foot, in reach of a vehicle or in one (the prompt),
+// and on touch devices which buttons and sticks a vehicle's controls need and where the sticks sit.
 #include <array>
 #include <string_view>
 
 #include "characters/Korvex.h"
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
+#include "core/PlayerControls.h"
 #include "core/Scripts.h"
+#include "interface/ControlsHint.h"
 #include "interface/GamePanel.h"
 #include "interface/InterfaceScript.h"
 #include "interface/MoveStick.h"
 #include "platform/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace kx {
 
@@ -54,6 +57,7 @@ const ButtonRow& RowFor(bool inVehicle, std::string_view vehicle) {
 void GamePanel::MirrorVehicle() {
     Korvex* hero = Scripts::korvex();
     if (!hero) return;
+    MirrorVehiclePrompt();
     const CharacterVehicleData& v = hero->vehicleData;
     const bool inVehicle = v.isInVehicle;
     const int32_t explosiveAmmo = hero->explosive ? hero->explosive->explosiveData.ammo : 0;
@@ -69,6 +73,30 @@ void GamePanel::MirrorVehicle() {
         if (!name.empty()) Show(name, true);
     for (std::string_view name : row.hidden)
         if (!name.empty()) Show(name, false);
+}
+
+void GamePanel::MirrorVehiclePrompt() {
+    const CharacterVehicleData& v = Scripts::korvex()->vehicleData;
+    inVehicle = v.isInVehicle;
+    // The same test the hero's "Use" makes this frame.
+    inVehicleRange = !inVehicle && v.canEnterVehicle;
+    if (inVehicle) inVehicleName = v.name;
+    Show("Vehicle", inVehicle || inVehicleRange);
+    if (!inVehicle && !inVehicleRange) return;
+    GameObject* enter = Child("VehicleEnter");
+    GameObject* exit = Child("VehicleExit");
+    if (enter) enter->SetActive(!inVehicle);
+    if (exit) exit->SetActive(inVehicle);
+    // On a desktop the prompt names the key: the player may have moved "Use" to another one.
+    GameObject* shown = inVehicle ? exit : enter;
+    Text* label = shown ? shown->GetComponentInChildren<Text>(true) : nullptr;
+    if (!label) return;
+    std::string line = Localised(shown->name());
+    PlayerControls* controls = Scripts::controls();
+    if (!Scripts::gameData()->mobile && controls && controls->started())
+        if (const std::string key = ControlsHint::KeyOf(controls->map(), "Use+keys"); !key.empty())
+            line += "  [" + key + "]";
+    if (label->text != line) label->text = line;
 }
 
 namespace {

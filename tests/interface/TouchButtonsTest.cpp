@@ -30,54 +30,13 @@
 #include "presentation/MapIcon.h"
 #include "presentation/Minimap.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/interface/HudFixture.h"
 #include "vehicles/VehicleInputController.h"
 
 namespace kx {
 namespace {
 
-class HudFixture : public test::CoreFixture {
-protected:
-    void Launch(bool touch) {
-        Time::Reset();
-        Input::Reset();
-        Application::isMobilePlatform = touch;
-        Scripts::runState()->scriptedConsent = false;
-        StartUpRunner::RunToGame();
-        InputSetup::Start({.touch = touch, .input = {}, .record = {}});
-        Input::Devices().SetScreenSize(1280, 720);
-        LaunchMission(1);
-        World::RunFrames(3);
-        hero = Scripts::korvex();
-        hud = Scripts::interfaceScript()->gamePanelScript();
-        ASSERT_NE(hero, nullptr);
-        ASSERT_NE(hud, nullptr);
-        ASSERT_EQ(Scripts::gameData()->mobile, touch);
-    }
-    void TearDown() override {
-        Input::Reset();
-        Time::Reset();
-        CoreFixture::TearDown();
-    }
-    static GameObject* Hud(const char* name) {
-        return GenericFunctionsScript::FindChild(GameObject::Find("GamePanel"), name);
-    }
-    static GameObject* Below(const char* parent, const char* name) {
-        return GenericFunctionsScript::FindChild(Hud(parent), name);
-    }
-    // Where an element's centre is on the screen, in pixels from the bottom left.
-    static Vec2 ScreenPoint(GameObject* go) {
-        const RectTransform* rt = go->GetComponent<RectTransform>();
-        return rt->CanvasRect().center() * rt->canvas()->scaleFactor();
-    }
-    static void Finger(Vec2 at, bool down) {
-        Input::Devices().OnMouseMove(at, {0, 0});
-        Input::Devices().OnMouseButton(0, down);
-        World::RunFrame(1.0f / 60);
-    }
-    static void Frame() { World::RunFrame(1.0f / 60); }
-    Korvex* hero = nullptr;
-    GamePanel* hud = nullptr;
-};
+using test::HudFixture;
 
 TEST_F(HudFixture, EveryTouchButtonHoldsItsVirtualButtonWhileTheFingerIsOnIt) {
     Launch(true);

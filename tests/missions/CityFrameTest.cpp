@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x33e283f74468d8a7ull},  {1, 0xc6f75ea3063260f7ull},  {2, 0x811b0b626f612a8dull},
-        {3, 0x157bd0f3e1f7b74eull},  {4, 0xa6258c7cec3f0946ull},  {5, 0xf770148792b8a38bull},
-        {6, 0x065e59d9d46c06deull},  {7, 0x9fd33c192086258full},  {8, 0x2cb59fb9ccc7c4e6ull},
-        {9, 0x73916527230a0e30ull},  {10, 0xfb41c34734886f45ull}, {11, 0xe1efb14e0dedfc01ull},
-        {12, 0xce6167c645a120b8ull}, {13, 0x439adf84206d9b11ull}, {14, 0x51d59ba7a3be7afeull},
-        {15, 0x327eefe4b4a43a46ull}, {16, 0x2ea8754f7b4685e4ull}, {17, 0x2f8ec1566834737full},
-        {18, 0x0397987488cec491ull}, {19, 0xbd4d1cd79ac24defull}, {20, 0xf5ec55908f8f1527ull},
+        {0, 0x6ece98f2e4f56bb0ull},  {1, 0x22ab8cc91e2e903aull},  {2, 0x6211904b1e95d3e2ull},
+        {3, 0x761800a264b2b949ull},  {4, 0xe72f6b672f44ae2cull},  {5, 0x401bd843a601540aull},
+        {6, 0xaf03e25980fafab1ull},  {7, 0x92749470178cf890ull},  {8, 0x1f4943ae1f66d787ull},
+        {9, 0x6186add96603d897ull},  {10, 0x4ac98ed1b2758d40ull}, {11, 0x6f1e77da21f44ca7ull},
+        {12, 0x7806f89d095d6953ull}, {13, 0x8efc32f3991b66aeull}, {14, 0xf2906cca8209a163ull},
+        {15, 0xee1605ef52c62bffull}, {16, 0x84ef8764f6de4db5ull}, {17, 0x32f14ead945c5c94ull},
+        {18, 0x7d1f8378548aa3bcull}, {19, 0x2baf310c1724af3aull}, {20, 0x7a7d4d48cb3b57c2ull},
     };
     for (const Case& c : cases) {
         StartGame(7);
