@@ -71,16 +71,9 @@ void Boss::SwapWeapon() {
 }
 
 void Boss::Update() {
-    if (characterData.playerDead) return;
+    CharacterInputController* input = BeginFrame();
+    if (!input) return;
     CharacterMotor* motor = characterMotor.get();
-    CharacterInputController* input = controller.get();
-    if (!motor || !input) return;
-    const Data* data = Scripts::data();
-    const bool paused = data && data->pause;
-    motor->SetEnabled(!paused);
-    input->SetEnabled(!paused);
-    if (paused) return;
-    input->SetEnabled(allowInput);
     if (previousWeapon != currentWeapon) SwapWeapon();
 
     motor->inputJump = input->jump;

@@ -89,4 +89,18 @@ void Character::OnMessage(std::string_view name, const MessageArg& arg) {
         PlaySFX(*text);
 }
 
+CharacterInputController* Character::BeginFrame() {
+    if (characterData.playerDead) return nullptr;
+    CharacterMotor* motor = characterMotor.get();
+    CharacterInputController* input = controller.get();
+    if (!motor || !input) return nullptr;
+    const Data* data = Scripts::data();
+    const bool paused = data && data->pause;
+    motor->SetEnabled(!paused);
+    input->SetEnabled(!paused);
+    if (paused) return nullptr;
+    input->SetEnabled(allowInput);
+    return input;
+}
+
 }  // namespace kx

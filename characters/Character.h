@@ -58,6 +58,11 @@ public:
     // Soldiers answer true: auto-aim and the enemies' input switch take only them.
     virtual bool IsEnemySoldier() const { return false; }
 
+    // The frame's start for a living character with a motor and an input: both follow the pause,
+    // then the input follows allowInput. Returns the input when the frame goes on, else nullptr
+    // (dead, parts missing or paused).
+    CharacterInputController* BeginFrame();
+
     // Animation events by name: SetAnimation, ResetAnimation and PlaySFX with a string.
     void OnMessage(std::string_view name, const MessageArg& arg) override;
 };

@@ -65,16 +65,8 @@ void Enemy::BuildWeapon() {
 }
 
 void Enemy::Update() {
-    if (characterData.playerDead) return;
-    CharacterMotor* motor = characterMotor.get();
-    CharacterInputController* input = controller.get();
-    if (!motor || !input) return;
-    const Data* data = Scripts::data();
-    const bool paused = data && data->pause;
-    motor->SetEnabled(!paused);
-    input->SetEnabled(!paused);
-    if (paused) return;
-    input->SetEnabled(allowInput);
+    CharacterInputController* input = BeginFrame();
+    if (!input) return;
 
     if (previousWeapon != currentWeapon) BuildWeapon();
     if (Animator* anim = animator.get()) {

@@ -120,16 +120,9 @@ void Korvex::PlayParticles(GameObject* holder) {
 }
 
 void Korvex::Update() {
-    if (characterData.playerDead) return;
+    CharacterInputController* input = BeginFrame();
+    if (!input) return;
     CharacterMotor* motor = characterMotor.get();
-    CharacterInputController* input = controller.get();
-    if (!motor || !input) return;
-    const Data* data = Scripts::data();
-    const bool paused = data && data->pause;
-    motor->SetEnabled(!paused);
-    input->SetEnabled(!paused);
-    if (paused) return;
-    input->SetEnabled(allowInput);
 
     motor->inputJump = input->jump;
     Animator* anim = animator.get();

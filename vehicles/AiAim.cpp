@@ -1,6 +1,7 @@
 #include "vehicles/AiAim.h"
 
 #include "vehicles/AimMath.h"
+#include "vehicles/HeavyParts.h"
 
 namespace kx::AiAim {
 
@@ -20,6 +21,20 @@ float TurretAndBarrel(GameObject* aTurret, GameObject* aBarrel, const Vec3& aTar
         TurnTowards(aBarrel, Math::LookRotation(dir), aShare);
     }
     return Math::Angle(q, aTurret->transform()->rotation());
+}
+
+bool Settled(float aAngleLeft, float aTolerance, AudioSource* aTurningSound) {
+    const bool settled = aAngleLeft < aTolerance;
+    HeavyParts::SetLoop(aTurningSound, !settled);
+    return settled;
+}
+
+void ReturnToRest(GameObject* aTurret, AudioSource* aTurningSound, float aShare) {
+    if (!aTurret) return;
+    const Quat before = aTurret->transform()->rotation();
+    TurnTowards(aTurret, Math::Identity, aShare);
+    if (Math::Angle(before, aTurret->transform()->rotation()) < 1.0f)
+        HeavyParts::SetLoop(aTurningSound, false);
 }
 
 }  // namespace kx::AiAim

@@ -54,6 +54,28 @@ bool ClearWay(const Transform& aCraft, const Vec3& aPoint) {
     return !Physics::Raycast(from, to / length, nullptr, length, GameLayers::kAimMask);
 }
 
+bool LiftOff(float& aRotorSpeed, float aSpinUpTo, float aStep, float& aBaseHeight, Transform& aCraft,
+             float aDeltaTime) {
+    if (aRotorSpeed < aSpinUpTo) {
+        aRotorSpeed += aStep;
+        aBaseHeight = aCraft.position().y + HelicopterAIController::kRise;
+        return false;
+    }
+    if (aCraft.position().y >= aBaseHeight) return true;
+    const Vec3 p = aCraft.position();
+    aCraft.SetPosition(
+        Math::Lerp(p, p + Vec3(0.0f, HelicopterAIController::kRise, 0.0f), aDeltaTime * kRiseRate));
+    return false;
+}
+
+bool Glide(const Vec3& aStart, const Vec3& aPoint, float& aTimer, Transform& aCraft, float aDeltaTime) {
+    aTimer += aDeltaTime * kMoveRate;
+    aCraft.SetPosition(Math::Lerp(aStart, aPoint, aTimer));
+    if (Math::Distance(aCraft.position(), aPoint) >= kArrived) return false;
+    aTimer = 0.0f;
+    return true;
+}
+
 }  // namespace HoverPoints
 
 // ---- helicopter ----
@@ -77,13 +99,7 @@ void HelicopterAIController::Update() {
         case State::INACTIVE:
             break;
         case State::LIFTOFF:
-            if (d.rotorSpeed < kSpinUpTo) {
-                d.rotorSpeed += kSpinUpStep;
-                d.baseHeight = t->position().y + kRise;
-            } else if (t->position().y < d.baseHeight) {
-                const Vec3 p = t->position();
-                t->SetPosition(Math::Lerp(p, p + Vec3(0.0f, kRise, 0.0f), deltaTime * kRiseRate));
-            } else {
+            if (HoverPoints::LiftOff(d.rotorSpeed, kSpinUpTo, kSpinUpStep, d.baseHeight, *t, deltaTime)) {
                 SetPositions();
                 state = State::IDLE;
             }
@@ -121,22 +137,22 @@ void HelicopterAIController::Update() {
                 state = State::IDLE;
             }
             break;
-        case State::MOVING:
+        case State::MOVING: {
             if (!clearPath) {
                 CalculateNewPosition();
                 break;
             }
-            movementTimer += deltaTime * kMoveRate;
-            t->SetPosition(Math::Lerp(startPosition, movingPositions[currentPosition], movementTimer));
+            const bool arrived = HoverPoints::Glide(startPosition, movingPositions[currentPosition],
+                                                    movementTimer, *t, deltaTime);
             AimAI();
-            if (Math::Distance(t->position(), movingPositions[currentPosition]) < kArrived) {
-                movementTimer = 0.0f;
+            if (arrived) {
                 fired = 0;
                 cooldown = 5;
                 cooldownTimer = 3.0f;
                 state = State::IDLE;
             }
             break;
+        }
     }
 }
 
@@ -191,14 +207,7 @@ void ApacheAIController::Update() {
             break;
         case State::LIFTOFF:
             bob = false;
-            if (d.rotorSpeed < 20.0f) {
-                d.rotorSpeed += 0.1f;
-                d.baseHeight = t->position().y + HelicopterAIController::kRise;
-            } else if (t->position().y < d.baseHeight) {
-                const Vec3 p = t->position();
-                t->SetPosition(Math::Lerp(p, p + Vec3(0.0f, HelicopterAIController::kRise, 0.0f),
-                                          deltaTime * kRiseRate));
-            } else {
+            if (HoverPoints::LiftOff(d.rotorSpeed, 20.0f, 0.1f, d.baseHeight, *t, deltaTime)) {
                 SetPositions();
                 state = State::IDLE;
             }
@@ -259,22 +268,22 @@ void ApacheAIController::Update() {
                 state = State::IDLE;
             }
             break;
-        case State::MOVING:
+        case State::MOVING: {
             if (!clearPath) {
                 CalculateNewPosition();
                 break;
             }
-            movementTimer += deltaTime * kMoveRate;
-            t->SetPosition(Math::Lerp(startPosition, movingPositions[currentPosition], movementTimer));
+            const bool arrived = HoverPoints::Glide(startPosition, movingPositions[currentPosition],
+                                                    movementTimer, *t, deltaTime);
             Aim();
-            if (Math::Distance(t->position(), movingPositions[currentPosition]) < kArrived) {
-                movementTimer = 0.0f;
+            if (arrived) {
                 fired = 0;
                 cooldown = 5;
                 cooldownTimer = 1.0f;
                 state = State::IDLE;
             }
             break;
+        }
     }
     if (bob && state != State::LIFTOFF) {
         upAndDownTimer += deltaTime * 4.0f;

@@ -78,6 +78,12 @@ public:
 namespace HoverPoints {
 std::array<Vec3, 5> Around(const Vec3& aCentre);
 bool ClearWay(const Transform& aCraft, const Vec3& aPoint);
+// Spins the rotor up to aSpinUpTo by aStep a frame, then rises to HelicopterAIController::kRise
+// above where it stood; true once at that height.
+bool LiftOff(float& aRotorSpeed, float aSpinUpTo, float aStep, float& aBaseHeight, Transform& aCraft,
+             float aDeltaTime);
+// One frame of the glide from aStart to aPoint; true on arrival, with the timer reset.
+bool Glide(const Vec3& aStart, const Vec3& aPoint, float& aTimer, Transform& aCraft, float aDeltaTime);
 }  // namespace HoverPoints
 
 }  // namespace kx

@@ -77,12 +77,8 @@ void TankAIController::Update() {
 void TankAIController::Aim() {
     TankData& d = tank->tankData;
     const float left = AimTurretAndBarrel(d, targetData.position, d.aimSpeed * deltaTime);
-    if (left < d.aimToFireAngle) {
-        HeavyParts::SetLoop(d.aimingSound.get(), false);
-        if (d.currentRof < 0.0f) state = State::FIRE;
-    } else {
-        HeavyParts::SetLoop(d.aimingSound.get(), true);
-    }
+    if (AiAim::Settled(left, d.aimToFireAngle, d.aimingSound.get()) && d.currentRof < 0.0f)
+        state = State::FIRE;
 }
 
 void TankAIController::Fire() {
@@ -152,11 +148,7 @@ void MammothTankAIController::Update() {
             break;
         case State::COOLDOWN: {
             cooldownTimer -= deltaTime;
-            GameObject* turret = d.turret.get();
-            const Quat before = turret ? turret->transform()->rotation() : Math::Identity;
-            AiAim::TurnTowards(turret, Math::Identity, d.aimSpeed * deltaTime);
-            if (turret && Math::Angle(before, turret->transform()->rotation()) < 1.0f)
-                HeavyParts::SetLoop(d.aimingSound.get(), false);
+            AiAim::ReturnToRest(d.turret.get(), d.aimingSound.get(), d.aimSpeed * deltaTime);
             if (cooldownTimer <= 0.0f) {
                 cooldownTimer = 5.0f;
                 cooldown = 6;
@@ -175,15 +167,11 @@ void MammothTankAIController::Aim() {
         const Vec3 e = d.barrel->transform()->eulerAngles();
         launcher->transform()->SetEulerAngles(Vec3(e.x - 60.0f, e.y, e.z));
     }
-    if (left < d.aimToFireAngle) {
-        HeavyParts::SetLoop(d.aimingSound.get(), false);
-        if (cooldown >= 4 && d.currentRof < 0.0f)
-            state = State::FIRE1;
-        else if (cooldown >= 1 && cooldown <= 3 && d.currentRof2 < 0.0f)
-            state = State::FIRE2;
-    } else {
-        HeavyParts::SetLoop(d.aimingSound.get(), true);
-    }
+    if (!AiAim::Settled(left, d.aimToFireAngle, d.aimingSound.get())) return;
+    if (cooldown >= 4 && d.currentRof < 0.0f)
+        state = State::FIRE1;
+    else if (cooldown >= 1 && cooldown <= 3 && d.currentRof2 < 0.0f)
+        state = State::FIRE2;
 }
 
 void MammothTankAIController::Fire1(GameObject* aMuzzleFlash) {

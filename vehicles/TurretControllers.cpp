@@ -233,11 +233,7 @@ void TurretAIController::Update() {
         }
         case State::COOLDOWN: {
             cooldownTimer -= deltaTime;
-            GameObject* part = d.turret.get();
-            const Quat before = part ? part->transform()->rotation() : Math::Identity;
-            AiAim::TurnTowards(part, Math::Identity, d.aimSpeed * deltaTime);
-            if (part && Math::Angle(before, part->transform()->rotation()) < 1.0f)
-                HeavyParts::SetLoop(d.aimingSound.get(), false);
+            AiAim::ReturnToRest(d.turret.get(), d.aimingSound.get(), d.aimSpeed * deltaTime);
             if (cooldownTimer <= 0.0f) {
                 cooldown = pairs;
                 cooldownTimer = rest;
@@ -253,12 +249,8 @@ void TurretAIController::Aim() {
     const float left =
         AiAim::TurretAndBarrel(d.turret.get(), d.barrel.get(), targetData.position,
                                targetData.position + Vec3(0.0f, barrelLift, 0.0f), d.aimSpeed * deltaTime);
-    if (left < d.aimToFireAngle) {
-        HeavyParts::SetLoop(d.aimingSound.get(), false);
-        if (d.currentRof < 0.0f) state = State::FIRE;
-    } else {
-        HeavyParts::SetLoop(d.aimingSound.get(), true);
-    }
+    if (AiAim::Settled(left, d.aimToFireAngle, d.aimingSound.get()) && d.currentRof < 0.0f)
+        state = State::FIRE;
 }
 
 void TurretAIController::Fire(GameObject* aMuzzleFlash, GameObject* aTarget) {
