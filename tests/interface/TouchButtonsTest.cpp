@@ -7,6 +7,7 @@
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
 #include "core/InputSetup.h"
+#include "core/PlayerPrefManager.h"
 #include "core/Scripts.h"
 #include "flow/LaunchMission.h"
 #include "flow/StartUpRunner.h"
@@ -17,6 +18,7 @@
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Storage.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
@@ -76,6 +78,38 @@ TEST_F(HudFixture, EveryTouchButtonHoldsItsVirtualButtonWhileTheFingerIsOnIt) {
         if (std::string(c.button) != "Weapon" && std::string(c.button) != "Explosive")
             button->SetActive(false);
     }
+}
+
+// A thumb on the move stick and the other on jump: both hold, and lifting one leaves the other.
+TEST_F(HudFixture, TheMoveStickAndAButtonAreHeldByTwoFingersAtOnce) {
+    // Past the tutorial, whose jump click puts the stick back to rest.
+    KeyValueStore::Instance().SetInt(PlayerPrefManager::TUT_PREF, 1);
+    Launch(true);
+    const auto finger = [](int64_t id, TouchEvent e, Vec2 at) { Input::Devices().OnTouch(1, id, e, at); };
+    const Vec2 stick = ScreenPoint(Hud("JoystickLeft"));
+    finger(0, TouchEvent::Down, stick);
+    Frame();
+    for (int i = 1; i <= 10; ++i) {
+        finger(0, TouchEvent::Move, stick + Vec2(0, 5.0f * float(i)));
+        Frame();
+    }
+    const float walking = Input::VirtualAxis("Vertical");
+    ASSERT_GT(walking, 0.5f) << "the stick pushed forward";
+    const Vec2 jump = ScreenPoint(Hud("JumpButton"));
+    finger(1, TouchEvent::Down, jump);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_EQ(Input::VirtualAxis("Vertical"), walking) << "the stick's finger still holds it";
+    finger(1, TouchEvent::Up, jump);
+    Frame();
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    EXPECT_EQ(Input::VirtualAxis("Vertical"), walking);
+    // The stick's finger lifts: the handle glides home and the walk ends.
+    finger(0, TouchEvent::Up, stick + Vec2(0, 50));
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(Input::VirtualAxis("Vertical"), 0.0f);
 }
 
 TEST_F(HudFixture, TheWeaponCycleButtonPressesForOneFrame) {
