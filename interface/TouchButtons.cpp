@@ -188,7 +188,7 @@ void InterfaceScript::JumpClicked() {
     SetAll(TextToOnJump, true);
     SetAll(ImagesToOffJump, false);
     SetAll(TextToOffJump, false);
-    // The finger that tapped jump may have left the stick mid-drag: it starts again from rest.
+    // The lesson moves on from jumping to walking: the stick shows again, from rest.
     if (GameObject* stick = LeftJoySTick.get()) {
         if (MoveStick* move = stick->GetComponent<MoveStick>()) move->onReset();
         stick->SetActive(true);
