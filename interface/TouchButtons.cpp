@@ -188,7 +188,7 @@ void InterfaceScript::JumpClicked() {
     SetAll(TextToOnJump, true);
     SetAll(ImagesToOffJump, false);
     SetAll(TextToOffJump, false);
-    // The lesson moves on from jumping to walking: the stick shows again, from rest.
+    // The jump lesson is done: the move stick shows again, from rest.
     if (GameObject* stick = LeftJoySTick.get()) {
         if (MoveStick* move = stick->GetComponent<MoveStick>()) move->onReset();
         stick->SetActive(true);
