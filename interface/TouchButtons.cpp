@@ -97,9 +97,10 @@ void InterfaceScript::FindTouchParts() {
     Collect(tutorial, "ExplosiveHintText", TextToOffExplosive);
     Collect(tutorial, "ExplosiveHintTick", ImagesToOnExplosive);
     Collect(tutorial, "ExplosiveHintDoneText", TextToOnExplosive);
-    if (GameObject* marker = GenericFunctionsScript::FindChild(tutorial, "JumpMarker"))
+    // The markers sit on their buttons: they hide with them (in a vehicle, without grenades).
+    if (GameObject* marker = GenericFunctionsScript::FindChild(self, "JumpMarker"))
         PressJumpButton.emplace_back(marker);
-    if (GameObject* marker = GenericFunctionsScript::FindChild(tutorial, "ExplosiveMarker"))
+    if (GameObject* marker = GenericFunctionsScript::FindChild(self, "ExplosiveMarker"))
         PressGernnadeButton.emplace_back(marker);
 }
 

@@ -216,6 +216,13 @@ TEST_F(HudPromptsTest, TheTutorialsHintsMoveOnWithTheJumpAndExplosiveButtons) {
         hints("ExplosiveHint", running);
         hints("JumpHint", running);
         EXPECT_FALSE(Input::VirtualButtonPressed("Fire2"));
+        // In a vehicle the hints about the buttons on foot go, and come back on foot.
+        hero->vehicleData.isInVehicle = true;
+        Frame();
+        EXPECT_FALSE(Hud("Tutorial")->activeInHierarchy());
+        hero->vehicleData.isInVehicle = false;
+        Frame();
+        EXPECT_EQ(Hud("Tutorial")->activeInHierarchy(), running);
         TearDown();
         SetUp();
     }

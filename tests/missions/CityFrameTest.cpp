@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x6ece98f2e4f56bb0ull},  {1, 0x22ab8cc91e2e903aull},  {2, 0x6211904b1e95d3e2ull},
-        {3, 0x761800a264b2b949ull},  {4, 0xe72f6b672f44ae2cull},  {5, 0x401bd843a601540aull},
-        {6, 0xaf03e25980fafab1ull},  {7, 0x92749470178cf890ull},  {8, 0x1f4943ae1f66d787ull},
-        {9, 0x6186add96603d897ull},  {10, 0x4ac98ed1b2758d40ull}, {11, 0x6f1e77da21f44ca7ull},
-        {12, 0x7806f89d095d6953ull}, {13, 0x8efc32f3991b66aeull}, {14, 0xf2906cca8209a163ull},
-        {15, 0xee1605ef52c62bffull}, {16, 0x84ef8764f6de4db5ull}, {17, 0x32f14ead945c5c94ull},
-        {18, 0x7d1f8378548aa3bcull}, {19, 0x2baf310c1724af3aull}, {20, 0x7a7d4d48cb3b57c2ull},
+        {0, 0x456db2883f05a130ull},  {1, 0x787f55aac37d3432ull},  {2, 0x69afec30a849f93aull},
+        {3, 0x1ff8d289983e1eb5ull},  {4, 0xfe68f1ace2356134ull},  {5, 0x9bda8b22d286bdceull},
+        {6, 0xf1b03ed4fe8dc799ull},  {7, 0x14aa8ae8955241c4ull},  {8, 0xa855fb826127ad3full},
+        {9, 0x6a2e296cf7e65e0bull},  {10, 0x7ceb9014562f97c0ull}, {11, 0x897be3c7c5e56f57ull},
+        {12, 0x3bac4a3d8f741833ull}, {13, 0x7c512d208c18949eull}, {14, 0xe2a74bfd8013f7a3ull},
+        {15, 0x4486b3cae14ccff3ull}, {16, 0x18b1544a3d0577edull}, {17, 0xc4441ea37f6f4920ull},
+        {18, 0x14f27dfc38fbb878ull}, {19, 0xa9d90b6975da50e2ull}, {20, 0xeb7ef5029a50ccdaull},
     };
     for (const Case& c : cases) {
         StartGame(7);
