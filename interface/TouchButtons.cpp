@@ -4,6 +4,7 @@
 // hints on the jump and explosive buttons live here too.
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
@@ -97,11 +98,15 @@ void InterfaceScript::FindTouchParts() {
     Collect(tutorial, "ExplosiveHintText", TextToOffExplosive);
     Collect(tutorial, "ExplosiveHintTick", ImagesToOnExplosive);
     Collect(tutorial, "ExplosiveHintDoneText", TextToOnExplosive);
-    // The markers sit on their buttons: they hide with them (in a vehicle, without grenades).
-    if (GameObject* marker = GenericFunctionsScript::FindChild(self, "JumpMarker"))
-        PressJumpButton.emplace_back(marker);
-    if (GameObject* marker = GenericFunctionsScript::FindChild(self, "ExplosiveMarker"))
-        PressGernnadeButton.emplace_back(marker);
+    // The markers sit on their buttons: they hide with them (in a vehicle, without grenades). They
+    // point only at touch buttons, and only until the tutorial was played through.
+    const bool pointing = OnTouchDevice() && TutorialRunning();
+    for (auto [name, into] :
+         {std::pair{"JumpMarker", &PressJumpButton}, {"ExplosiveMarker", &PressGernnadeButton}})
+        if (GameObject* marker = GenericFunctionsScript::FindChild(self, name)) {
+            marker->SetActive(pointing);
+            into->emplace_back(marker);
+        }
 }
 
 void InterfaceScript::RegisterTouchButtons() {

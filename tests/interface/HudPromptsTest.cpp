@@ -98,6 +98,10 @@ TEST_F(HudPromptsTest, TheVehiclePromptShowsInReachAndInsideAndItsButtonsUseOnce
 
 TEST_F(HudPromptsTest, OnADesktopThePromptNamesTheKeyOfUse) {
     Launch(false);
+    hero->explosive->explosiveData.ammo = 3;
+    Frame();
+    ASSERT_TRUE(Hud("Explosive")->activeInHierarchy());
+    EXPECT_FALSE(Hud("ExplosiveMarker")->activeInHierarchy()) << "the tutorial points at touch buttons only";
     ASSERT_NE(ParkCar(2.6f), nullptr);
     Frames(3);
     EXPECT_PROMPT(true, true, false);
@@ -185,6 +189,8 @@ TEST_F(HudPromptsTest, TheTutorialsHintsMoveOnWithTheJumpAndExplosiveButtons) {
         };
         hints("JumpHint", false);
         hints("ExplosiveHint", false);
+        EXPECT_EQ(Hud("JumpMarker")->activeInHierarchy(), running);
+        EXPECT_EQ(Hud("ExplosiveMarker")->activeInHierarchy(), running);
         // A stick left mid-drag and hidden, as a second finger would leave it.
         GameObject* stick = Hud("JoystickLeft");
         RectTransform* handle = Below("JoystickLeft", "Handle")->GetComponent<RectTransform>();
@@ -196,7 +202,7 @@ TEST_F(HudPromptsTest, TheTutorialsHintsMoveOnWithTheJumpAndExplosiveButtons) {
         const Vec2 jump = ScreenPoint(Hud("JumpButton"));
         Finger(jump, true);
         EXPECT_FALSE(Hud("JumpMarker")->activeSelf());
-        EXPECT_TRUE(Hud("ExplosiveMarker")->activeSelf());
+        EXPECT_EQ(Hud("ExplosiveMarker")->activeSelf(), running) << "the other marker stays";
         hints("JumpHint", false);
         Finger(jump, false);
         hints("JumpHint", running);

@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x456db2883f05a130ull},  {1, 0x787f55aac37d3432ull},  {2, 0x69afec30a849f93aull},
-        {3, 0x1ff8d289983e1eb5ull},  {4, 0xfe68f1ace2356134ull},  {5, 0x9bda8b22d286bdceull},
-        {6, 0xf1b03ed4fe8dc799ull},  {7, 0x14aa8ae8955241c4ull},  {8, 0xa855fb826127ad3full},
-        {9, 0x6a2e296cf7e65e0bull},  {10, 0x7ceb9014562f97c0ull}, {11, 0x897be3c7c5e56f57ull},
-        {12, 0x3bac4a3d8f741833ull}, {13, 0x7c512d208c18949eull}, {14, 0xe2a74bfd8013f7a3ull},
-        {15, 0x4486b3cae14ccff3ull}, {16, 0x18b1544a3d0577edull}, {17, 0xc4441ea37f6f4920ull},
-        {18, 0x14f27dfc38fbb878ull}, {19, 0xa9d90b6975da50e2ull}, {20, 0xeb7ef5029a50ccdaull},
+        {0, 0x43c42cee91463574ull},  {1, 0x3d823961d1e55c92ull},  {2, 0x72efbda4b57f066aull},
+        {3, 0x2af9fad4746f5dc1ull},  {4, 0x44275fdc167ddf6cull},  {5, 0x2f46e53985aad316ull},
+        {6, 0x91ae8ba89b2f4da9ull},  {7, 0x299aca1f82178fe0ull},  {8, 0xba71f576b91a1063ull},
+        {9, 0xe48a305aa8eccccfull},  {10, 0x1946574e5eabfde4ull}, {11, 0x5e191e46b1d3a337ull},
+        {12, 0x6976ce4540fa399full}, {13, 0x59e18fe61ca3c62aull}, {14, 0x4586e574a5084363ull},
+        {15, 0x38b500e31b74d2e7ull}, {16, 0xdd1e58a2e126dd15ull}, {17, 0xc663ad0102962a94ull},
+        {18, 0xcef2592a2a1475d8ull}, {19, 0x1ccd5e20c1f8a4daull}, {20, 0x5bba4999d3353f7eull},
     };
     for (const Case& c : cases) {
         StartGame(7);
