@@ -14,8 +14,7 @@
 namespace kx {
 
 namespace {
-constexpr float kTurretDegreesPerMouse = 10.0f;  // x mouse sensitivity
-constexpr float kTouchTurnRate = 5.0f;           // per second: the share of the way the turret turns
+constexpr float kTouchTurnRate = 5.0f;  // per second: the share of the way the turret turns
 
 bool FireHeld() {
     return Input::GetButton("Fire1") || Input::GetAxis("Fire1 Joystick Trigger") > 0.0f;
@@ -34,8 +33,8 @@ void DriveInput(VehicleInputController& c) {
 
 void TurnTurretWithMouse(GameObject* turret, float mouseX) {
     if (turret)
-        turret->transform()->Rotate(Math::Up,
-                                    mouseX * HeavyParts::MouseSensitivity() * kTurretDegreesPerMouse);
+        turret->transform()->Rotate(
+            Math::Up, mouseX * HeavyParts::MouseSensitivity() * TankUserController::kTurretDegreesPerMouse);
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "vehicles/TankUserController.h"
 #include "vehicles/Turret.h"
 #include "vehicles/TurretControllers.h"
+#include "vehicles/VehicleBounds.h"
 #include "vehicles/VehicleDamageEffect.h"
 
 namespace kx::test {
@@ -266,6 +267,25 @@ TEST_F(HeavyKindsTest, HelicopterClimbsTowardsItsSpeedAndFliesToAPoint) {
     const float pitch = heli->helicopterData.body->transform()->localEulerAngles().x;
     EXPECT_GT(pitch, 10.0f);
     EXPECT_LE(pitch, 25.01f);
+}
+
+TEST_F(HeavyKindsTest, JetMissilesLockOntoWhatTheViewCoversNotTheJet) {
+    Korvex* hero = Hero({0.0f, 0.0f, -20.0f});
+    auto* jet = Make<F22>("F22", {0.0f, 40.0f, 0.0f});
+    ASSERT_NE(jet, nullptr);
+    jet->EnterVehicle(VEHICLE_CONTROLLER::User, hero->gameObject());
+    Frames(2);
+    auto* seat = dynamic_cast<F22UserController*>(jet->controller.get());
+    ASSERT_NE(seat, nullptr);
+    // The view from behind the jet, through it, onto something ahead.
+    Vec3 lo, hi;
+    ASSERT_TRUE(VehicleBounds::Of(jet->vehicle.get(), lo, hi));
+    const Vec3 middle = (lo + hi) * 0.5f;
+    Box("Ahead", middle + Vec3(0.0f, 0.0f, 200.0f), 15, Vec3(8.0f));
+    Camera(middle + Vec3(0.0f, 0.0f, -22.0f), middle + Vec3(0.0f, 0.0f, 200.0f));
+    GameObject* locked = seat->GetMissileTarget();
+    ASSERT_NE(locked, nullptr);
+    EXPECT_EQ(locked->name(), "Ahead");
 }
 
 TEST_F(HeavyKindsTest, JetLeftInFlightFallsWithDrag) {
