@@ -100,8 +100,19 @@ bool GroundAutoPilotSeat::DriveTo(const Vehicle& vehicle, const Vec3& goal, floa
         return false;
     }
     const AutoPilotPath::Settings settings = PathSettings(vehicle);
-    if (clock_ >= nextPlan_ || nextStep >= route.steps.size() || Math::Length(Level(goal - goal_)) > 5.0f) {
-        route = AutoPilotPath::Find(position, goal, std::max(settings.cell, reach * 0.8f), settings);
+    // Again on time, at the route's end, or when the goal has moved on (an empty route waits its time).
+    const bool consumed = !route.steps.empty() && nextStep >= route.steps.size();
+    if (clock_ >= nextPlan_ || consumed || Math::Length(Level(goal - goal_)) > 5.0f) {
+        const float near = std::max(settings.cell, reach * 0.8f);
+        route = AutoPilotPath::Find(position, goal, near, settings);
+        if (route.steps.empty()) {
+            // Hemmed in (a gate, between sheds): every cell round it is too narrow for the whole
+            // hull, so the way out is found for a narrower one.
+            AutoPilotPath::Settings narrow = settings;
+            narrow.bodyRadius = kNarrowRadius;
+            narrow.bodyHeight = kNarrowRadius + 0.8f;
+            route = AutoPilotPath::Find(position, goal, near, narrow);
+        }
         nextStep = 0;
         routesPlanned += 1;
         nextPlan_ = clock_ + kReplanSeconds;

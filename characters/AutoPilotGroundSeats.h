@@ -25,6 +25,7 @@ public:
     static constexpr float kReverseSeconds = 1.5f;  // backing out of it
     static constexpr float kWedgedSeconds = 12.0f;  // pushing without moving so long: given up
     static constexpr float kSlowDistance = 8.0f;    // metres from the goal where the throttle eases
+    static constexpr float kNarrowRadius = 1.0f;    // metres: the body of the way out when hemmed in
 
     AutoPilotPath::Route route;
     size_t nextStep = 0;

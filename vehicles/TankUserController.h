@@ -21,6 +21,9 @@ public:
     void UserInput();
     void Aim();
     void Fire();
+
+private:
+    void TurnTurretWithTouches(GameObject* turret);
 };
 
 class MammothTankUserController : public VehicleInputController {
