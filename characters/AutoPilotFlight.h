@@ -14,6 +14,7 @@
 
 namespace kx {
 
+class CameraScript;
 class Transform;
 
 class HelicopterAutoPilotSeat : public AutoPilotSeat {
@@ -67,6 +68,12 @@ public:
     static float HeightAboveGround(const Vec3& p);
     // Where a shot at the target should land: the middle of a vehicle's body, else the target's box.
     static Vec3 AimPoint(const AutoTarget& target);
+    // "Mouse Y" that pitches the view by error degrees: the mouse's steps, or on a phone the touch
+    // stick's offset from the pitch it was let go at.
+    static float ViewPitch(const CameraScript& script, float error);
+    // "Mouse X" that turns the craft towards heading: degrees at a desktop, the touch stick's
+    // offset from where the craft rested on a phone.
+    static float TurnInput(const Vehicle& vehicle, float heading, float dt);
 
 protected:
     // The Apache also fires its rockets.

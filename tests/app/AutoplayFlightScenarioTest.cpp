@@ -22,10 +22,13 @@ TEST(AutoplayFlightScenarioTest, AircraftMissionsAreWonFromTheAir) {
         int mission;
         int seed;
         const char* foughtInTheAir;  // the line of korvex.log that shows the seat went after it
+        const char* options = "";
     };
     const Case cases[] = {
         // Two helicopters.
         {10, 3, "drives after Helicopter"},
+        // As a phone: the touch sticks turn the craft and pitch the view.
+        {10, 3, "drives after Helicopter", " --touch"},
         // The army's column with an Apache and a Hind: a tank for the armour, then an aircraft.
         {16, 1, "drives after Hind"},
     };
@@ -34,13 +37,13 @@ TEST(AutoplayFlightScenarioTest, AircraftMissionsAreWonFromTheAir) {
     const DictionaryPtr missions = ReadDict(shared, "Missions", "SharedData.txt");
     for (const Case& c : cases) {
         const std::string name = "Mission" + std::to_string(c.mission);
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(name + c.options);
         const int target = ReadInt(*ReadDict(*missions, name, "Missions"), "targetTime", name);
         test::TempFolder data, scratch;
         const std::string args = "--headless --seed " + std::to_string(c.seed) + " --data-dir " +
                                  test::Quote(data.path().string()) + " --mission " +
                                  std::to_string(c.mission) + " --seconds " + std::to_string(target / 1000) +
-                                 " --autoplay";
+                                 " --autoplay" + c.options;
         const test::ProcessRun run = test::RunKorvex(args, scratch.path());
         ASSERT_EQ(run.status, 0) << run.err;
         const nlohmann::json line = nlohmann::json::parse(run.out);

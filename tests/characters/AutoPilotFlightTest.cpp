@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "characters/AutoPilotFlight.h"
 #include "characters/AutoPilotTargets.h"
+#include "core/GameData.h"
 #include "core/GameLayers.h"
 #include "platform/Input.h"
 #include "presentation/CameraManager.h"
+#include "presentation/CameraScript.h"
 #include "tests/vehicles/HeavyFixture.h"
 #include "vehicles/Aircraft.h"
 
@@ -173,6 +176,54 @@ TEST_F(AutoPilotFlightTest, ComesRoundATowerThatHidesTheTarget) {
         Play([&](AutoPilotSeatInput& in) { seat.Drive(Frame(heli, &target), in); });
     EXPECT_TRUE(enemy->vehicleData.destroyed) << "health left " << enemy->vehicleData.health;
     EXPECT_FALSE(heli->vehicleData.destroyed);
+}
+
+TEST_F(AutoPilotFlightTest, OnAPhoneItTurnsAndAimsWithTheTouchSticks) {
+    // The touch sticks steer to an offset from where they were let go, not by steps.
+    Scripts::gameData()->mobile = true;
+    Helicopter* heli = Board({0.0f, 0.0f, 0.0f});
+    ASSERT_NE(heli, nullptr);
+    auto* enemy = Make<Helicopter>("Helicopter", {-100.0f, 30.0f, -40.0f});  // behind, to the left
+    ASSERT_NE(enemy, nullptr);
+    enemy->TakeControls();
+    const AutoTarget target{.object = enemy->gameObject(), .kind = "Helicopter"};
+    for (int frames = 0; frames < 60 * 40 && !enemy->vehicleData.destroyed; ++frames)
+        Play([&](AutoPilotSeatInput& in) {
+            seat.Drive(Frame(heli, &target), in);
+            EXPECT_LE(std::fabs(in.mouseX), 1.0f);
+            EXPECT_LE(std::fabs(in.mouseY), 1.0f);
+        });
+    EXPECT_TRUE(enemy->vehicleData.destroyed) << "health left " << enemy->vehicleData.health;
+}
+
+TEST_F(AutoPilotFlightTest, TheViewPitchesOntoAnAngleWithTheMouseOrTheTouchStick) {
+    Helicopter* heli = Board({0.0f, 30.0f, 0.0f});
+    ASSERT_NE(heli, nullptr);
+    heli->TakeControls();
+    GameObject* camera = Scripts::cameras()->activeCamera.get();
+    ASSERT_NE(camera, nullptr);
+    const CameraScript* script = camera->GetComponent<CameraScript>();
+    ASSERT_NE(script, nullptr);
+    const auto elevation = [&] {
+        const Vec3 f = camera->transform()->forward();
+        return std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * Math::Rad2Deg;
+    };
+    struct Case {
+        bool phone, inverted;
+        float wanted;  // degrees above the horizon, within the view's reach
+    };
+    for (const Case c : {Case{false, false, -5.0f}, Case{false, true, -25.0f}, Case{true, false, -5.0f},
+                         Case{true, false, -30.0f}, Case{false, false, -15.0f}}) {
+        SCOPED_TRACE(std::string(c.phone ? "touch" : "mouse") + (c.inverted ? " inverted " : " ") +
+                     std::to_string(c.wanted));
+        Scripts::gameData()->mobile = c.phone;
+        Scripts::gameData()->invertMouse = c.inverted;
+        for (int i = 0; i < 120; ++i)
+            Play([&](AutoPilotSeatInput& in) {
+                in.mouseY = HelicopterAutoPilotSeat::ViewPitch(*script, c.wanted - elevation());
+            });
+        EXPECT_NEAR(elevation(), c.wanted, 0.5f);
+    }
 }
 
 TEST_F(AutoPilotFlightTest, FliesOverAWallAheadInsteadOfIntoIt) {
