@@ -99,6 +99,9 @@ BENCHMARK(BM_RenderCity)
     ->Arg(0)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
+    // The main thread only waits for the rasteriser's threads: its CPU time would pick hundreds of
+    // iterations.
+    ->UseRealTime()
     ->MinTime(2.0);
 
 }  // namespace

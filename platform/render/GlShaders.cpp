@@ -5,7 +5,9 @@
 
 namespace kx::gl {
 
-const char* const kSceneVertex = R"(#version 330 core
+// The scene's sources take their features as #defines (ScenePrograms): a software rasteriser runs
+// both sides of every branch, so a feature a draw does not use must not be in its program.
+const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -17,7 +19,6 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
-uniform int uWorldUv;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -27,22 +28,30 @@ void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     mat3 m = mat3(iModel);
+#ifdef LIT
     vNormal = transpose(inverse(m)) * aNormal;
+#else
+    vNormal = aNormal;
+#endif
     vec2 uv = aUv;
-    if (uWorldUv == 1) {
-        // The length of a model column is the object's size in metres along that local axis.
-        int au = int(aUvAxes.x + 0.5);
-        int av = int(aUvAxes.y + 0.5);
-        uv *= vec2(length(m[au]), length(m[av]));
-    }
+#ifdef WORLD_UV
+    // The length of a model column is the object's size in metres along that local axis.
+    int au = int(aUvAxes.x + 0.5);
+    int av = int(aUvAxes.y + 0.5);
+    uv *= vec2(length(m[au]), length(m[av]));
+#endif
     vUv = uv * uUvScale + uUvOffset;
     vColor = aColor * iColor;
+#ifdef SHADOWED
     vLight = uLightViewProj * world;
+#else
+    vLight = vec4(0.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kSceneFragment = R"(#version 330 core
+const char* const kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -50,18 +59,14 @@ in vec4 vColor;
 in vec4 vLight;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform int uHasTexture;
 uniform vec3 uEmission;
-uniform int uUnlit;
 uniform vec3 uSunDirection;  // the way the light travels
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uFogMode;  // 0 none, 1 linear, 2 exponential
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, density
 uniform vec3 uEye;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
 uniform float uShadowStrength;
 uniform float uShadowBias;
 uniform vec3 uTextureGlow;
@@ -69,6 +74,7 @@ uniform int uPointCount;
 uniform vec4 uPointPositionRange[12];
 uniform vec3 uPointColor[12];
 out vec4 fragColor;
+#ifdef POINT_LIT
 // Point lights: a smooth fall-off that reaches zero at the light's range.
 vec3 PointLighting(vec3 n) {
     vec3 sum = vec3(0.0);
@@ -80,8 +86,9 @@ vec3 PointLighting(vec3 n) {
     }
     return sum;
 }
+#endif
+#ifdef SHADOWED
 float Shadow(vec3 n) {
-    if (uShadows == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - max(dot(n, -uSunDirection), 0.0);
@@ -92,32 +99,46 @@ float Shadow(vec3 n) {
         for (int y = -1; y <= 1; y += 2) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel * 0.75, p.z));
     return mix(1.0, lit * 0.25, uShadowStrength);
 }
+#endif
 void main() {
     vec4 base = uColor * vColor;
-    if (uHasTexture == 1) base *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    vec4 texel = texture(uTexture, vUv);
+    base *= texel;
+#endif
     vec3 c = base.rgb;
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float diffuse = max(dot(n, -uSunDirection), 0.0);
-        c = base.rgb * (uAmbient + uSunColor * diffuse * Shadow(n) + PointLighting(n));
-    }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uSunDirection), 0.0);
+#ifdef SHADOWED
+    diffuse *= Shadow(n);
+#endif
+    vec3 light = uAmbient + uSunColor * diffuse;
+#ifdef POINT_LIT
+    light += PointLighting(n);
+#endif
+    c = base.rgb * light;
+#endif
     c += uEmission;
-    if (uHasTexture == 1 && uTextureGlow != vec3(0.0)) {
-        vec3 t = texture(uTexture, vUv).rgb;
-        float warm = step(0.6, min(t.r, t.g)) * step(t.b, min(t.r, t.g) - 0.15);
-        c += t * uTextureGlow * warm;
-    }
-    if (uFogMode != 0) {
-        float d = length(vWorld - uEye);
-        float f = uFogMode == 1 ? clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : exp(-uFog.z * d);
-        c = mix(uFogColor, c, f);
-    }
+#ifdef GLOW
+    float warm = step(0.6, min(texel.r, texel.g)) * step(texel.b, min(texel.r, texel.g) - 0.15);
+    c += texel.rgb * uTextureGlow * warm;
+#endif
+#if defined(FOG_LINEAR) || defined(FOG_EXP)
+    float d = length(vWorld - uEye);
+#ifdef FOG_LINEAR
+    float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#else
+    float f = exp(-uFog.z * d);
+#endif
+    c = mix(uFogColor, c, f);
+#endif
     fragColor = vec4(c, base.a);
 }
 )";
 
-const char* const kDepthFragment = R"(#version 330 core
+const char* const kDepthFragment = R"(
 void main() {}
 )";
 
@@ -182,9 +203,10 @@ void main() { fragColor = vColor; }
 
 namespace {
 
-GLuint Compile(const std::string& name, GLenum type, const char* source) {
+GLuint Compile(const std::string& name, GLenum type, const char* prelude, const char* source) {
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {prelude, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -203,8 +225,13 @@ GLuint Compile(const std::string& name, GLenum type, const char* source) {
 }  // namespace
 
 GLuint BuildProgram(const std::string& name, const char* vertex, const char* fragment) {
-    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex);
-    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment);
+    return BuildProgram(name, "", vertex, fragment);
+}
+
+GLuint BuildProgram(const std::string& name, const std::string& prelude, const char* vertex,
+                    const char* fragment) {
+    const GLuint vs = Compile(name, GL_VERTEX_SHADER, prelude.c_str(), vertex);
+    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, prelude.c_str(), fragment);
     const GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);

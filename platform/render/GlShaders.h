@@ -18,6 +18,7 @@ enum Attribute : GLuint {
     kInstanceColor = 9
 };
 
+// Without their "#version" line: ScenePrograms puts it and the features' #defines before them.
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 extern const char* const kDepthFragment;
@@ -28,5 +29,8 @@ extern const char* const kOverlayFragment;
 
 // Compiles and links; throws std::runtime_error "<name>: <log>" on failure.
 GLuint BuildProgram(const std::string& name, const char* vertex, const char* fragment);
+// The same with prelude put before both sources (the version line and #defines).
+GLuint BuildProgram(const std::string& name, const std::string& prelude, const char* vertex,
+                    const char* fragment);
 
 }  // namespace kx::gl

@@ -1,6 +1,7 @@
 #include "platform/render/RenderList.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -141,6 +142,7 @@ struct Gatherer {
     Frustum frustum;
     Vec3 eye, forward;
     uint32_t mask;
+    const Frustum* shadowMap;  // the sun's ortho box; nullptr: none
 
     bool Drawn(const GameObject& go) const { return (mask >> (go.layer() & 31)) & 1u; }
 
@@ -159,6 +161,7 @@ struct Gatherer {
         auto& to = item.material->transparent ? list.transparent : list.opaque;
         to.push_back(item);
         to.back().distance = glm::distance(c, eye);
+        to.back().inShadowMap = shadowMap && shadowMap->Intersects(c, radius);
     }
 
     // The correction of the nearest interpolating body above t (t included); nullptr: none.
@@ -316,7 +319,7 @@ void RenderList::Clear() {
     culled = 0;
 }
 
-void RenderList::Gather(const Camera& camera, float aspect) {
+void RenderList::Gather(const Camera& camera, float aspect, const Mat4* shadowViewProjection) {
     Clear();
     for (Rigidbody* body : Physics::Bodies()) {
         Mat4 correction;
@@ -325,12 +328,15 @@ void RenderList::Gather(const Camera& camera, float aspect) {
             corrections.emplace_back(body->transform(), correction);
     }
     const Mat4 viewProj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    const std::optional<Frustum> shadowMap =
+        shadowViewProjection ? std::optional<Frustum>(Frustum(*shadowViewProjection)) : std::nullopt;
     Gatherer g{*this,
                camera,
                Frustum(viewProj),
                camera.transform()->position(),
                camera.transform()->forward(),
-               uint32_t(camera.cullingMask)};
+               uint32_t(camera.cullingMask),
+               shadowMap ? &*shadowMap : nullptr};
     g.Run();
     // The registries keep no order: the keys do, so a picture does not depend on what was enabled
     // when. Batches (material, mesh) go nearest first and so do the instances inside each, so the
@@ -339,20 +345,19 @@ void RenderList::Gather(const Camera& camera, float aspect) {
     // Sorted as small keys, then moved once: cheaper than sorting the items themselves.
     sortKeys.clear();
     for (uint32_t i = 0; i < opaque.size(); ++i)
-        sortKeys.push_back({opaque[i].material, opaque[i].mesh, opaque[i].castShadows, opaque[i].distance,
-                            opaque[i].serial, i});
+        sortKeys.push_back({opaque[i].material, opaque[i].mesh, opaque[i].castShadows, opaque[i].inShadowMap,
+                            opaque[i].distance, opaque[i].serial, i});
     std::sort(sortKeys.begin(), sortKeys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.castShadows != b.castShadows) return a.castShadows;  // the shadow pass takes a whole batch
+        if (a.inShadowMap != b.inShadowMap) return a.inShadowMap;  // and so does the shadowed program
         return a.distance != b.distance ? a.distance < b.distance : a.serial < b.serial;
     });
     batches.clear();
     for (uint32_t i = 0; i < sortKeys.size();) {
         uint32_t j = i + 1;
-        while (j < sortKeys.size() && sortKeys[j].material == sortKeys[i].material &&
-               sortKeys[j].mesh == sortKeys[i].mesh && sortKeys[j].castShadows == sortKeys[i].castShadows)
-            ++j;
+        while (j < sortKeys.size() && SameBatch(opaque[sortKeys[j].index], opaque[sortKeys[i].index])) ++j;
         batches.push_back({sortKeys[i].distance, sortKeys[i].serial, i, j});
         i = j;
     }

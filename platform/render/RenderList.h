@@ -22,12 +22,14 @@ struct DrawItem {
     Color color{1, 1, 1, 1};
     int layer = 0;
     bool castShadows = false;
-    float distance = 0.0f;  // from the camera, for the draw order
-    uint64_t serial = 0;    // of the drawing component: the tie-break of both sorts
+    bool inShadowMap = false;  // its bounds meet the sun's shadow map: it casts into it, may be shadowed
+    float distance = 0.0f;     // from the camera, for the draw order
+    uint64_t serial = 0;       // of the drawing component: the tie-break of both sorts
 };
 
 struct RenderList {
-    std::vector<DrawItem> opaque;       // in batches of one material, mesh and shadow casting, nearest first
+    // In batches (SameBatch), nearest first.
+    std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;  // back to front
     // Particles, trails and lines of this view, built facing the camera; the items point at the
     // first effectsUsed. Kept from frame to frame, so their buffers are reused.
@@ -42,6 +44,7 @@ struct RenderList {
         const Material* material;
         const Mesh* mesh;
         bool castShadows;
+        bool inShadowMap;
         float distance;
         uint64_t serial;
         uint32_t index;
@@ -56,10 +59,17 @@ struct RenderList {
     std::vector<DrawItem> sorted;
 
     void Clear();
-    // Fills the list for camera seen at this aspect ratio (width / height).
-    void Gather(const Camera& camera, float aspect);
+    // Fills the list for camera seen at this aspect ratio (width / height); shadowViewProjection:
+    // the sun's shadow map of this view, if it has one.
+    void Gather(const Camera& camera, float aspect, const Mat4* shadowViewProjection = nullptr);
     bool empty() const { return opaque.empty() && transparent.empty(); }
 };
+
+// Opaque items drawn in one instanced call: one mesh and material, and alike for the shadow pass.
+inline bool SameBatch(const DrawItem& a, const DrawItem& b) {
+    return a.material == b.material && a.mesh == b.mesh && a.castShadows == b.castShadows &&
+           a.inShadowMap == b.inShadowMap;
+}
 
 class GameObject;
 // The world-space box around the object's own drawn meshes (MeshShape, DynamicMesh; not its

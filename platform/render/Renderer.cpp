@@ -16,6 +16,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/PointLights.h"
 #include "platform/render/RenderList.h"
+#include "platform/render/ScenePrograms.h"
 
 namespace kx {
 
@@ -23,59 +24,25 @@ namespace {
 
 constexpr int kShadowSize = 1024;
 
-struct Uniforms {
-    GLint viewProj, lightViewProj, uvScale, uvOffset, worldUv, color, texture, hasTexture, emission, unlit,
-        sunDir, sunColor, ambient, fogMode, fogColor, fog, eye, shadowMap, shadows, shadowStrength,
-        shadowBias, textureGlow, pointCount, pointPositionRange, pointColor;
-    explicit Uniforms(GLuint p) {
-        auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
-        viewProj = u("uViewProj");
-        lightViewProj = u("uLightViewProj");
-        uvScale = u("uUvScale");
-        uvOffset = u("uUvOffset");
-        worldUv = u("uWorldUv");
-        color = u("uColor");
-        texture = u("uTexture");
-        hasTexture = u("uHasTexture");
-        emission = u("uEmission");
-        unlit = u("uUnlit");
-        sunDir = u("uSunDirection");
-        sunColor = u("uSunColor");
-        ambient = u("uAmbient");
-        fogMode = u("uFogMode");
-        fogColor = u("uFogColor");
-        fog = u("uFog");
-        eye = u("uEye");
-        shadowMap = u("uShadowMap");
-        shadows = u("uShadows");
-        shadowStrength = u("uShadowStrength");
-        shadowBias = u("uShadowBias");
-        textureGlow = u("uTextureGlow");
-        pointCount = u("uPointCount");
-        pointPositionRange = u("uPointPositionRange");
-        pointColor = u("uPointColor");
-    }
+// The shadow pass's program: depth only.
+struct DepthProgram {
+    GLuint id = gl::BuildProgram("shadow", ScenePrelude(0), gl::kSceneVertex, gl::kDepthFragment);
+    GLint viewProj = glGetUniformLocation(id, "uViewProj");
+    ~DepthProgram() { glDeleteProgram(id); }
 };
-
-// Beyond the fog's end nothing a lamp lights shows.
-void SetPointLights(const Uniforms& u, const Vec3& eye, float reach) {
-    const PointLightSet lights = NearestPointLights(eye, reach);
-    glUniform1i(u.pointCount, lights.count);
-    if (lights.count == 0) return;
-    glUniform4fv(u.pointPositionRange, lights.count, glm::value_ptr(lights.positionRange[0]));
-    glUniform3fv(u.pointColor, lights.count, glm::value_ptr(lights.color[0]));
-}
 
 }  // namespace
 
 struct Renderer::Impl {
-    GLuint scene = gl::BuildProgram("scene", gl::kSceneVertex, gl::kSceneFragment);
-    GLuint depth = gl::BuildProgram("shadow", gl::kSceneVertex, gl::kDepthFragment);
+    ScenePrograms scene;
+    DepthProgram depth;
     GLuint sky = gl::BuildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
     GLuint overlay = gl::BuildProgram("overlay", gl::kOverlayVertex, gl::kOverlayFragment);
     GLuint overlayVao = 0, overlayVbo = 0;
-    Uniforms su{scene};
-    Uniforms du{depth};
+    // The view's features (shadows, lamps, fog) and what the current program last drew with.
+    uint32_t viewFeatures = 0;
+    const Material* bound = nullptr;
+    uint32_t boundFeatures = 0;
     GLuint emptyVao = 0;
     GlResources resources;
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -114,8 +81,6 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     ~Impl() {
-        glDeleteProgram(scene);
-        glDeleteProgram(depth);
         glDeleteProgram(sky);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteProgram(overlay);
@@ -125,18 +90,26 @@ struct Renderer::Impl {
         glDeleteTextures(1, &shadowTex);
     }
 
-    void SetMaterial(const Uniforms& u, const Material& m) {
+    // The program and values of a material; inShadowMap: the items may be shadowed.
+    void SetMaterial(const Material& m, bool inShadowMap) {
+        uint32_t features = MaterialFeatures(m);
+        if (features & kLit)
+            features |= viewFeatures & (inShadowMap ? ~0u : ~uint32_t(kShadowed));
+        else
+            features |= viewFeatures & (kFogLinear | kFogExp);
+        const bool newProgram = scene.Use(features);
+        if (!newProgram && &m == bound && features == boundFeatures) return;
+        bound = &m;
+        boundFeatures = features;
+        const SceneUniforms& u = scene.uniforms();
         glUniform4fv(u.color, 1, glm::value_ptr(m.color));
         glUniform2fv(u.uvScale, 1, glm::value_ptr(m.uvScale));
         glUniform2fv(u.uvOffset, 1, glm::value_ptr(m.uvOffset));
-        glUniform1i(u.worldUv, m.uvSpace == UvSpace::World ? 1 : 0);
         glUniform3fv(u.emission, 1, glm::value_ptr(m.emission));
         glUniform3fv(u.textureGlow, 1, glm::value_ptr(m.textureGlow));
-        glUniform1i(u.unlit, m.unlit ? 1 : 0);
         const GLuint tex = m.texture.empty() ? 0 : resources.Texture(m.texture);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex);
-        glUniform1i(u.hasTexture, tex ? 1 : 0);
         if (m.doubleSided)
             glDisable(GL_CULL_FACE);
         else
@@ -163,23 +136,17 @@ struct Renderer::Impl {
 
     enum class Pass { Shadow, Shaded };
 
-    // The opaque list in its batches; the shadow pass draws only the casters.
-    void DrawOpaque(const Uniforms& u, Pass pass, RenderStats& stats) {
+    // The opaque list in its batches; the shadow pass draws only the casters that reach its map.
+    void DrawOpaque(Pass pass, RenderStats& stats) {
         const auto& items = list.opaque;
-        const Material* current = nullptr;
         for (size_t i = 0; i < items.size();) {
             size_t j = i + 1;
-            while (j < items.size() && items[j].material == items[i].material &&
-                   items[j].mesh == items[i].mesh && items[j].castShadows == items[i].castShadows)
-                ++j;
-            if (pass == Pass::Shadow && !items[i].castShadows) {
+            while (j < items.size() && SameBatch(items[j], items[i])) ++j;
+            if (pass == Pass::Shadow && !(items[i].castShadows && items[i].inShadowMap)) {
                 i = j;
                 continue;
             }
-            if (pass == Pass::Shaded && items[i].material != current) {
-                current = items[i].material;
-                SetMaterial(u, *current);
-            }
+            if (pass == Pass::Shaded) SetMaterial(*items[i].material, items[i].inShadowMap);
             DrawBatch(&items[i], &items[i] + (j - i), stats);
             i = j;
         }
@@ -222,29 +189,29 @@ struct Renderer::Impl {
         const int vw = std::max(1, int(cam.rect.z * float(fbWidth))),
                   vh = std::max(1, int(cam.rect.w * float(fbHeight)));
         const float aspect = float(vw) / float(vh);
-        list.Gather(cam, aspect);
-        stats.itemsCulled += list.culled;
-        ++stats.cameras;
-
         const RenderSettings& rs = RenderSettings::Current();
         const Light* sun = Light::Sun();
         const bool castShadows = withShadows && sun && sun->shadowStrength > 0.0f && !cam.orthographic;
         Mat4 lightViewProj(1.0f);
+        if (castShadows) lightViewProj = ShadowViewProjection(cam, sun->transform()->forward(), aspect);
+        list.Gather(cam, aspect, castShadows ? &lightViewProj : nullptr);
+        stats.itemsCulled += list.culled;
+        ++stats.cameras;
+
         if (castShadows) {
-            lightViewProj = ShadowViewProjection(cam, sun->transform()->forward(), aspect);
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
             glViewport(0, 0, kShadowSize, kShadowSize);
             glDisable(GL_SCISSOR_TEST);
             glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
-            glUseProgram(depth);
-            glUniformMatrix4fv(du.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-            glUniformMatrix4fv(du.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            glUseProgram(depth.id);
+            scene.Forget();
+            glUniformMatrix4fv(depth.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
             glDisable(GL_CULL_FACE);  // thin walls and planes cast from both sides
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(2.5f, 8.0f);
-            DrawOpaque(du, Pass::Shadow, stats);
+            DrawOpaque(Pass::Shadow, stats);
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
 
@@ -269,45 +236,46 @@ struct Renderer::Impl {
                 break;
         }
 
-        const Mat4 viewProj = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
-        glUseProgram(scene);
-        glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(su.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        const Vec3 sunDir = sun ? sun->transform()->forward() : Math::Down;
-        const Vec3 sunColor = sun ? Vec3(sun->color) * sun->intensity : Vec3(0.0f);
-        glUniform3fv(su.sunDir, 1, glm::value_ptr(sunDir));
-        glUniform3fv(su.sunColor, 1, glm::value_ptr(sunColor));
-        glUniform3fv(su.ambient, 1, glm::value_ptr(Vec3(rs.ambientLight)));
-        glUniform1i(su.fogMode, !rs.fog ? 0 : rs.fogMode == FogMode::Linear ? 1 : 2);
-        glUniform3fv(su.fogColor, 1, glm::value_ptr(Vec3(rs.fogColor)));
-        glUniform3f(su.fog, rs.fogStart, rs.fogEnd, rs.fogDensity);
-        glUniform3fv(su.eye, 1, glm::value_ptr(cam.transform()->position()));
-        SetPointLights(su, cam.transform()->position(), rs.fog ? rs.fogEnd : cam.farClipPlane);
-        glUniform1i(su.texture, 0);
-        glUniform1i(su.shadowMap, 1);
+        SceneView view;
+        view.viewProj = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
+        view.lightViewProj = lightViewProj;
+        view.sunDirection = sun ? sun->transform()->forward() : Math::Down;
+        view.sunColor = sun ? Vec3(sun->color) * sun->intensity : Vec3(0.0f);
+        view.ambient = Vec3(rs.ambientLight);
+        view.fogColor = Vec3(rs.fogColor);
+        view.fog = Vec3(rs.fogStart, rs.fogEnd, rs.fogDensity);
+        view.eye = cam.transform()->position();
+        // Beyond the fog's end nothing a lamp lights shows.
+        view.points = NearestPointLights(view.eye, rs.fog ? rs.fogEnd : cam.farClipPlane);
+        view.shadowStrength = sun ? sun->shadowStrength : 0.0f;
+        // The bias is in metres; the shadow map's depth range is kShadowDepth metres.
+        view.shadowBias = sun ? sun->shadowBias / kShadowDepth : 0.0f;
+        scene.BeginView(view);
+        scene.Forget();  // the interface and the sky use their own programs between views
+        viewFeatures = (castShadows ? kShadowed : 0u) | (view.points.count > 0 ? kPointLit : 0u) |
+                       (!rs.fog                         ? 0u
+                        : rs.fogMode == FogMode::Linear ? kFogLinear
+                                                        : kFogExp);
+        bound = nullptr;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glUniform1i(su.shadows, castShadows ? 1 : 0);
-        glUniform1f(su.shadowStrength, sun ? sun->shadowStrength : 0.0f);
-        // The bias is in metres; the shadow map's depth range is kShadowDepth metres.
-        glUniform1f(su.shadowBias, sun ? sun->shadowBias / kShadowDepth : 0.0f);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
-        DrawOpaque(su, Pass::Shaded, stats);
+        DrawOpaque(Pass::Shaded, stats);
         if (cam.clearFlags == CameraClear::Skybox) {
             DrawSky(cam, aspect);
+            scene.Forget();
             ++stats.drawCalls;
-            glUseProgram(scene);
         }
 
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (const DrawItem& item : list.transparent) {
-            SetMaterial(su, *item.material);
+            SetMaterial(*item.material, item.inShadowMap);
             DrawBatch(&item, &item + 1, stats);
         }
         glDepthMask(GL_TRUE);
@@ -317,8 +285,8 @@ struct Renderer::Impl {
             Material lines;
             lines.unlit = true;
             lines.doubleSided = true;
-            SetMaterial(su, lines);
-            glUniform1i(su.fogMode, 0);
+            viewFeatures = 0;  // unlit and unfogged
+            SetMaterial(lines, false);
             const GpuMesh& gm = resources.Upload(debugLines, 2);
             const float ident[20] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1};
             resources.UploadInstances(std::vector<float>(ident, ident + 20));

@@ -1,6 +1,9 @@
 // What a camera gathers: layer masks, cull distances, the frustum, inactive objects, materials.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "platform/Collider.h"
@@ -165,6 +168,38 @@ TEST_F(RenderListTest, ABatchHoldsCastersOrNonCastersNotBoth) {
     for (size_t i = 1; i < list.opaque.size(); ++i)
         changes += list.opaque[i].castShadows != list.opaque[i - 1].castShadows;
     EXPECT_EQ(changes, 1);
+}
+
+// Only what meets the sun's shadow map casts into it and pays for the shadow lookup; a batch is one or
+// the other, and without a map nothing is.
+TEST_F(RenderListTest, ItemsMeetingTheShadowMapAreMarkedAndBatchedApart) {
+    Materials::Add("Test/Stone", Material{});
+    struct Case {
+        float z;
+        bool inMap;
+    };
+    const Case cases[] = {{8, true}, {40, true}, {120, true}, {450, false}, {800, false}};
+    for (const Case& c : cases) {
+        // Two of each, interleaved by distance with the others' pairs.
+        Box("Near", {-3, 0, c.z})->material = "Test/Stone";
+        Box("Near", {3, 0, c.z + 1})->material = "Test/Stone";
+    }
+    const Mat4 shadow = ShadowViewProjection(*camera, Math::Down, 16.0f / 9.0f);
+    list.Gather(*camera, 16.0f / 9.0f, &shadow);
+    ASSERT_EQ(list.opaque.size(), 10u);
+    int changes = 0;
+    for (size_t i = 0; i < list.opaque.size(); ++i) {
+        const DrawItem& d = list.opaque[i];
+        const float z = std::round(d.model[3].z);
+        const Case* c = std::find_if(std::begin(cases), std::end(cases),
+                                     [&](const Case& k) { return k.z == z || k.z + 1 == z; });
+        ASSERT_NE(c, std::end(cases));
+        EXPECT_EQ(d.inShadowMap, c->inMap) << "at z " << z;
+        if (i > 0) changes += !SameBatch(list.opaque[i - 1], d);
+    }
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Gathered(), 10u);
+    for (const DrawItem& d : list.opaque) EXPECT_FALSE(d.inShadowMap);
 }
 
 TEST_F(RenderListTest, MissingMaterialIsNamedOnceAndDrawnAnyway) {

@@ -102,6 +102,43 @@ TEST_F(WidgetTest, AFingerTapsButtonsAndHoversNothingOnceLifted) {
     EXPECT_EQ(Take(), (Events{"Fire.enter", "Fire.down", "Fire.up", "Fire.click", "Fire.exit"}));
 }
 
+// Each finger is its own pointer: one held on a button does not stop another pressing and clicking
+// the next, and lifting one ends only its own press.
+TEST_F(WidgetTest, TwoFingersPressAndClickTwoButtonsAtOnce) {
+    Button* left = MakeButton("Left", {200, 200});
+    Button* right = MakeButton("Right", {600, 200});
+    Frame();
+    const auto finger = [](int64_t id, TouchEvent e, Vec2 at) { Dev().OnTouch(7, id, e, at); };
+    finger(0, TouchEvent::Down, {200, 200});
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Left.enter", "Left.down"}));
+    finger(1, TouchEvent::Down, {600, 200});
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Right.enter", "Right.down"}));
+    EXPECT_EQ(left->state(), Selectable::State::Pressed);
+    EXPECT_EQ(right->state(), Selectable::State::Pressed);
+    // The second finger lifts: its click alone; the first still holds its button.
+    finger(1, TouchEvent::Up, {600, 200});
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Right.up", "Right.click", "Right.exit"}));
+    EXPECT_EQ(left->state(), Selectable::State::Pressed);
+    // A new finger takes the free id again and starts afresh: sliding off its button, no click.
+    finger(2, TouchEvent::Down, {600, 200});
+    Frame();
+    finger(2, TouchEvent::Move, {900, 500});
+    Frame();
+    finger(2, TouchEvent::Up, {900, 500});
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Right.enter", "Right.down", "Right.exit", "Right.up"}));
+    // The first slides off its button and lifts: no click.
+    finger(0, TouchEvent::Move, {200, 400});
+    Frame();
+    finger(0, TouchEvent::Up, {200, 400});
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Left.exit", "Left.up"}));
+    EXPECT_EQ(UiSystem::hovered(), nullptr);
+}
+
 // While the game holds the cursor for looking round, a click fires the weapon: the hidden
 // pointer must not press what happens to lie under it.
 TEST_F(WidgetTest, AHeldCursorHoversAndClicksNothingUntilItIsFreed) {
