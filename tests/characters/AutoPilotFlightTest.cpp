@@ -21,6 +21,11 @@
 namespace kx::test {
 namespace {
 
+// Shot down: the frame that wrecks it takes its Helicopter component away.
+bool Down(const Ref<Helicopter>& aCraft) {
+    return !aCraft || aCraft->vehicleData.destroyed;
+}
+
 class AutoPilotFlightTest : public HeavyFixture {
 protected:
     void SetUp() override {
@@ -135,23 +140,25 @@ TEST_F(AutoPilotFlightTest, EachRotorcraftTurnsOntoAndShootsDownATargetHelicopte
         auto* enemy = Make<Helicopter>("Helicopter", {x + 90.0f, 30.0f, 60.0f});
         ASSERT_NE(enemy, nullptr);
         enemy->TakeControls();  // hovering where it is
+        const Ref<Helicopter> foe = enemy;
         const AutoTarget target{.object = enemy->gameObject(), .kind = "Helicopter"};
         float nearest = 1e9f, worstTurn = 0.0f;
         bool rockets = false;
-        for (int frames = 0; frames < 60 * 40 && !enemy->vehicleData.destroyed; ++frames) {
+        for (int frames = 0; frames < 60 * 40 && !Down(foe); ++frames) {
             bool firing = false;
             Play([&](AutoPilotSeatInput& in) {
                 pilot->Drive(Frame(craft, &target), in);
                 firing = in.fire1;
                 rockets = rockets || in.fire2;
             });
-            const Vec3 to = enemy->transform()->position() - craft->transform()->position();
+            if (Down(foe)) break;
+            const Vec3 to = foe->transform()->position() - craft->transform()->position();
             nearest = std::min(nearest, Math::Length(Vec3(to.x, 0.0f, to.z)));
             if (firing)
                 worstTurn =
                     std::max(worstTurn, Math::Angle(craft->transform()->forward(), Vec3(to.x, 0.0f, to.z)));
         }
-        EXPECT_TRUE(enemy->vehicleData.destroyed) << "health left " << enemy->vehicleData.health;
+        EXPECT_TRUE(Down(foe)) << "health left " << (foe ? foe->vehicleData.health : 0.0f);
         EXPECT_GT(pilot->shots, 0);
         EXPECT_EQ(rockets, c.rockets);
         // Fired only while turned onto it, from outside its reach.
@@ -169,12 +176,13 @@ TEST_F(AutoPilotFlightTest, ComesRoundATowerThatHidesTheTarget) {
     auto* enemy = Make<Helicopter>("Helicopter", {0.0f, 30.0f, 70.0f});
     ASSERT_NE(enemy, nullptr);
     enemy->TakeControls();
+    const Ref<Helicopter> foe = enemy;
     // A tower between the craft and the target, taller than both.
     Box("Block", {0.0f, 22.5f, 50.0f}, GameLayers::Buildings, {16.0f, 45.0f, 16.0f});
     const AutoTarget target{.object = enemy->gameObject(), .kind = "Helicopter"};
-    for (int frames = 0; frames < 60 * 40 && !enemy->vehicleData.destroyed; ++frames)
+    for (int frames = 0; frames < 60 * 40 && !Down(foe); ++frames)
         Play([&](AutoPilotSeatInput& in) { seat.Drive(Frame(heli, &target), in); });
-    EXPECT_TRUE(enemy->vehicleData.destroyed) << "health left " << enemy->vehicleData.health;
+    EXPECT_TRUE(Down(foe)) << "health left " << (foe ? foe->vehicleData.health : 0.0f);
     EXPECT_FALSE(heli->vehicleData.destroyed);
 }
 
@@ -186,14 +194,15 @@ TEST_F(AutoPilotFlightTest, OnAPhoneItTurnsAndAimsWithTheTouchSticks) {
     auto* enemy = Make<Helicopter>("Helicopter", {-100.0f, 30.0f, -40.0f});  // behind, to the left
     ASSERT_NE(enemy, nullptr);
     enemy->TakeControls();
+    const Ref<Helicopter> foe = enemy;
     const AutoTarget target{.object = enemy->gameObject(), .kind = "Helicopter"};
-    for (int frames = 0; frames < 60 * 40 && !enemy->vehicleData.destroyed; ++frames)
+    for (int frames = 0; frames < 60 * 40 && !Down(foe); ++frames)
         Play([&](AutoPilotSeatInput& in) {
             seat.Drive(Frame(heli, &target), in);
             EXPECT_LE(std::fabs(in.mouseX), 1.0f);
             EXPECT_LE(std::fabs(in.mouseY), 1.0f);
         });
-    EXPECT_TRUE(enemy->vehicleData.destroyed) << "health left " << enemy->vehicleData.health;
+    EXPECT_TRUE(Down(foe)) << "health left " << (foe ? foe->vehicleData.health : 0.0f);
 }
 
 TEST_F(AutoPilotFlightTest, TheViewPitchesOntoAnAngleWithTheMouseOrTheTouchStick) {
