@@ -215,8 +215,10 @@ TEST_F(HeavyAITest, JetThatMeetsABuildingAheadCrashes) {
     auto* jet = Make<F22>("F22", {0.0f, 30.0f, 0.0f}, VEHICLE_CONTROLLER::AI);
     ASSERT_NE(jet, nullptr);
     Box("Tower", {0.0f, 40.0f, 60.0f}, 13, {80.0f, 200.0f, 4.0f});
+    // By a handle: the frame that wrecks it takes its component away.
+    const Ref<F22> held = jet;
     Frames(120);
-    EXPECT_TRUE(jet->vehicleData.destroyed);
+    EXPECT_TRUE(!held || held->vehicleData.destroyed);
 }
 
 TEST_F(HeavyAITest, EnemyUnitsWearDownAHeroInTheOpen) {
