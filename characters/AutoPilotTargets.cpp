@@ -16,6 +16,9 @@
 #include "missions/Spawner.h"
 #include "platform/Collider.h"
 #include "platform/World.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleBounds.h"
+#include "vehicles/VehicleManager.h"
 
 namespace kx {
 
@@ -54,6 +57,11 @@ bool AutoTarget::alive() const {
         const Character* c = o->GetComponent<Character>();
         return c && !c->characterData.playerDead;
     }
+    if (vehicle) {
+        // A wrecked one leaves its hull behind without the component.
+        const Vehicle* v = o->GetComponent<Vehicle>();
+        return v && !v->vehicleData.destroyed;
+    }
     const Destructible* d = o->GetComponent<Destructible>();
     return d && !d->destructibleData.destroyed;
 }
@@ -73,6 +81,14 @@ void AutoTarget::Bounds(Vec3& lo, Vec3& hi) const {
     if (character) {
         lo = p - Vec3(kCharacterHalfWidth, 0.0f, kCharacterHalfWidth);
         hi = p + Vec3(kCharacterHalfWidth, kCharacterHeight, kCharacterHalfWidth);
+        return;
+    }
+    if (vehicle) {
+        // What draws of it: the root holds no collider of its own.
+        const Vehicle* v = o->GetComponent<Vehicle>();
+        const GameObject* model = v && v->boundsObject ? v->boundsObject.get() : o;
+        if (VehicleBounds::Of(model, lo, hi)) return;
+        lo = hi = p;
         return;
     }
     if (const Collider* collider = o->GetComponent<Collider>()) {
@@ -134,6 +150,17 @@ void AutoPilotTargets::Refresh(std::string_view missionTarget) {
                 hazards_.push_back(std::move(t));
             else if (!d->destructibleData.destroyed && Matches(d->destructibleData.type, missionTarget))
                 targets_.push_back(std::move(t));
+        }
+    if (const VehicleManager* manager = Scripts::vehicleManager())
+        for (const Ref<GameObject>& ref : manager->vehicles) {
+            const Vehicle* v = ref ? ref->GetComponent<Vehicle>() : nullptr;
+            // The enemy's and the traffic's, which have drivers of their own: the mission counts the
+            // hero's parked and built ones too, but wrecking his own rides is no way to play.
+            if (!v || v->vehicleData.destroyed || v->vehicleInUseData.inUse ||
+                v->createdController == VEHICLE_CONTROLLER::Empty)
+                continue;
+            if (Matches(v->vehicleData.prefab, missionTarget))
+                targets_.push_back({.object = ref.get(), .kind = v->vehicleData.prefab, .vehicle = true});
         }
     for (Transform* root : World::Roots())
         for (Spawner* s : root->gameObject()->GetComponentsInChildren<Spawner>())

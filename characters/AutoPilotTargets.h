@@ -21,6 +21,7 @@ struct AutoTarget {
     bool trigger = false;    // a boss's wake-up volume: walked into
     bool source = false;     // a spawner of the target's kinds: walked to (its soldiers come when
                              // the hero is near), never shot at
+    bool vehicle = false;    // a vehicle (its root): aimed at the middle of its body
 
     bool alive() const;
     // A boss that has not been woken yet (shots do nothing to it).
@@ -41,7 +42,8 @@ public:
     // A report of kind counts for the mission's target: the target itself or a member of its group.
     static bool Matches(std::string_view kind, std::string_view missionTarget);
 
-    // The scene's live things of the target's kinds, and every enemy alive (whatever the target).
+    // The scene's live things of the target's kinds (vehicles by the kind they report, save the one
+    // the hero drives), and every enemy alive (whatever the target).
     void Refresh(std::string_view missionTarget);
     const std::vector<AutoTarget>& targets() const { return targets_; }
     const std::vector<AutoTarget>& enemies() const { return enemies_; }

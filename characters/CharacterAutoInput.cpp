@@ -49,6 +49,11 @@ std::vector<WEAPONS> CharacterAutoInput::WeaponOrder(const AutoTarget& aTarget, 
         if (aDistance > 20.0f) return {Rpg, AK47, Magnum, DesertEagle, Remington};
         return {AK47, Remington, Magnum, DesertEagle};
     }
+    // A vehicle has a hundred health and more: the rocket from outside its blast, then the heavy rounds.
+    if (aTarget.vehicle) {
+        if (aDistance > 20.0f) return {Rpg, Magnum, AK47, DesertEagle, Remington};
+        return {Magnum, AK47, DesertEagle, Remington};
+    }
     if (aDistance < 9.0f) return {Remington, AK47, DesertEagle, Magnum};
     // Small things break from one heavy round; people fall faster to a burst.
     if (!aTarget.character) return {Magnum, AK47, DesertEagle, Remington};
@@ -235,7 +240,7 @@ void CharacterAutoInput::Walk(const Vec3& worldDirection) {
     verAxis = flat.z;
 }
 
-Vec3 CharacterAutoInput::FollowRoute(const AutoTarget& aTarget, const Vec3& position) {
+Vec3 CharacterAutoInput::FollowRoute(const AutoTarget& aTarget, const Vec3& position, float reach) {
     const bool stale =
         clock_ >= nextPlan_ || nextStep >= route.steps.size() || routeGoal_.get() != aTarget.object.get();
     routeGoal_ = aTarget.object;
@@ -245,9 +250,10 @@ Vec3 CharacterAutoInput::FollowRoute(const AutoTarget& aTarget, const Vec3& posi
         const Vec3 goal = (lo + hi) * 0.5f;
         // A soldier is walked up to; a thing is shot from outside its blast.
         const float half = 0.5f * Math::Length(Level(hi - lo));
-        const float reach = aTarget.character ? 3.0f
-                            : aTarget.source  ? kSourceReach
-                                              : half + Standoff(aTarget) - 2.0f;
+        if (reach < 0.0f)
+            reach = aTarget.character ? 3.0f
+                    : aTarget.source  ? kSourceReach
+                                      : half + Standoff(aTarget) - 2.0f;
         route = AutoPilotPath::Find(position, goal, reach);
         nextStep = 0;
         routesPlanned += 1;
@@ -321,6 +327,7 @@ void CharacterAutoInput::Update() {
     Korvex* hero = gameObject()->GetComponent<Korvex>();
     const MissionManager* missions = Scripts::missions();
     if (!hero || hero->characterData.playerDead || hero->vehicleData.isInVehicle) return;
+    if (driving) LeftSeat();
     // Real seconds: the look and the timers keep their pace in bullet time.
     const float dt = Time::unscaledDeltaTime();
     clock_ += dt;
@@ -365,8 +372,12 @@ void CharacterAutoInput::Update() {
     mode = !shoot->source && inSight && distance <= range && clock_ >= forceTravelUntil_ ? Mode::Engage
                                                                                          : Mode::Travel;
 
+    // Armour is fought from a vehicle: to one first (or build one).
+    const std::optional<Vec3> walk = goal ? TakeVehicle(*hero, *goal, position, dt) : std::nullopt;
     Vec3 move(0.0f);
-    if (mode == Mode::Engage) {
+    if (walk) {
+        move = *walk;
+    } else if (mode == Mode::Engage) {
         const float error = Aim(*hero, aimPoint, dt);
         // Fired while the hero's aim ray lies on a target and nothing else stands in the gun's way,
         // unless the target would burst beside him.
@@ -440,6 +451,11 @@ void CharacterAutoInput::Update() {
         hazard->Bounds(lo, hi);
         move = Level(position - (lo + hi) * 0.5f);
         primaryFire = secondaryFire = false;
+    }
+    // Just out of a vehicle: off its roof and away, before it bursts under the fire it drew.
+    if (clock_ < fleeUntil_) {
+        move = Level(position - fleeFrom_);
+        if (Math::Length(move) < Math::Epsilon) move = transform()->forward();
     }
     Walk(move);
     WatchProgress(position);

@@ -10,9 +10,13 @@
 // obstacles and when stuck, bullet time when hurt in a fight. It reads the world and never draws a random
 // number, so a seeded run repeats exactly.
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "characters/AutoPilotPath.h"
+#include "characters/AutoPilotSeat.h"
 #include "characters/AutoPilotTargets.h"
 #include "characters/CharacterInputController.h"
 #include "combat/Weapon.h"
@@ -20,6 +24,7 @@
 namespace kx {
 
 class Korvex;
+class Vehicle;
 
 class CharacterAutoInput : public CharacterInputController {
 public:
@@ -54,7 +59,20 @@ public:
     static constexpr float kEyeHeight = 1.6f;              // metres above the feet
     static constexpr float kTravelPitch = 5.0f;            // degrees up while walking
 
-    enum class Mode { Idle, Travel, Engage };
+    // The vehicle mode: against armour it takes a vehicle (a free one near, or one it builds with
+    // the number keys), walks to it and gets in with one "Use"; in the seat a driver of the vehicle's
+    // class plays it; it gets out when the vehicle burns.
+    static constexpr float kRideReach = 45.0f;        // metres walked to a vehicle to take it
+    static constexpr float kBuildAhead = 9.0f;        // metres from the hero a vehicle is built
+    static constexpr float kBuildRoom = 2.6f;         // metres of room round the built vehicle's middle
+    static constexpr float kBuildSeconds = 5.0f;      // between two builds
+    static constexpr float kBuildAimSeconds = 2.0f;   // a spot not aimed at in that is given up
+    static constexpr int kMaxBuilds = 3;              // a mission's builds, at most
+    static constexpr float kUseSeconds = 1.0f;        // between two "Use" presses
+    static constexpr float kFleeSeconds = 2.0f;       // walked away from a vehicle just left
+    static constexpr float kKeepTargetShare = 0.67f;  // a new target must be this much nearer
+
+    enum class Mode { Idle, Travel, Engage, Build, Board, Drive };
 
     Mode mode = Mode::Idle;
     Ref<GameObject> target;  // the thing being walked to or shot at
@@ -63,12 +81,22 @@ public:
     int routesPlanned = 0;
     int weaponPresses = 0;
     int jumps = 0;
+    Ref<GameObject> ride;  // the vehicle walked to, or sat in
+    int builds = 0;        // vehicles built
+    int usePresses = 0;    // "Use" pressed to get in or out
+    int exits = 0;         // times it got out of a vehicle
+    bool driving = false;  // in a seat the last frame
 
     // Before the hero's frame, as the device input is.
     CharacterAutoInput() { executionOrder = -1; }
 
+    void InitializeSpecific() override;
     void Update() override;
     void Reset() override;
+    void OnDestroy() override;
+    // Each frame while the hero sits in a vehicle (his object, and so this Update, is off then): the
+    // seat's driver plays it through the player's named inputs (CharacterAutoInputVehicles.cpp).
+    void UpdateInSeat();
 
     // The weapon kinds it wants, best first, for a target kind at a distance.
     static std::vector<WEAPONS> WeaponOrder(const AutoTarget& aTarget, float aDistance);
@@ -87,7 +115,16 @@ private:
     void Walk(const Vec3& worldDirection);
     static bool BossStandsStill(const AutoTarget& aTarget);
     Vec3 Dodge(const AutoTarget& aTarget, const Vec3& position, bool hurt);
-    Vec3 FollowRoute(const AutoTarget& aTarget, const Vec3& position);
+    Vec3 FollowRoute(const AutoTarget& aTarget, const Vec3& position, float reach = -1.0f);
+    // ---- the vehicle mode (CharacterAutoInputVehicles.cpp) ----
+    // On foot: towards a vehicle worth taking against goal, or building one; the walk when it acts.
+    std::optional<Vec3> TakeVehicle(Korvex& hero, const AutoTarget& goal, const Vec3& position, float dt);
+    Vehicle* FindRide(const Vec3& position, const std::vector<std::string_view>& kinds) const;
+    bool TryBuild(Korvex& hero, const std::vector<std::string_view>& kinds, const AutoTarget& goal,
+                  const Vec3& position, float dt);
+    bool FindBuildSpot(const Vec3& position, const Vec3& toward);
+    void LeftSeat();
+    const AutoTarget* SeatGoal(const Vec3& position) const;
     void WatchProgress(const Vec3& position);
     void TryJump(const Korvex& hero);
     bool Skipped(const GameObject* object) const;
@@ -114,6 +151,23 @@ private:
     };
     std::vector<Skip> skipped_;
     Ref<GameObject> routeGoal_;  // what the route leads to
+    std::unique_ptr<AutoPilotSeat> seat_;
+    Ref<GameObject> runner_;  // keeps the seat played while the hero is off
+    float nextBuild_ = 0.0f;
+    float nextUse_ = 0.0f;
+    Vec3 buildSpot_{0.0f};
+    float buildSpotSince_ = -1.0f;  // -1: no spot chosen
+    Vec3 fleeFrom_{0.0f};           // the vehicle just left
+    float fleeUntil_ = -1.0f;
+};
+
+// Runs the autopilot's seat while the hero drives: an object of its own, which stays on.
+class AutoPilotSeatRunner : public Behaviour {
+public:
+    Ref<CharacterAutoInput> autopilot;
+    // Before the vehicles' seats read the inputs it sets.
+    AutoPilotSeatRunner() { executionOrder = -1; }
+    void Update() override;
 };
 
 }  // namespace kx

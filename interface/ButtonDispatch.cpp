@@ -125,16 +125,19 @@ std::vector<std::pair<std::string, std::function<void()>>> InterfaceScript::Butt
     };
     // The touch buttons' clicks end their holds; the vehicle and weapon-cycle buttons press once.
     const auto release = [](const char* input) { return [input] { Input::ReleaseVirtualButton(input); }; };
-    for (const auto& [name, input] : {std::pair{"JumpButton", "Jump"},
-                                      {"DriftButton", "Jump"},
-                                      {"Explosive", "Fire2"},
+    for (const auto& [name, input] : {std::pair{"DriftButton", "Jump"},
                                       {"PrimaryFireButton", "Fire1"},
                                       {"Weapon", "Fire1"},
                                       {"SecondaryFireButton", "Fire2"},
                                       {"CrouchButton", "Crouch"},
                                       {"KorvexTimeButton", "KorvexTime"}})
         actions.emplace_back(name, release(input));
+    actions.emplace_back("JumpButton", [this] { JumpClicked(); });
+    actions.emplace_back("Explosive", [this] { ExplosiveClicked(); });
     actions.emplace_back("CycleWeaponButton", [] { Input::PressVirtualButton("NextPrimaryWeapon"); });
+    actions.emplace_back("VehicleEnter", [this] { VehicleEnterPressed(); });
+    actions.emplace_back("VehicleExit", [this] { VehicleExitPressed(); });
+    actions.emplace_back("AutoShootButton", [this] { AutoShootButton(); });
     for (int n = 0; n < 6; ++n)
         actions.emplace_back("Language" + std::to_string(n) + "Button",
                              [this, n] { language_selection_panel(n); });

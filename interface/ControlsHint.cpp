@@ -8,14 +8,10 @@
 
 namespace kx {
 
-namespace {
-
-std::string KeyOf(const ControlMap& map, const char* slot) {
+std::string ControlsHint::KeyOf(const ControlMap& map, const char* slot) {
     const ControlSlot* s = map.Find(slot);
-    return s ? ControlsHint::KeyLabel(map.Primary(*s).Name()) : "";
+    return s ? KeyLabel(map.Primary(*s).Name()) : "";
 }
-
-}  // namespace
 
 std::string ControlsHint::KeyLabel(const std::string& keyName) {
     static constexpr std::pair<const char*, const char*> kNames[] = {

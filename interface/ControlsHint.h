@@ -17,6 +17,8 @@ public:
     static std::string Line(const ControlMap& map);
     // A key as the player reads it: "Shift" for LeftShift, "1" for Alpha1, "Left click" for Mouse0.
     static std::string KeyLabel(const std::string& keyName);
+    // The label of the first key of a control slot ("Use+keys"); "" when there is no such slot.
+    static std::string KeyOf(const ControlMap& map, const char* slot);
 
     void OnEnable() override;
     void Update() override;

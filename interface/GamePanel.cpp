@@ -11,6 +11,7 @@
 #include "core/GameData.h"
 #include "core/GameLayers.h"
 #include "core/GenericFunctionsScript.h"
+#include "core/PlayerPrefManager.h"
 #include "core/Scripts.h"
 #include "interface/Language_Changer_Manager.h"
 #include "interface/QTweener.h"
@@ -20,6 +21,7 @@
 #include "missions/ShopItemManager.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
+#include "platform/Storage.h"
 #include "platform/Time.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -124,6 +126,8 @@ void GamePanel::Restart(std::string_view child) {
 void GamePanel::Awake() {
     killStreakAmount = 0;
     healthWarning = false;
+    inVehicleRange = inVehicle = false;
+    inVehicleName.clear();
     cashMultiplier = ShopItemManager::IsBought("ShopItem9") ? 2 : 1;
     for (Transform* child : gameObject()->transform()->children()) child->gameObject()->SetActive(false);
 }
@@ -185,6 +189,8 @@ void GamePanel::GamePanelObjectsSetActive(bool state) {
     SetJoystickLayout(JoystickLayout::Normal);
     for (std::string_view name : {"JumpButton", "CrouchButton", "PauseButton"}) Show(name, true);
     Show("Controls", false);
+    // Until the tutorial mission was played through, its hints point at the touch buttons.
+    if (KeyValueStore::Instance().GetInt(PlayerPrefManager::TUT_PREF, 0) == 0) Show("Tutorial", state);
 }
 
 void GamePanel::Update() {

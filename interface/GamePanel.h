@@ -1,8 +1,8 @@
 #pragma once
 // The heads-up display of a running mission: the get-ready intro that starts the mission, then each
 // frame the weapon and its ammunition, the crosshair over what the hero aims at, targets left,
-// score, cash, health and bullet-time bars and the clock; kill streaks, pick-up notices and the
-// damage flash.
+// score, cash, health and bullet-time bars, the vehicle prompt and the clock; kill streaks, pick-up
+// notices and the damage flash.
 #include <map>
 #include <string>
 #include <string_view>
@@ -39,6 +39,9 @@ public:
     std::string lastNotice;  // the last pick-up notice's name ("" none)
     std::string currentWeapon, oldWeapon, weaponIconName, explosiveIconName;
     JoystickLayout joystickLayout = JoystickLayout::Normal;
+    // The vehicle prompt: get in while one is in reach, get out while inside.
+    bool inVehicleRange = false, inVehicle = false;
+    std::string inVehicleName;
 
     void Awake() override;
     void Start() override;
@@ -71,6 +74,7 @@ private:
     void MirrorHealth();
     // Which HUD parts and touch buttons fit the hero's situation (on foot, in which vehicle).
     void MirrorVehicle();
+    void MirrorVehiclePrompt();
     void Show(std::string_view child, bool on);
     void SetText(std::string_view child, const std::string& text);
     void Restart(std::string_view child);
@@ -85,6 +89,6 @@ private:
 };
 KX_FIELDS(GamePanel, gamePanelSequenceInProgress, killStreakAmount, killStreakTimer, targetsLeft,
           healthWarning, cashMultiplier, hitAmount, hitLooping, lastNotice, currentWeapon, oldWeapon,
-          weaponIconName, explosiveIconName);
+          weaponIconName, explosiveIconName, inVehicleRange, inVehicle, inVehicleName);
 
 }  // namespace kx

@@ -1,17 +1,22 @@
-// What of the HUD fits the hero's situation: on foot or in a vehicle, and on touch devices which
-// buttons and sticks a vehicle's controls need and where the sticks sit.
+// What of the HUD fits the hero's situation: on foot, in reach of a vehicle or in one (the prompt),
+// and on touch devices which buttons and sticks a vehicle's controls need and where the sticks sit.
 #include <array>
 #include <string_view>
 
 #include "characters/Korvex.h"
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
+#include "core/PlayerControls.h"
+#include "core/PlayerPrefManager.h"
 #include "core/Scripts.h"
+#include "interface/ControlsHint.h"
 #include "interface/GamePanel.h"
 #include "interface/InterfaceScript.h"
 #include "interface/MoveStick.h"
 #include "platform/GameObject.h"
+#include "platform/Storage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace kx {
 
@@ -54,6 +59,7 @@ const ButtonRow& RowFor(bool inVehicle, std::string_view vehicle) {
 void GamePanel::MirrorVehicle() {
     Korvex* hero = Scripts::korvex();
     if (!hero) return;
+    MirrorVehiclePrompt();
     const CharacterVehicleData& v = hero->vehicleData;
     const bool inVehicle = v.isInVehicle;
     const int32_t explosiveAmmo = hero->explosive ? hero->explosive->explosiveData.ammo : 0;
@@ -64,11 +70,37 @@ void GamePanel::MirrorVehicle() {
     Show("Gadgets", !inVehicle);
     Show("Explosive", !inVehicle && hero->explosive && (explosiveAmmo != 0 || unlimited));
     if (!Scripts::gameData()->mobile) return;
+    // The tutorial's hints are about the buttons on foot.
+    if (KeyValueStore::Instance().GetInt(PlayerPrefManager::TUT_PREF, 0) == 0) Show("Tutorial", !inVehicle);
     const ButtonRow& row = RowFor(inVehicle, v.name);
     for (std::string_view name : row.shown)
         if (!name.empty()) Show(name, true);
     for (std::string_view name : row.hidden)
         if (!name.empty()) Show(name, false);
+}
+
+void GamePanel::MirrorVehiclePrompt() {
+    const CharacterVehicleData& v = Scripts::korvex()->vehicleData;
+    inVehicle = v.isInVehicle;
+    // The same test the hero's "Use" makes this frame.
+    inVehicleRange = !inVehicle && v.canEnterVehicle;
+    if (inVehicle) inVehicleName = v.name;
+    Show("Vehicle", inVehicle || inVehicleRange);
+    if (!inVehicle && !inVehicleRange) return;
+    GameObject* enter = Child("VehicleEnter");
+    GameObject* exit = Child("VehicleExit");
+    if (enter) enter->SetActive(!inVehicle);
+    if (exit) exit->SetActive(inVehicle);
+    // On a desktop the prompt names the key: the player may have moved "Use" to another one.
+    GameObject* shown = inVehicle ? exit : enter;
+    Text* label = shown ? shown->GetComponentInChildren<Text>(true) : nullptr;
+    if (!label) return;
+    std::string line = Localised(shown->name());
+    PlayerControls* controls = Scripts::controls();
+    if (!Scripts::gameData()->mobile && controls && controls->started())
+        if (const std::string key = ControlsHint::KeyOf(controls->map(), "Use+keys"); !key.empty())
+            line += "  [" + key + "]";
+    if (label->text != line) label->text = line;
 }
 
 namespace {

@@ -15,6 +15,8 @@
 namespace kx {
 
 class GamePanel;
+class Text;
+class UiImage;
 
 enum class ScreenState {
     None,
@@ -63,6 +65,10 @@ public:
     bool IsAutoShootAllowed = false;     // read by the turret controller
     bool AutoShootCounter = false;
     std::vector<Ref<GameObject>> PressJumpButton, PressGernnadeButton;  // tutorial markers
+    // The tutorial's hints the jump and explosive clicks switch while the tutorial is not done.
+    Ref<GameObject> LeftJoySTick;
+    std::vector<Ref<UiImage>> ImagesToOnJump, ImagesToOffJump, ImagesToOnExplosive, ImagesToOffExplosive;
+    std::vector<Ref<Text>> TextToOnJump, TextToOffJump, TextToOnExplosive, TextToOffExplosive;
 
     ScreenState state() const { return state_; }
     GamePanel* gamePanelScript() const;
@@ -130,6 +136,12 @@ public:
     // Releases every held virtual button (the results).
     void ResetDynamicallySetButtons();
     void AutoShootButton();
+    // The vehicle prompt's buttons: "Use" for one frame; getting out also ends auto-fire.
+    void VehicleEnterPressed();
+    void VehicleExitPressed();
+    // The jump and explosive clicks: their holds end, and while the tutorial runs its hints move on.
+    void JumpClicked();
+    void ExplosiveClicked();
 
     // Every button of the interface by name, with its action; ConnectButtons wires them.
     std::vector<std::pair<std::string, std::function<void()>>> ButtonActions();
@@ -147,6 +159,7 @@ private:
     void RegisterTouchButtons();
     void UnregisterTouchButtons();
     void ConnectTouchButtons();
+    void FindTouchParts();
     bool touchButtonsRegistered_ = false;
     ScreenState state_ = ScreenState::None;
     ScreenState beforeConfirmation_ = ScreenState::None;

@@ -15,11 +15,21 @@ uint64_t lastWorldVersion = 0;
 }
 
 void Transform::Invalidate() {
+    if (unseen_) return;
     worldDirty_ = true;
     inverseDirty_ = true;
     worldVersion_ = ++lastWorldVersion;
     if (gameObject_->fixedColliders_) physics_detail::Changed(*gameObject_);
-    for (Transform* child : children_) child->Invalidate();
+    bool all = true;
+    for (Transform* child : children_) {
+        child->Invalidate();
+        all = all && child->unseen_;
+    }
+    unseen_ = all && worldDirty_;  // the physics notice may have read the pose meanwhile
+}
+
+void Transform::Seen() const {
+    for (const Transform* t = this; t && t->unseen_; t = t->parent_) t->unseen_ = false;
 }
 
 void Transform::UpdateWorld() const {
@@ -37,6 +47,7 @@ void Transform::UpdateWorld() const {
     }
     worldDirty_ = false;
     inverseDirty_ = true;
+    unseen_ = false;  // its ancestors were brought up to date just before
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

@@ -3,7 +3,8 @@
 // reached through GameObject::transform(); it is not a separate component.
 //
 // The world pose is computed lazily from the local poses up the parent chain and cached; moving a
-// transform marks its whole subtree stale and bumps worldVersion() on each of them.
+// transform marks its whole subtree stale and bumps worldVersion() on each of them (once until one
+// of them is read: a subtree already stale and unread is left as it is).
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -73,7 +74,10 @@ public:
     }
 
     // Changes whenever the world pose changes, through this transform or any ancestor.
-    uint64_t worldVersion() const { return worldVersion_; }
+    uint64_t worldVersion() const {
+        if (unseen_) Seen();
+        return worldVersion_;
+    }
 
     // --- hierarchy ---
     Transform* parent() const { return parent_; }
@@ -103,6 +107,7 @@ private:
     friend struct FrameAccess;
     void Invalidate();  // the world pose of this subtree is stale
     void UpdateWorld() const;
+    void Seen() const;  // a version was read here: clears unseen_ here and above
     void DetachFromParent();
     void AttachTo(Transform* parent);
 
@@ -115,6 +120,10 @@ private:
 
     uint64_t worldVersion_ = 0;
     mutable bool worldDirty_ = true;
+    // This transform and all below it are stale and no version among them was read since they went
+    // stale: moving them again changes nothing anyone could tell, so Invalidate stops here (an
+    // animated figure sets each of its bones every frame, parents first).
+    mutable bool unseen_ = false;
     mutable bool inverseDirty_ = true;
     mutable Mat4 localToWorld_{1.0f};
     mutable Mat4 worldToLocal_{1.0f};

@@ -262,7 +262,8 @@ GameObject* F22UserController::GetCurrentLauncher() {
 }
 
 GameObject* F22UserController::GetMissileTarget() {
-    const HeavyParts::ViewAim aim = HeavyParts::AimFromView();
+    // From past the jet: the camera sits behind it, so a ray from the lens meets the jet itself.
+    const HeavyParts::ViewAim aim = CraftAim(transform());
     if (!aim.hit) return nullptr;
     GameObject* hit = aim.rayHit.gameObject();
     return hit == f22->gameObject() ? nullptr : hit;

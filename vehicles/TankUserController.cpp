@@ -1,15 +1,20 @@
 #include "vehicles/TankUserController.h"
 
+#include <cmath>
+
 #include "core/GameLayers.h"
 #include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
 #include "vehicles/AimMath.h"
 #include "vehicles/HeavyParts.h"
+#include "vehicles/TouchAim.h"
 #include "vehicles/VehicleBounds.h"
 
 namespace kx {
 
 namespace {
-constexpr float kTurretDegreesPerMouse = 10.0f;  // x mouse sensitivity
+constexpr float kTouchTurnRate = 5.0f;  // per second: the share of the way the turret turns
 
 bool FireHeld() {
     return Input::GetButton("Fire1") || Input::GetAxis("Fire1 Joystick Trigger") > 0.0f;
@@ -28,10 +33,24 @@ void DriveInput(VehicleInputController& c) {
 
 void TurnTurretWithMouse(GameObject* turret, float mouseX) {
     if (turret)
-        turret->transform()->Rotate(Math::Up,
-                                    mouseX * HeavyParts::MouseSensitivity() * kTurretDegreesPerMouse);
+        turret->transform()->Rotate(
+            Math::Up, mouseX * HeavyParts::MouseSensitivity() * TankUserController::kTurretDegreesPerMouse);
 }
 }  // namespace
+
+void TankUserController::TurnTurretWithTouches(GameObject* turret) {
+    const float wave = std::cos(Time::time());
+    for (const Touch& t : Input::Touches()) {
+        if (t.phase != TouchPhase::Moved || !TouchAim::InAimingArea(t.position.x, Input::ScreenWidth()))
+            continue;
+        TouchAim::Step({rotationX, rotationXtemp, noisedeltaX, noiseX}, t.deltaPosition.x,
+                       HeavyParts::MouseSensitivity(), wave, Time::timeScale(), Random::Range(-10, 10));
+        if (turret)
+            turret->transform()->SetRotation(Math::Slerp(turret->transform()->rotation(),
+                                                         Math::Euler(0.0f, rotationX, 0.0f),
+                                                         HeavyParts::DeltaTime() * kTouchTurnRate));
+    }
+}
 
 Vec3 AimTankBarrel(TankChassis& aTank, bool aHideBarrel) {
     TankData& g = aTank.gun();
@@ -72,8 +91,11 @@ void TankUserController::UserInput() {
     primaryFire = FireHeld();
     HeavyParts::SetLoop(d.drivingSound.get(), horAxis != 0.0f || verAxis != 0.0f);
     const float mouseX = Input::GetAxis("Mouse X");
-    // Touch turret control is for the phone builds; the desktop turns by the mouse.
-    if (continuesX) TurnTurretWithMouse(d.turret.get(), mouseX);
+    // The desktop turns the turret by the mouse, a phone by the fingers that move.
+    if (continuesX)
+        TurnTurretWithMouse(d.turret.get(), mouseX);
+    else
+        TurnTurretWithTouches(d.turret.get());
     HeavyParts::SetLoop(d.aimingSound.get(), mouseX != 0.0f);
     if (primaryFire) {
         d.currentRof -= HeavyParts::DeltaTime();

@@ -9,6 +9,8 @@ namespace kx {
 
 class TankUserController : public VehicleInputController {
 public:
+    // Degrees the turret turns per unit of "Mouse X", times the mouse sensitivity.
+    static constexpr float kTurretDegreesPerMouse = 10.0f;
     Ref<Tank> tank;
     bool continuesX = true;  // desktop turret control; false: touch
     float rotationX = 0.0f, rotationXtemp = 0.0f;
@@ -19,6 +21,9 @@ public:
     void UserInput();
     void Aim();
     void Fire();
+
+private:
+    void TurnTurretWithTouches(GameObject* turret);
 };
 
 class MammothTankUserController : public VehicleInputController {

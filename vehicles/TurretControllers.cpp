@@ -1,19 +1,25 @@
 #include "vehicles/TurretControllers.h"
 
+#include <cmath>
+
 #include "combat/ProjectileManager.h"
 #include "core/Scripts.h"
 #include "interface/GamePanel.h"
 #include "interface/InterfaceScript.h"
 #include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
 #include "vehicles/AiAim.h"
 #include "vehicles/AimMath.h"
 #include "vehicles/HeavyParts.h"
+#include "vehicles/TouchAim.h"
 
 namespace kx {
 
 namespace {
 constexpr float kDegreesPerMouse = 10.0f;  // x mouse sensitivity
 constexpr float kGunRayStart = 5.0f;       // m along the view: past the emplacement itself
+constexpr float kTouchTurnRate = 5.0f;     // per second: the share of the way the emplacement turns
 
 bool FireHeld() {
     return Input::GetButton("Fire1") || Input::GetAxis("Fire1 Joystick Trigger") > 0.0f;
@@ -50,6 +56,8 @@ void TurretUserController::UserInput() {
     const InterfaceScript* ui = Scripts::interfaceScript();
     primaryFire = FireHeld() || (ui && ui->IsAutoShootAllowed);
     use = Input::GetButtonDown("Use");
+    // At a desktop the guns follow the view alone; on a phone the moving fingers turn the emplacement.
+    if (!continuesX) AimWithTouches();
     HeavyParts::SetLoop(d.aimingSound.get(), Input::GetAxis("Mouse X") != 0.0f);
     if (primaryFire) {
         d.currentRof -= deltaTime;
@@ -62,6 +70,21 @@ void TurretUserController::UserInput() {
         d.currentRof = 0.0f;
     }
     if (use) turret->ExitVehicle();
+}
+
+void TurretUserController::AimWithTouches() {
+    const float time = Time::time();
+    for (const Touch& t : Input::Touches()) {
+        if (t.phase != TouchPhase::Moved) continue;
+        const float sensitivity = HeavyParts::MouseSensitivity(), scale = Time::timeScale();
+        TouchAim::Step({rotationX, rotationXtemp, noisedeltaX, noiseX}, t.deltaPosition.x, sensitivity,
+                       std::cos(time), scale, Random::Range(-10, 10));
+        TouchAim::Step({rotationY, rotationYtemp, noisedeltaY, noiseY}, t.deltaPosition.y, sensitivity,
+                       std::sin(time), scale, Random::Range(-10, 10));
+        rotationY = AimMath::LimitTouchTilt(rotationY);
+        transform()->SetRotation(Math::Slerp(
+            transform()->rotation(), Math::Euler(-rotationY, rotationX, 0.0f), deltaTime * kTouchTurnRate));
+    }
 }
 
 void TurretUserController::Aim() {

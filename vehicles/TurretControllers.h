@@ -16,7 +16,8 @@ public:
     // The last aim hit; a ray that misses clears it, so a shot at the sky lands on nothing.
     HitData hitData;
     bool continuesX = true;
-    float rotationY = 0.0f, rotationX = 0.0f, rotationXtemp = 0.0f, rotationYtemp = 0.0f;
+    float rotationY = 0.0f, rotationX = 0.0f, rotationXtemp = 0.0f, rotationYtemp = 0.0f;  // touch aim
+    float noiseX = 0.1f, noiseY = 0.1f, noisedeltaX = 0.0f, noisedeltaY = 0.0f;
 
     void Initialize() override;
     void Update() override;
@@ -27,6 +28,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void AimWithTouches();
     void LeaveAutoShoot();
     bool left_ = false;
 };

@@ -34,6 +34,12 @@
 namespace kx {
 namespace {
 
+// Out of line so an instruction count can take the measured frames alone
+// (valgrind --tool=callgrind --toggle-collect='*HeroFrames*').
+[[gnu::noinline]] void HeroFrames(benchmark::State& state) {
+    for (auto _ : state) World::RunFrame();
+}
+
 void BM_HeroFrame(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Error);
     const std::filesystem::path folder = bench::Folder("hero");
@@ -83,7 +89,7 @@ void BM_HeroFrame(benchmark::State& state) {
             for (const Ref<GameObject>& sp : spawners->spawners) remove(sp.get());
         World::RunFrames(2);
         state.counters["removed"] = others;
-        for (auto _ : state) World::RunFrame();
+        HeroFrames(state);
         run.reset();
     }
     World::Reset();

@@ -140,12 +140,7 @@ void DeviceInput::SetMouseAsTouch(bool on) {
 
 FrameInput DeviceInput::Latch() {
     FrameInput f;
-    for (size_t i = 0; i < KeyCodeCount; ++i) {
-        const ButtonState s = LatchButton(wasHeld_[i], held_[i], pressed_[i]);
-        f.held[i] = s.held;
-        f.down[i] = s.down;
-        f.up[i] = s.up;
-    }
+    LatchKeys(wasHeld_, held_, pressed_, f);
     wasHeld_ = held_;
     pressed_.reset();
 

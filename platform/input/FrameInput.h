@@ -64,4 +64,12 @@ inline ButtonState LatchButton(bool wasHeld, bool isHeld, bool pressedBetween) {
     return s;
 }
 
+// LatchButton for every key at once, a word at a time.
+inline void LatchKeys(const std::bitset<KeyCodeCount>& wasHeld, const std::bitset<KeyCodeCount>& isHeld,
+                      const std::bitset<KeyCodeCount>& pressedBetween, FrameInput& out) {
+    out.held = isHeld;
+    out.down = ~wasHeld & (isHeld | pressedBetween);
+    out.up = (wasHeld & ~isHeld) | (~wasHeld & ~isHeld & pressedBetween);
+}
+
 }  // namespace kx

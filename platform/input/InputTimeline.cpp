@@ -380,12 +380,7 @@ FrameInput InputTimeline::Next() {
         }
     }
 
-    for (size_t i = 0; i < KeyCodeCount; ++i) {
-        const ButtonState s = LatchButton(prev.held[i], held[i], pressed[i]);
-        out.held[i] = s.held;
-        out.down[i] = s.down;
-        out.up[i] = s.up;
-    }
+    LatchKeys(prev.held, held, pressed, out);
     out.mouseDelta = delta ? *delta : out.mousePosition - prev.mousePosition;
     for (const auto& [name, hp] : buttons) {
         auto it = prev.buttons.find(name);

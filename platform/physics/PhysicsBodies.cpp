@@ -343,6 +343,11 @@ void PhysicsWorld::SetConstraints(BodyId id, uint32_t flags) {
     if (BodyRec* b = impl_->Get(id)) {
         b->constraints = flags;
         impl_->ApplyBodyFlags(*b);
+        // A frozen axis stops at once: Bullet's factors only mask what later forces add, so a spin
+        // the body had would go on turning it for ever.
+        btRigidBody& rb = *b->rb;
+        rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
+        rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
     }
 }
 

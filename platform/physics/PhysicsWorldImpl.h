@@ -12,6 +12,7 @@
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/StaticSet.h"
+#include "platform/physics/StepWorld.h"
 
 namespace kx {
 
@@ -133,7 +134,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<StepWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 

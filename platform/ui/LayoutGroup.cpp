@@ -9,6 +9,23 @@
 
 namespace kx {
 
+namespace {
+std::vector<LayoutGroup*>& EnabledGroups() {
+    static std::vector<LayoutGroup*> groups;
+    return groups;
+}
+}  // namespace
+
+void LayoutGroup::OnEnable() {
+    EnabledGroups().push_back(this);
+}
+void LayoutGroup::OnDisable() {
+    std::erase(EnabledGroups(), this);
+}
+const std::vector<LayoutGroup*>& LayoutGroup::Enabled() {
+    return EnabledGroups();
+}
+
 Vec2 LayoutGroup::PreferredSize(GameObject& child) {
     Vec2 size = RectTransform::RectOf(child).size();
     if (Text* t = child.GetComponent<Text>()) size = t->preferredSize();

@@ -35,6 +35,12 @@ public:
     bool fitToContent = false;
 
     virtual void Apply() = 0;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The groups enabled on active objects, in the order they were enabled: the frame's layout pass
+    // visits these instead of every object of a canvas.
+    static const std::vector<LayoutGroup*>& Enabled();
 
     // A child's size as the group sees it.
     static Vec2 PreferredSize(GameObject& child);

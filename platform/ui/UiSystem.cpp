@@ -1,5 +1,6 @@
 #include "platform/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -19,7 +20,9 @@ namespace kx {
 
 namespace {
 
+// One pointer: the mouse, or one finger from its touch's beginning to its end.
 struct PointerState {
+    int finger = -1;  // the touch's finger id; -1 the mouse
     Ref<Selectable> hovered, pressed;
     Ref<ScrollRect> scroll;  // what a drag moves, when not a slider
     Ref<Canvas> canvas;      // the canvas the press went down on
@@ -30,7 +33,8 @@ struct PointerState {
 struct UiState {
     Ref<GameObject> selected, firstSelected;
     std::vector<Canvas*> canvases, picked;  // of this frame, kept so a frame reuses the buffers
-    PointerState pointer;
+    PointerState mouse;
+    std::vector<PointerState> fingers;  // each finger down its own pointer: a stick and a button at once
     UiNavigationNames names;
     bool navigation = true;
     int moveDir = -1;  // MoveDirection held, -1 none
@@ -54,24 +58,9 @@ Hit RaycastAll(Vec2 screen) {
     return {};
 }
 
-void Pointer() {
-    PointerState& p = S().pointer;
-    Vec2 pos;
-    bool down = false, up = false, present = true;
-    if (Input::TouchCount() > 0) {
-        const Touch& t = Input::GetTouch(0);
-        pos = t.position;
-        down = t.phase == TouchPhase::Began;
-        up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    } else if (Input::MouseAsTouch()) {
-        present = false;  // a finger lifted: nothing hovers
-    } else if (Input::CursorLocked()) {
-        present = false;  // held for looking round: the pointer is hidden and points at nothing
-    } else {
-        pos = Input::MousePosition();
-        down = Input::GetMouseButtonDown(0);
-        up = Input::GetMouseButtonUp(0);
-    }
+// One frame of a pointer at pos: down / up are its edges, present false when it points at nothing
+// (lifted, hidden). Returns what lies under it.
+Hit Step(PointerState& p, Vec2 pos, bool down, bool up, bool present) {
     const Hit hit = present ? RaycastAll(pos) : Hit{};
     Selectable* over = hit.graphic ? hit.graphic->GetComponentInParent<Selectable>() : nullptr;
     if (over != p.hovered.get()) {
@@ -123,6 +112,48 @@ void Pointer() {
         p.pressed = nullptr;
         p.scroll = nullptr;
     }
+    return hit;
+}
+
+void Fingers() {
+    std::vector<PointerState>& fingers = S().fingers;
+    const std::vector<Touch>& touches = Input::Touches();
+    // A finger gone without an end (the input was reset) lets go where it was.
+    for (size_t i = 0; i < fingers.size();) {
+        const int id = fingers[i].finger;
+        if (std::any_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.fingerId == id; })) {
+            ++i;
+            continue;
+        }
+        Step(fingers[i], fingers[i].last, false, false, false);
+        fingers.erase(fingers.begin() + std::ptrdiff_t(i));
+    }
+    for (const Touch& t : touches) {
+        auto it = std::find_if(fingers.begin(), fingers.end(),
+                               [&](const PointerState& p) { return p.finger == t.fingerId; });
+        if (it == fingers.end()) {
+            fingers.push_back(PointerState{});
+            fingers.back().finger = t.fingerId;
+            it = fingers.end() - 1;
+        }
+        const bool up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        Step(*it, t.position, t.phase == TouchPhase::Began, up, true);
+        // A lifted finger hovers nothing: its id may come back as another finger.
+        if (up) {
+            Step(*it, t.position, false, false, false);
+            fingers.erase(it);
+        }
+    }
+}
+
+void Pointer() {
+    Fingers();
+    // The mouse points while no finger is down, outside touch mode, and while the game does not
+    // hold the cursor for looking round (the pointer is hidden then and points at nothing).
+    const bool present = Input::TouchCount() == 0 && !Input::MouseAsTouch() && !Input::CursorLocked();
+    const Vec2 pos = Input::MousePosition();
+    const Hit hit = Step(S().mouse, pos, present && Input::GetMouseButtonDown(0),
+                         present && Input::GetMouseButtonUp(0), present);
     const Vec2 wheel = Input::MouseScrollDelta();
     if (wheel != Vec2(0) && hit.graphic)
         if (ScrollRect* sr = hit.graphic->GetComponentInParent<ScrollRect>()) sr->OnScroll(wheel);
@@ -210,7 +241,9 @@ void UiSystem::SetFirstSelected(GameObject* go) {
     S().firstSelected = go;
 }
 GameObject* UiSystem::hovered() {
-    Selectable* s = S().pointer.hovered.get();
+    Selectable* s = S().mouse.hovered.get();
+    for (const PointerState& finger : S().fingers)
+        if (!s) s = finger.hovered.get();
     return s ? s->gameObject() : nullptr;
 }
 

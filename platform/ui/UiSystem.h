@@ -1,8 +1,9 @@
 #pragma once
-// The interface's input: the pointer (mouse, or the first touch) over the canvases (hover, press,
-// click, drag, the wheel), and focus: which element is selected, moved by the input layer's named
-// axes (keys, d-pad, stick) with repeat while held, pressed by the Submit button. Runs once a frame
-// in the input phase, after the input layer latched the frame (Install after Input::Install).
+// The interface's input: the pointers over the canvases (hover, press, click, drag, the wheel; the
+// mouse, and each finger down its own, so a stick and a button are held at once), and focus: which
+// element is selected, moved by the input layer's named axes (keys, d-pad, stick) with repeat while
+// held, pressed by the Submit button. Runs once a frame in the input phase, after the input layer
+// latched the frame (Install after Input::Install).
 //
 // Headless, the widgets keep their state as in a window; tests find a button by name or path and
 // press it as the player would (PressButton honours interactable).
@@ -39,7 +40,7 @@ public:
     // Selected when a navigation push comes with nothing selected; without one such a push does
     // nothing (a screen names its first element when it opens).
     static void SetFirstSelected(GameObject* go);
-    static GameObject* hovered();  // the selectable under the pointer
+    static GameObject* hovered();  // the selectable under the mouse, else under the first finger
 
     // The topmost graphic under a screen point (pixels from the bottom left), over every canvas.
     static Graphic* Raycast(Vec2 screenPixels);

@@ -1,5 +1,8 @@
 #include "platform/ui/UiTree.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -11,11 +14,45 @@ namespace kx {
 
 namespace {
 
-void Layouts(GameObject& go) {
-    if (!go.activeInHierarchy()) return;
-    for (int i = 0; i < go.componentCount(); ++i)  // by index: no list per object per frame
-        if (auto* g = dynamic_cast<LayoutGroup*>(go.GetComponentAt(i)); g && g->enabled()) g->Apply();
-    for (Transform* c : go.transform()->children()) Layouts(*c->gameObject());
+int ComponentIndex(const Component& c) {
+    const GameObject& go = *c.gameObject();
+    for (int i = 0; i < go.componentCount(); ++i)
+        if (go.GetComponentAt(i) == &c) return i;
+    return -1;
+}
+
+int Depth(const Transform* t) {
+    int d = 0;
+    for (; t->parent(); t = t->parent()) ++d;
+    return d;
+}
+
+// Whether a walk down the tree (an object before its children, children and components in order)
+// meets group a before group b.
+bool WalkedBefore(const LayoutGroup* a, const LayoutGroup* b) {
+    const Transform* ta = a->transform();
+    const Transform* tb = b->transform();
+    if (ta == tb) return ComponentIndex(*a) < ComponentIndex(*b);
+    int da = Depth(ta), db = Depth(tb);
+    for (; da > db; --da) {
+        ta = ta->parent();
+        if (ta == tb) return false;  // b is above a
+    }
+    for (; db > da; --db) {
+        tb = tb->parent();
+        if (tb == ta) return true;
+    }
+    while (ta->parent() != tb->parent()) {
+        ta = ta->parent();
+        tb = tb->parent();
+    }
+    return ta->GetSiblingIndex() < tb->GetSiblingIndex();
+}
+
+// The groups of a layout pass, kept so a frame reuses the buffer.
+std::vector<LayoutGroup*>& Picked() {
+    static std::vector<LayoutGroup*> picked;
+    return picked;
 }
 
 void BuildObject(GameObject& go, const UiPlacement& place, UiMesh& mesh) {
@@ -57,7 +94,15 @@ void RaycastObject(GameObject& go, const UiPlacement& place, Vec2 p, Graphic*& h
 }  // namespace
 
 void UiTree::UpdateLayouts(Canvas& canvas) {
-    Layouts(*canvas.gameObject());
+    // The enabled groups below the canvas in the order a walk down its tree meets them: the HUD's
+    // hundreds of objects hold a few groups.
+    std::vector<LayoutGroup*>& picked = Picked();
+    picked.clear();
+    const Transform* root = canvas.transform();
+    for (LayoutGroup* g : LayoutGroup::Enabled())
+        if (g->transform()->IsChildOf(root)) picked.push_back(g);
+    std::sort(picked.begin(), picked.end(), WalkedBefore);
+    for (LayoutGroup* g : picked) g->Apply();
 }
 
 void UiTree::Build(Canvas& canvas, UiMesh& mesh) {

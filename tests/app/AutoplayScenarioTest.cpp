@@ -1,6 +1,7 @@
 // The autopilot plays whole missions of the real city in the game binary, headless: each
 // destroy-things mission, each on-foot fight and each boss is won within its target time; left
-// standing, the hero wins nothing, and the soldiers find and kill him.
+// standing, the hero wins nothing, and the soldiers find and kill him. Against tanks and turrets it
+// fights from a tank it builds.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -89,6 +90,27 @@ TEST(AutoplayScenarioTest, OnFootFightsAreWonByTheAutopilotAndLostStandingStill)
                 EXPECT_LE(line["time_ms"].get<int>(), target);
             }
         }
+    }
+}
+
+// Four tanks and a mammoth tank in their compounds (14), the turret nests on the quay (12): the
+// hero on foot is shot dead within seconds in 14 (measured: 11.5 s); from a tank he wins both.
+TEST(AutoplayScenarioTest, TankAndTurretMissionsAreWonFromATank) {
+    for (const int mission : {14, 12}) {
+        SCOPED_TRACE("mission " + std::to_string(mission));
+        const int target = TargetTime(mission);
+        test::TempFolder data, scratch;
+        const std::string args = "--headless --seed 11 --data-dir " + test::Quote(data.path().string()) +
+                                 " --mission " + std::to_string(mission) + " --seconds " +
+                                 std::to_string(target / 1000) + " --autoplay";
+        const test::ProcessRun run = test::RunKorvex(args, scratch.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const nlohmann::json line = nlohmann::json::parse(run.out);
+        std::printf("%s", run.out.c_str());
+        EXPECT_EQ(line["result"], "complete");
+        EXPECT_LE(line["time_ms"].get<int>(), target);
+        const std::string log = Storage::ReadFile(data.path() / "korvex.log").value_or("");
+        EXPECT_NE(log.find(": drives Tank"), std::string::npos) << "never sat in a tank";
     }
 }
 

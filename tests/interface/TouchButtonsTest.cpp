@@ -7,6 +7,7 @@
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
 #include "core/InputSetup.h"
+#include "core/PlayerPrefManager.h"
 #include "core/Scripts.h"
 #include "flow/LaunchMission.h"
 #include "flow/StartUpRunner.h"
@@ -17,6 +18,7 @@
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Storage.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
@@ -30,54 +32,13 @@
 #include "presentation/MapIcon.h"
 #include "presentation/Minimap.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/interface/HudFixture.h"
 #include "vehicles/VehicleInputController.h"
 
 namespace kx {
 namespace {
 
-class HudFixture : public test::CoreFixture {
-protected:
-    void Launch(bool touch) {
-        Time::Reset();
-        Input::Reset();
-        Application::isMobilePlatform = touch;
-        Scripts::runState()->scriptedConsent = false;
-        StartUpRunner::RunToGame();
-        InputSetup::Start({.touch = touch, .input = {}, .record = {}});
-        Input::Devices().SetScreenSize(1280, 720);
-        LaunchMission(1);
-        World::RunFrames(3);
-        hero = Scripts::korvex();
-        hud = Scripts::interfaceScript()->gamePanelScript();
-        ASSERT_NE(hero, nullptr);
-        ASSERT_NE(hud, nullptr);
-        ASSERT_EQ(Scripts::gameData()->mobile, touch);
-    }
-    void TearDown() override {
-        Input::Reset();
-        Time::Reset();
-        CoreFixture::TearDown();
-    }
-    static GameObject* Hud(const char* name) {
-        return GenericFunctionsScript::FindChild(GameObject::Find("GamePanel"), name);
-    }
-    static GameObject* Below(const char* parent, const char* name) {
-        return GenericFunctionsScript::FindChild(Hud(parent), name);
-    }
-    // Where an element's centre is on the screen, in pixels from the bottom left.
-    static Vec2 ScreenPoint(GameObject* go) {
-        const RectTransform* rt = go->GetComponent<RectTransform>();
-        return rt->CanvasRect().center() * rt->canvas()->scaleFactor();
-    }
-    static void Finger(Vec2 at, bool down) {
-        Input::Devices().OnMouseMove(at, {0, 0});
-        Input::Devices().OnMouseButton(0, down);
-        World::RunFrame(1.0f / 60);
-    }
-    static void Frame() { World::RunFrame(1.0f / 60); }
-    Korvex* hero = nullptr;
-    GamePanel* hud = nullptr;
-};
+using test::HudFixture;
 
 TEST_F(HudFixture, EveryTouchButtonHoldsItsVirtualButtonWhileTheFingerIsOnIt) {
     Launch(true);
@@ -117,6 +78,38 @@ TEST_F(HudFixture, EveryTouchButtonHoldsItsVirtualButtonWhileTheFingerIsOnIt) {
         if (std::string(c.button) != "Weapon" && std::string(c.button) != "Explosive")
             button->SetActive(false);
     }
+}
+
+// A thumb on the move stick and the other on jump: both hold, and lifting one leaves the other.
+TEST_F(HudFixture, TheMoveStickAndAButtonAreHeldByTwoFingersAtOnce) {
+    // Past the tutorial, whose jump click puts the stick back to rest.
+    KeyValueStore::Instance().SetInt(PlayerPrefManager::TUT_PREF, 1);
+    Launch(true);
+    const auto finger = [](int64_t id, TouchEvent e, Vec2 at) { Input::Devices().OnTouch(1, id, e, at); };
+    const Vec2 stick = ScreenPoint(Hud("JoystickLeft"));
+    finger(0, TouchEvent::Down, stick);
+    Frame();
+    for (int i = 1; i <= 10; ++i) {
+        finger(0, TouchEvent::Move, stick + Vec2(0, 5.0f * float(i)));
+        Frame();
+    }
+    const float walking = Input::VirtualAxis("Vertical");
+    ASSERT_GT(walking, 0.5f) << "the stick pushed forward";
+    const Vec2 jump = ScreenPoint(Hud("JumpButton"));
+    finger(1, TouchEvent::Down, jump);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_EQ(Input::VirtualAxis("Vertical"), walking) << "the stick's finger still holds it";
+    finger(1, TouchEvent::Up, jump);
+    Frame();
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    EXPECT_EQ(Input::VirtualAxis("Vertical"), walking);
+    // The stick's finger lifts: the handle glides home and the walk ends.
+    finger(0, TouchEvent::Up, stick + Vec2(0, 50));
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(Input::VirtualAxis("Vertical"), 0.0f);
 }
 
 TEST_F(HudFixture, TheWeaponCycleButtonPressesForOneFrame) {

@@ -26,13 +26,13 @@ TEST_F(CityFrameTest, EveryMissionsFirstTenSecondsKeepTheirStateHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {0, 0x33e283f74468d8a7ull},  {1, 0xc6f75ea3063260f7ull},  {2, 0x811b0b626f612a8dull},
-        {3, 0x157bd0f3e1f7b74eull},  {4, 0xa6258c7cec3f0946ull},  {5, 0xf770148792b8a38bull},
-        {6, 0x065e59d9d46c06deull},  {7, 0x9fd33c192086258full},  {8, 0x2cb59fb9ccc7c4e6ull},
-        {9, 0x73916527230a0e30ull},  {10, 0xfb41c34734886f45ull}, {11, 0xe1efb14e0dedfc01ull},
-        {12, 0xce6167c645a120b8ull}, {13, 0x439adf84206d9b11ull}, {14, 0x51d59ba7a3be7afeull},
-        {15, 0x327eefe4b4a43a46ull}, {16, 0x2ea8754f7b4685e4ull}, {17, 0x2f8ec1566834737full},
-        {18, 0x0397987488cec491ull}, {19, 0xbd4d1cd79ac24defull}, {20, 0xf5ec55908f8f1527ull},
+        {0, 0x43c42cee91463574ull},  {1, 0x3d823961d1e55c92ull},  {2, 0x72efbda4b57f066aull},
+        {3, 0x2af9fad4746f5dc1ull},  {4, 0x44275fdc167ddf6cull},  {5, 0x2f46e53985aad316ull},
+        {6, 0x91ae8ba89b2f4da9ull},  {7, 0x299aca1f82178fe0ull},  {8, 0xba71f576b91a1063ull},
+        {9, 0xe48a305aa8eccccfull},  {10, 0x1946574e5eabfde4ull}, {11, 0x5e191e46b1d3a337ull},
+        {12, 0x6976ce4540fa399full}, {13, 0x59e18fe61ca3c62aull}, {14, 0x4586e574a5084363ull},
+        {15, 0x38b500e31b74d2e7ull}, {16, 0xdd1e58a2e126dd15ull}, {17, 0xc663ad0102962a94ull},
+        {18, 0xcef2592a2a1475d8ull}, {19, 0x1ccd5e20c1f8a4daull}, {20, 0x5bba4999d3353f7eull},
     };
     for (const Case& c : cases) {
         StartGame(7);

@@ -87,6 +87,10 @@ TEST_F(PlayDeterminismTest, TheSameSeedAndPlayerGiveTheSameEnd) {
     };
     const Case cases[] = {
         {"the autopilot in the fuel depot", 3, true, "", 400},
+        // Building a tank, getting in and fighting from it through the seat's virtual inputs.
+        {"the autopilot in a tank among the turret nests", 12, true, "", 500},
+        // Building an Apache and flying it at the helicopters.
+        {"the autopilot flying against the helicopters", 10, true, "", 300},
         {"a timeline firing in the training yard", 0, false, fire.c_str(), 120},
     };
     for (const Case& c : cases) {
@@ -94,7 +98,7 @@ TEST_F(PlayDeterminismTest, TheSameSeedAndPlayerGiveTheSameEnd) {
         const Played first = PlayApart(c.mission, 5, c.autoplay, c.timeline, c.frames);
         const Played again = PlayApart(c.mission, 5, c.autoplay, c.timeline, c.frames);
         const Played other = PlayApart(c.mission, 6, c.autoplay, c.timeline, c.frames);
-        // Something happened: barrels broke.
+        // Something happened: barrels, turrets or helicopters broke.
         EXPECT_GT(first.score, 0);
         EXPECT_EQ(first.hash, again.hash);
         EXPECT_NE(first.hash, other.hash);

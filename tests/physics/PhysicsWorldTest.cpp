@@ -97,6 +97,21 @@ TEST(PhysicsBodies, DensityGivesMassFromVolumeAndConstraintsFreeze) {
     EXPECT_NEAR(w.BodyPose(b).position.y, 10.0f, 1e-5f);
 }
 
+TEST(PhysicsBodies, FreezingStopsTheMotionTheBodyHad) {
+    PhysicsWorld w;
+    const BodyId b = MakeBody(w, Box({1, 1, 1}), {0, 10, 0}, 1.0f);
+    w.SetUseGravity(b, false);
+    w.AddForceAtPosition(b, {0, 0, 1}, {1, 10, 0}, ForceMode::Impulse);  // pushed along z and spun
+    w.Step(0.02f);
+    ASSERT_GT(glm::length(w.AngularVelocity(b)), 0.1f);
+    w.SetConstraints(b, kFreezeRotation | kFreezePositionZ);
+    const Pose before = w.BodyPose(b);
+    for (int i = 0; i < 50; ++i) w.Step(0.02f);
+    EXPECT_EQ(w.AngularVelocity(b), glm::vec3(0.0f));
+    EXPECT_NEAR(std::fabs(glm::dot(before.rotation, w.BodyPose(b).rotation)), 1.0f, 1e-6f);  // not turned
+    EXPECT_NEAR(w.BodyPose(b).position.z, before.position.z, 1e-5f);
+}
+
 TEST(PhysicsBodies, CustomCentreOfMassKeepsTheObjectPose) {
     PhysicsWorld w;
     const BodyId b = MakeBody(w, Box({1, 1, 1}), {3, 4, 5}, 1.0f);

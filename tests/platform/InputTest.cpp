@@ -174,6 +174,33 @@ TEST_F(InputTest, PressAndReleaseBetweenFramesIsATapOfOneFrame) {
     EXPECT_EQ(Key(KeyCode::E), (Edges{true, false, false}));
 }
 
+// Every key follows the edge rule from what it did since the last frame, keys far apart in the table
+// alike (the devices latch all keys at once).
+TEST_F(InputTest, EveryKeyLatchesByWhatItDidBetweenFrames) {
+    struct Case {
+        KeyCode key;
+        bool heldBefore;
+        std::vector<bool> events;  // down (true) or up, in order, since the last frame
+        Edges now;
+    };
+    const std::vector<Case> cases = {
+        {KeyCode::A, false, {}, {false, false, false}},
+        {KeyCode::Space, false, {true}, {true, true, false}},
+        {KeyCode::E, false, {true, false}, {false, true, true}},  // a tap
+        {KeyCode::GamepadA, true, {}, {true, false, false}},
+        {KeyCode::Return, true, {false}, {false, false, true}},
+        {KeyCode::GamepadDpadRight, true, {false, true}, {true, false, false}},  // no edge
+        {KeyCode::Mouse0, true, {false, true, false}, {false, false, true}},
+    };
+    for (const Case& c : cases)
+        if (c.heldBefore) Dev().OnKey(c.key, true);
+    Frame();
+    for (const Case& c : cases)
+        for (bool down : c.events) Dev().OnKey(c.key, down);
+    Frame();
+    for (const Case& c : cases) EXPECT_EQ(Key(c.key), c.now) << KeyCodeName(c.key);
+}
+
 TEST_F(InputTest, KeysTextAndAnyKey) {
     Bind("");
     Dev().OnKey(KeyCode::Alpha0, true);

@@ -167,6 +167,43 @@ TEST_F(TransformTest, WorldVersionChangesThroughAncestors) {
     EXPECT_NE(c->worldVersion(), c2) << "reparenting counts as a change";
 }
 
+// Moving a subtree that is already stale stops early; a version or a pose read in between must make
+// the next move count again, at every level below.
+TEST_F(TransformTest, RepeatedMovesBetweenReadsKeepVersionsAndPosesTrue) {
+    Transform* a = GameObject::Create("A")->transform();
+    Transform* b = GameObject::Create("B", a)->transform();
+    Transform* c = GameObject::Create("C", b)->transform();
+    b->SetLocalPosition(Vec3(0, 1, 0));
+    c->SetLocalPosition(Vec3(0, 0, 1));
+    a->SetPosition(Vec3(1, 0, 0));
+    a->SetPosition(Vec3(2, 0, 0));  // stale and unread below: nothing more to mark
+    ExpectVec(c->position(), Vec3(2, 1, 1));
+    // A version read without the pose (a controller taking its own move) sees the parent's next move.
+    c->SetLocalPosition(Vec3(0, 0, 2));
+    const uint64_t seen = c->worldVersion();
+    a->SetPosition(Vec3(3, 0, 0));
+    EXPECT_NE(c->worldVersion(), seen);
+    // Read at the middle: the bottom's version read before the middle's still changes.
+    const uint64_t cSeen = c->worldVersion();
+    (void)b->worldVersion();
+    a->SetPosition(Vec3(4, 0, 0));
+    b->SetLocalPosition(Vec3(0, 2, 0));
+    EXPECT_NE(c->worldVersion(), cSeen);
+    ExpectVec(c->position(), Vec3(4, 2, 2));
+    // A pose read clears the way too: the next move of the top is seen below.
+    (void)c->position();
+    const uint64_t cBefore = c->worldVersion();
+    a->SetPosition(Vec3(5, 0, 0));
+    ExpectVec(c->position(), Vec3(5, 2, 2));
+    EXPECT_NE(c->worldVersion(), cBefore);
+    // A child joining a stale parent goes stale with it and follows the parent's next move.
+    Transform* d = GameObject::Create("D")->transform();
+    a->SetPosition(Vec3(6, 0, 0));
+    d->SetParent(b, false);
+    a->SetPosition(Vec3(7, 0, 0));
+    ExpectVec(d->position(), Vec3(7, 2, 0));
+}
+
 TEST_F(TransformTest, FindByRelativePath) {
     GameObject* root = GameObject::Create("Root");
     GameObject* a = GameObject::Create("A", root);

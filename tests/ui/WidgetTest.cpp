@@ -102,6 +102,43 @@ TEST_F(WidgetTest, AFingerTapsButtonsAndHoversNothingOnceLifted) {
     EXPECT_EQ(Take(), (Events{"Fire.enter", "Fire.down", "Fire.up", "Fire.click", "Fire.exit"}));
 }
 
+// Each finger is its own pointer: one held on a button does not stop another pressing and clicking
+// the next, and lifting one ends only its own press.
+TEST_F(WidgetTest, TwoFingersPressAndClickTwoButtonsAtOnce) {
+    Button* left = MakeButton("Left", {200, 200});
+    Button* right = MakeButton("Right", {600, 200});
+    Frame();
+    const auto finger = [](int64_t id, TouchEvent e, Vec2 at) { Dev().OnTouch(7, id, e, at); };
+    finger(0, TouchEvent::Down, {200, 200});
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Left.enter", "Left.down"}));
+    finger(1, TouchEvent::Down, {600, 200});
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Right.enter", "Right.down"}));
+    EXPECT_EQ(left->state(), Selectable::State::Pressed);
+    EXPECT_EQ(right->state(), Selectable::State::Pressed);
+    // The second finger lifts: its click alone; the first still holds its button.
+    finger(1, TouchEvent::Up, {600, 200});
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Right.up", "Right.click", "Right.exit"}));
+    EXPECT_EQ(left->state(), Selectable::State::Pressed);
+    // A new finger takes the free id again and starts afresh: sliding off its button, no click.
+    finger(2, TouchEvent::Down, {600, 200});
+    Frame();
+    finger(2, TouchEvent::Move, {900, 500});
+    Frame();
+    finger(2, TouchEvent::Up, {900, 500});
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Right.enter", "Right.down", "Right.exit", "Right.up"}));
+    // The first slides off its button and lifts: no click.
+    finger(0, TouchEvent::Move, {200, 400});
+    Frame();
+    finger(0, TouchEvent::Up, {200, 400});
+    Frame();
+    EXPECT_EQ(Take(), (Events{"Left.exit", "Left.up"}));
+    EXPECT_EQ(UiSystem::hovered(), nullptr);
+}
+
 // While the game holds the cursor for looking round, a click fires the weapon: the hidden
 // pointer must not press what happens to lie under it.
 TEST_F(WidgetTest, AHeldCursorHoversAndClicksNothingUntilItIsFreed) {
@@ -487,6 +524,32 @@ TEST_F(WidgetTest, TheFrameRunsLayoutsBeforeThePointerSeesThem) {
     MouseAt({50, 280});  // where the layout puts it: the panel's top left
     Frame();
     EXPECT_EQ(Take(), (Events{"First.enter"}));
+}
+
+// The frame's pass meets the groups as a walk down the tree would, whatever order they were enabled
+// in: a column sizing a row runs before the row places its item, and hidden or disabled groups rest.
+TEST_F(WidgetTest, TheFramesLayoutsRunParentsFirstAndOnlyShownEnabledGroups) {
+    RectTransform* column =
+        MakeRect("Column", canvas->gameObject(), {0, 0}, {0, 0}, {0, 0}, {400, 300}, {0, 0});
+    RectTransform* row = MakeRect("Row", column->gameObject(), {0, 0}, {0, 0}, {0, 0}, {100, 60}, {0, 0});
+    RectTransform* item = MakeRect("Item", row->gameObject(), {0, 0}, {0, 0}, {0, 0}, {50, 40}, {0, 0});
+    row->gameObject()->AddComponent<HorizontalLayoutGroup>()->childAlignment = TextAnchor::UpperRight;
+    auto* col = column->gameObject()->AddComponent<VerticalLayoutGroup>();  // enabled after the row's
+    col->childControlWidth = col->childForceExpandWidth = true;
+    RectTransform* hidden =
+        MakeRect("Hidden", canvas->gameObject(), {0, 0}, {0, 0}, {500, 0}, {200, 200}, {0, 0});
+    RectTransform* hiddenItem =
+        MakeRect("HiddenItem", hidden->gameObject(), {0, 0}, {0, 0}, {7, 7}, {20, 20}, {0, 0});
+    hidden->gameObject()->AddComponent<VerticalLayoutGroup>();
+    hidden->gameObject()->SetActive(false);
+    RectTransform* off = MakeRect("Off", canvas->gameObject(), {0, 0}, {0, 0}, {800, 0}, {200, 200}, {0, 0});
+    RectTransform* offItem = MakeRect("OffItem", off->gameObject(), {0, 0}, {0, 0}, {7, 7}, {20, 20}, {0, 0});
+    off->gameObject()->AddComponent<VerticalLayoutGroup>()->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(row->CanvasRect(), (UiRect{0, 240, 400, 60}));
+    EXPECT_EQ(item->CanvasRect(), (UiRect{350, 260, 50, 40}));  // at the right of the widened row
+    EXPECT_EQ(hiddenItem->CanvasRect(), (UiRect{507, 7, 20, 20}));
+    EXPECT_EQ(offItem->CanvasRect(), (UiRect{807, 7, 20, 20}));
 }
 
 }  // namespace

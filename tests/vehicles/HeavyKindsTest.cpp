@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "combat/ProjectileManager.h"
+#include "core/GameData.h"
+#include "platform/Input.h"
 #include "tests/vehicles/HeavyFixture.h"
+#include "vehicles/AimMath.h"
 #include "vehicles/Aircraft.h"
 #include "vehicles/AircraftUserControllers.h"
 #include "vehicles/HeavyParts.h"
@@ -11,6 +14,7 @@
 #include "vehicles/TankUserController.h"
 #include "vehicles/Turret.h"
 #include "vehicles/TurretControllers.h"
+#include "vehicles/VehicleBounds.h"
 #include "vehicles/VehicleDamageEffect.h"
 
 namespace kx::test {
@@ -171,6 +175,61 @@ TEST_F(HeavyKindsTest, MachineGunForgetsItsAimWhenTheRayMisses) {
     EXPECT_FALSE(seat->primaryFire) << "leaving clears the automatic fire";
 }
 
+// On a phone a finger dragged across the screen turns the machine gun's emplacement (and tilts it,
+// never past 40 degrees) and the tank's turret; a finger on the move stick's quarter leaves the
+// tank's turret alone.
+TEST_F(HeavyKindsTest, OnAPhoneMovingFingersTurnTheMachineGunAndTheTankTurret) {
+    Korvex* hero = Hero({0.0f, 0.0f, -20.0f});
+    Scripts::gameData()->mobile = true;
+    Input::Devices().SetScreenSize(1280, 720);
+    const auto drag = [](Vec2 from, Vec2 step, int frames) {
+        Input::Devices().OnTouch(1, 0, TouchEvent::Down, from);
+        World::RunFrame();
+        for (int i = 1; i <= frames; ++i) {
+            Input::Devices().OnTouch(1, 0, TouchEvent::Move, from + step * float(i));
+            World::RunFrame();
+        }
+        Input::Devices().OnTouch(1, 0, TouchEvent::Up, from + step * float(frames));
+        World::RunFrame();
+    };
+    auto* turret = Make<Turret>("Turret", {0.0f, 0.0f, 0.0f});
+    ASSERT_NE(turret, nullptr);
+    turret->EnterVehicle(VEHICLE_CONTROLLER::User, hero->gameObject());
+    Frames(2);
+    auto* gun = dynamic_cast<TurretUserController*>(turret->controller.get());
+    ASSERT_NE(gun, nullptr);
+    EXPECT_FALSE(gun->continuesX);
+    // Right and up: it turns right, and its tilt stops at 40 degrees up. The emplacement follows
+    // only while a finger moves: once lifted it stays where it got to.
+    drag({800, 300}, {6, 12}, 40);
+    EXPECT_GT(gun->rotationX, 100.0f) << "240 pixels at sensitivity 1 and the noise";
+    EXPECT_FLOAT_EQ(gun->rotationY, AimMath::kTouchTiltLimit);
+    const Vec3 e = turret->transform()->eulerAngles();
+    EXPECT_GT(Math::DeltaAngle(0.0f, e.y), 45.0f) << "turned right";
+    EXPECT_LT(Math::DeltaAngle(0.0f, e.x), -20.0f) << "tilted up";
+    EXPECT_GE(Math::DeltaAngle(0.0f, e.x), -AimMath::kTouchTiltLimit - 0.01f);
+    Frames(30);
+    EXPECT_LT(Math::Angle(turret->transform()->rotation(), Math::Euler(e)), 0.01f);
+    turret->ExitVehicle();
+    Frames(2);
+    // The tank: a drag on the move stick's quarter leaves the turret; one on the right turns it.
+    hero = Scripts::korvex();
+    auto* tank = Make<Tank>("Tank", {20.0f, 0.5f, 0.0f});
+    ASSERT_NE(tank, nullptr);
+    tank->EnterVehicle(VEHICLE_CONTROLLER::User, hero->gameObject());
+    Frames(2);
+    auto* driver = dynamic_cast<TankUserController*>(tank->controller.get());
+    ASSERT_NE(driver, nullptr);
+    GameObject* top = tank->tankData.turret.get();
+    ASSERT_NE(top, nullptr);
+    const float heading = top->transform()->eulerAngles().y;
+    drag({100, 200}, {6, 0}, 20);
+    EXPECT_FLOAT_EQ(top->transform()->eulerAngles().y, heading) << "the left quarter is the move stick's";
+    drag({700, 300}, {-3, 0}, 20);
+    EXPECT_LT(driver->rotationX, heading - 40.0f) << "60 pixels left";
+    EXPECT_LT(Math::DeltaAngle(heading, top->transform()->eulerAngles().y), -20.0f) << "turned left";
+}
+
 TEST_F(HeavyKindsTest, MissileTurretNeverLocksOntoAnotherMissileTurret) {
     Korvex* hero = Hero({0.0f, 0.0f, -20.0f});
     auto* own = Make<MissileTurret>("MissileTurret", {0.0f, 0.0f, 0.0f});
@@ -208,6 +267,25 @@ TEST_F(HeavyKindsTest, HelicopterClimbsTowardsItsSpeedAndFliesToAPoint) {
     const float pitch = heli->helicopterData.body->transform()->localEulerAngles().x;
     EXPECT_GT(pitch, 10.0f);
     EXPECT_LE(pitch, 25.01f);
+}
+
+TEST_F(HeavyKindsTest, JetMissilesLockOntoWhatTheViewCoversNotTheJet) {
+    Korvex* hero = Hero({0.0f, 0.0f, -20.0f});
+    auto* jet = Make<F22>("F22", {0.0f, 40.0f, 0.0f});
+    ASSERT_NE(jet, nullptr);
+    jet->EnterVehicle(VEHICLE_CONTROLLER::User, hero->gameObject());
+    Frames(2);
+    auto* seat = dynamic_cast<F22UserController*>(jet->controller.get());
+    ASSERT_NE(seat, nullptr);
+    // The view from behind the jet, through it, onto something ahead.
+    Vec3 lo, hi;
+    ASSERT_TRUE(VehicleBounds::Of(jet->vehicle.get(), lo, hi));
+    const Vec3 middle = (lo + hi) * 0.5f;
+    Box("Ahead", middle + Vec3(0.0f, 0.0f, 200.0f), 15, Vec3(8.0f));
+    Camera(middle + Vec3(0.0f, 0.0f, -22.0f), middle + Vec3(0.0f, 0.0f, 200.0f));
+    GameObject* locked = seat->GetMissileTarget();
+    ASSERT_NE(locked, nullptr);
+    EXPECT_EQ(locked->name(), "Ahead");
 }
 
 TEST_F(HeavyKindsTest, JetLeftInFlightFallsWithDrag) {

@@ -4,6 +4,7 @@
 #include "vehicles/AimMath.h"
 #include "vehicles/FlightModel.h"
 #include "vehicles/HoverDrive.h"
+#include "vehicles/TouchAim.h"
 
 namespace kx::test {
 namespace {
@@ -250,3 +251,43 @@ TEST(AimMathTest, JetPilotHelpers) {
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx {
+namespace {
+
+// One finger's step, worked by hand: the noise moves a hundredth of the way to noise x wave x r / 5,
+// the raw heading takes the finger's pixels x sensitivity plus the noise, the heading used closes a
+// third of its gap; the time scale scales the two smoothing steps.
+TEST(TouchAimTest, AFingersStepMatchesWorkedNumbers) {
+    struct Case {
+        float rotation, temp, noiseDelta;
+        float movement, sensitivity, wave, timeScale;
+        int r;
+        float outRotation, outTemp, outNoise;
+    };
+    const Case cases[] = {
+        // target noise 0.1 x 1 x 5 / 5 = 0.1: noise 0.001, raw 10.001, heading 10.001 / 3
+        {0, 0, 0, 10, 1, 1, 1, 5, 10.001f / 3, 10.001f, 0.001f},
+        // half time: half the smoothing; the finger's pixels are not scaled
+        {0, 0, 0, 10, 1, 1, 0.5f, 5, 0.5f * 10.0005f / 3, 10.0005f, 0.0005f},
+        // a still finger only drifts: the heading closes on the raw one (90 -> 60 + (90 - 60) / 3)
+        {60, 90, 0, 0, 2, 0, 1, -10, 70, 90, 0},
+        // sensitivity 2, r -10, wave 0.5: target -0.1, noise -0.001
+        {0, 0, 0, -4, 2, 0.5f, 1, -10, -8.001f / 3, -8.001f, -0.001f},
+    };
+    for (const Case& c : cases) {
+        float rotation = c.rotation, temp = c.temp, noise = c.noiseDelta;
+        TouchAim::Step({rotation, temp, noise, 0.1f}, c.movement, c.sensitivity, c.wave, c.timeScale, c.r);
+        EXPECT_NEAR(noise, c.outNoise, 1e-6f);
+        EXPECT_NEAR(temp, c.outTemp, 1e-5f);
+        EXPECT_NEAR(rotation, c.outRotation, 1e-5f);
+    }
+    // The left quarter of the screen (in whole pixels) is not for aiming.
+    EXPECT_FALSE(TouchAim::InAimingArea(319.5f, 1280));
+    EXPECT_TRUE(TouchAim::InAimingArea(320, 1280));
+    EXPECT_TRUE(TouchAim::InAimingArea(320, 1283));  // 1283 / 4 = 320
+    EXPECT_FALSE(TouchAim::InAimingArea(320, 1284));
+}
+
+}  // namespace
+}  // namespace kx

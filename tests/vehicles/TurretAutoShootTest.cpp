@@ -22,12 +22,14 @@ TEST_F(TurretAutoShootTest, TheButtonShowsWhileMannedAndLeavingClearsItsFlag) {
     Korvex* hero = Scripts::korvex();
     InterfaceScript* ui = Scripts::interfaceScript();
     ASSERT_TRUE(hero && ui);
-    // The interface template has no auto-shoot button yet: one as the touch controls would make it,
-    // hidden, with its "on" mark as the first child.
-    GameObject* button = GameObject::Create("AutoShootButton");
-    GameObject::Create("On", button)->SetActive(false);
-    button->SetActive(false);
-    ui->AutoShootButtonObj = button;
+    // The touch controls' button of the interface template, hidden, its "on" mark the first child.
+    GameObject* button = ui->AutoShootButtonObj.get();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->name(), "AutoShootButton");
+    ASSERT_GT(button->transform()->childCount(), 0);
+    GameObject* on = button->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(on->name(), "On");
+    EXPECT_FALSE(on->activeSelf());
     Scripts::gameData()->godMode = hero->characterData.godMode = true;
     enum class Way { Exit, Wreck };
     float x = 0.0f;
@@ -44,8 +46,11 @@ TEST_F(TurretAutoShootTest, TheButtonShowsWhileMannedAndLeavingClearsItsFlag) {
         turret->EnterVehicle(VEHICLE_CONTROLLER::User, hero->gameObject());
         World::RunFrames(2);
         EXPECT_TRUE(ui->AutoShootButtonObj->activeSelf());
-        ui->AutoShootButton();  // pressed on
+        // What its click runs: at a desktop the touch controls that carry it stay hidden (the
+        // click itself is HudPromptsTest's).
+        ui->AutoShootButton();
         ASSERT_TRUE(ui->IsAutoShootAllowed);
+        EXPECT_TRUE(on->activeSelf());
         const int fired = Scripts::projectiles()->projectileCounter;
         World::RunFrames(60);
         EXPECT_GT(Scripts::projectiles()->projectileCounter, fired) << "the flag fires without a press";
@@ -57,6 +62,7 @@ TEST_F(TurretAutoShootTest, TheButtonShowsWhileMannedAndLeavingClearsItsFlag) {
         EXPECT_FALSE(ui->IsAutoShootAllowed);
         EXPECT_FALSE(ui->AutoShootCounter);
         EXPECT_FALSE(ui->AutoShootButtonObj->activeSelf());
+        EXPECT_FALSE(on->activeSelf());
         const int after = Scripts::projectiles()->projectileCounter;
         World::RunFrames(30);
         EXPECT_EQ(Scripts::projectiles()->projectileCounter, after) << "nobody fires once he is out";

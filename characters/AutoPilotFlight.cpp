@@ -1,0 +1,258 @@
+#include "characters/AutoPilotFlight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "characters/AutoPilotTargets.h"
+#include "core/GameData.h"
+#include "core/GameLayers.h"
+#include "core/Scripts.h"
+#include "platform/Physics.h"
+#include "presentation/CameraManager.h"
+#include "presentation/CameraScript.h"
+#include "vehicles/Aircraft.h"
+#include "vehicles/AircraftUserControllers.h"
+#include "vehicles/HeavyParts.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleBounds.h"
+
+namespace kx {
+
+namespace {
+
+constexpr float kSky = 400.0f;           // m: roofs are looked for from this high
+constexpr float kRoofStep = 8.0f;        // m between two looks down along a way
+constexpr float kNothingBelow = 1.0e4f;  // m above the ground over nothing
+
+// Heading of a direction about world up, degrees (0 along +Z, 90 along +X).
+float Heading(const Vec3& d) {
+    return std::atan2(d.x, d.z) * Math::Rad2Deg;
+}
+// Angle above the horizon, degrees.
+float Elevation(const Vec3& d) {
+    return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Math::Rad2Deg;
+}
+Vec3 Level(const Vec3& v) {
+    return Vec3(v.x, 0.0f, v.z);
+}
+
+// The vehicle's own colliders and the target's are on the vehicles' layer, which this leaves out.
+constexpr uint32_t kObstacles = GameLayers::kGroundMask;
+
+bool Owns(const GameObject* root, const GameObject* hit) {
+    if (!root || !hit) return false;
+    for (const Transform* t = hit->transform(); t; t = t->parent())
+        if (t == root->transform()) return true;
+    return false;
+}
+
+}  // namespace
+
+float HelicopterAutoPilotSeat::Stick(const FlightModel::Rotorcraft& flight, float speed, float wanted,
+                                     float response) {
+    // Along one axis the craft feels pull (maxSpeed - v) s for a stick s > 0, pull (maxSpeed + v) s
+    // for s < 0, less damping v (per unit mass, the multipliers of the axis). The stick is the one
+    // whose pull, net of the damping, is the wanted acceleration.
+    const float pull = flight.accelerationMultiplier.z;
+    const float damping = flight.dragMultiplier.z;
+    const float need = response * (wanted - speed) + damping * speed;
+    const float room = need >= 0.0f ? flight.maxSpeed - speed : flight.maxSpeed + speed;
+    if (room <= Math::Epsilon) return need >= 0.0f ? 1.0f : -1.0f;
+    return std::clamp(need / (pull * room), -1.0f, 1.0f);
+}
+
+float HelicopterAutoPilotSeat::HighestRoof(const Vec3& from, const Vec3& to) {
+    const Vec3 span = Level(to - from);
+    const float length = Math::Length(span);
+    const int steps = std::max(1, int(std::ceil(length / kRoofStep)));
+    float highest = -kNothingBelow;
+    for (int i = 0; i <= steps; ++i) {
+        const Vec3 at = from + span * (float(i) / float(steps));
+        RaycastHit hit;
+        if (Physics::Raycast(Vec3(at.x, kSky, at.z), Math::Down, &hit, 2.0f * kSky, kObstacles))
+            highest = std::max(highest, hit.point.y);
+    }
+    return highest;
+}
+
+float HelicopterAutoPilotSeat::HeightAboveGround(const Vec3& p) {
+    RaycastHit hit;
+    if (Physics::Raycast(p, Math::Down, &hit, kSky, kObstacles)) return hit.distance;
+    return kNothingBelow;
+}
+
+Vec3 HelicopterAutoPilotSeat::AimPoint(const AutoTarget& target) {
+    const GameObject* o = target.object.get();
+    if (!o) return Vec3(0.0f);
+    Vec3 lo, hi;
+    if (const Vehicle* v = o->GetComponent<Vehicle>()) {
+        const GameObject* model = v->boundsObject ? v->boundsObject.get() : o;
+        if (VehicleBounds::Of(model, lo, hi)) return (lo + hi) * 0.5f;
+        return o->transform()->position();
+    }
+    target.Bounds(lo, hi);
+    return (lo + hi) * 0.5f;
+}
+
+const FlightModel::Rotorcraft& HelicopterAutoPilotSeat::Flight(const Vehicle& vehicle) const {
+    if (const auto* h = dynamic_cast<const Helicopter*>(&vehicle)) return h->flight;
+    if (const auto* a = vehicle.gameObject()->GetComponent<ApacheUserController>()) return a->flight;
+    return defaults_;
+}
+
+bool HelicopterAutoPilotSeat::KeepSeat(const Vehicle& vehicle) const {
+    if (vehicle.vehicleData.destroyed) return false;
+    if (vehicle.vehicleData.health > kLandHealth) return true;
+    // Worn down (Drive takes it down): getting out up here is a fall.
+    return HeightAboveGround(vehicle.transform()->position()) > kLanded;
+}
+
+void HelicopterAutoPilotSeat::FlyTo(const Vehicle& vehicle, const Vec3& point, float height, float heading,
+                                    float dt, AutoPilotSeatInput& input) {
+    const Transform* t = vehicle.transform();
+    const Vec3 p = t->position();
+    const Rigidbody* body = vehicle.rigidBody.get();
+    const Vec3 velocity = body ? body->velocity() : Vec3(0.0f);
+    const FlightModel::Rotorcraft& flight = Flight(vehicle);
+
+    // The wanted ground speed: towards the point, slowing as it comes near.
+    Vec3 to = Level(point - p);
+    const float distance = Math::Length(to);
+    Vec3 wanted =
+        distance > Math::Epsilon ? to / distance * std::min(kCruiseSpeed, distance * kArrive) : Vec3(0);
+    const float aboveGround = HeightAboveGround(p);
+    // Off the ground before anything else: skids dragged along the road catch on the kerb.
+    if (aboveGround < kLiftOff) wanted *= 0.0f;
+
+    // A wall ahead: no nearer than the margin, and over it.
+    const float speed = Math::Length(wanted);
+    if (speed > Math::Epsilon) {
+        const Vec3 ahead = wanted / speed;
+        RaycastHit hit;
+        const float reach = Math::Length(Level(velocity)) * kWallLead + kWallMargin + kWallRadius;
+        if (Physics::SphereCast(p, kWallRadius, ahead, &hit, reach, kObstacles)) {
+            const float room = std::max(0.0f, hit.distance - kWallMargin);
+            wanted = ahead * std::min(speed, room * kArrive);
+            const Vec3 beyond = hit.point + ahead * 1.0f;
+            height = std::max(height, HighestRoof(beyond, beyond) + kRoofClearance);
+        }
+    }
+    if (aboveGround < kNothingBelow) height = std::max(height, p.y - aboveGround + kLowest);
+
+    // In the craft's own frame: x strafes, z flies forward.
+    const Vec3 localVelocity = t->InverseTransformDirection(velocity);
+    const Vec3 localWanted = t->InverseTransformDirection(wanted);
+    FlightModel::Rotorcraft side = flight;
+    side.accelerationMultiplier.z = flight.accelerationMultiplier.x;
+    side.dragMultiplier.z = flight.dragMultiplier.x;
+    input.horizontal = Stick(side, localVelocity.x, localWanted.x, kResponse);
+    input.vertical = Stick(flight, localVelocity.z, localWanted.z, kResponse);
+
+    // Climb and descend are keys: held while the height, counting the climb rate, is off.
+    const float error = height - p.y - velocity.y * kHeightLead;
+    input.jump = error > kHoldBand;
+    input.crouch = error < -kHoldBand;
+
+    if (!std::isnan(heading)) {
+        const float step = kTurnRate * dt;
+        input.mouseX =
+            std::clamp(Math::DeltaAngle(Heading(t->forward()), heading) * kTurnGain * dt, -step, step);
+    }
+}
+
+void HelicopterAutoPilotSeat::AimAndFire(const Vehicle& vehicle, const AutoTarget& target, const Vec3& point,
+                                         AutoPilotSeatInput& input) {
+    const CameraManager* cameras = Scripts::cameras();
+    const GameObject* camera = cameras ? cameras->activeCamera.get() : nullptr;
+    if (!camera) return;
+    const Transform* c = camera->transform();
+    // The view's pitch is the mouse's: the error in degrees over the degrees one unit turns it.
+    if (const CameraScript* script = camera->GetComponent<CameraScript>();
+        script && script->mouseSettings.mouseLookY) {
+        const GameData* game = Scripts::gameData();
+        const float perUnit =
+            script->mouseSettings.mouseSensitivity.y * (game ? game->mouseSensitivity : 1.0f);
+        const bool inverted = game && game->invertMouse;
+        if (std::fabs(perUnit) > Math::Epsilon) {
+            const float error = Elevation(point - c->position()) - Elevation(c->forward());
+            input.mouseY = error * kPitchGain / perUnit * (inverted ? -1.0f : 1.0f);
+        }
+    }
+    // The guns follow the view's ray, started past the craft: fired while it lies on the target.
+    const float ahead = Math::Distance(c->position(), vehicle.transform()->position());
+    const HeavyParts::ViewAim aim = HeavyParts::AimFromView(ahead);
+    const float distance = Math::Distance(vehicle.transform()->position(), point);
+    if (!aim.hit || distance > kFireReach) return;
+    if (!Owns(target.object.get(), aim.rayHit.gameObject())) return;
+    input.fire1 = true;
+    shots += 1;
+    if (HasRockets() && distance > kRocketNearest) input.fire2 = true;
+}
+
+void HelicopterAutoPilotSeat::Drive(const AutoPilotSeatFrame& frame, AutoPilotSeatInput& input) {
+    const Vehicle* vehicle = frame.vehicle;
+    if (!vehicle) return;
+    clock_ += frame.dt;
+    const Vec3 p = vehicle->transform()->position();
+    const float ground = p.y - std::min(HeightAboveGround(p), p.y + kSky);
+    const float hereRoof = HighestRoof(p, p);
+
+    // Worn down: straight down, and out on the ground (KeepSeat).
+    if (vehicle->vehicleData.health <= kLandHealth) {
+        phase = Phase::Land;
+        FlyTo(*vehicle, p, ground, std::nanf(""), frame.dt, input);
+        input.jump = false;
+        input.crouch = HeightAboveGround(p) > kLanded * 0.5f;
+        return;
+    }
+    if (!frame.target || !frame.target->object) {
+        phase = Phase::Hold;
+        FlyTo(*vehicle, p, std::max(p.y, hereRoof + kRoofClearance), std::nanf(""), frame.dt, input);
+        return;
+    }
+    const AutoTarget& target = *frame.target;
+    const Vec3 point = AimPoint(target);
+    const float targetGround =
+        point.y - std::min(HeightAboveGround(point + Vec3(0.0f, 0.5f, 0.0f)), point.y + kSky);
+    const bool inTheAir = point.y - targetGround > kLowest + 2.0f;
+
+    // The stand-off point: on the line from the target to the craft, carried round the target one
+    // way and then the other, so shots aimed where it hovered miss.
+    Vec3 away = Level(p - point);
+    const float range = Math::Length(away);
+    away = range > Math::Epsilon ? away / range : Vec3(0.0f, 0.0f, -1.0f);
+    const float turnSign = std::fmod(clock_, 2.0f * kCircleSeconds) < kCircleSeconds ? 1.0f : -1.0f;
+    const Vec3 round = Vec3(away.z, 0.0f, -away.x) * turnSign;
+    Vec3 station = point + away * kStandoff;
+    const bool near = range < kEngageReach;
+    if (near) station += round * (kCircleSpeed / kArrive);
+    station.y = p.y;
+
+    // High enough over the roofs under the way there and under the point itself.
+    float height = point.y + (inTheAir ? kAboveAircraft : kAboveGround);
+    height = std::max(height, HighestRoof(p, station) + kRoofClearance);
+    // A building between: higher, where the guns look down past it.
+    RaycastHit blocker;
+    const bool hidden = Physics::Linecast(p, point, &blocker, kObstacles);
+    if (hidden && near) {
+        if (blockedSince_ < 0.0f) blockedSince_ = clock_;
+        if (clock_ - blockedSince_ > 1.0f) height = std::max(height, blocker.point.y + kBlockedClimb);
+    } else if (!hidden) {
+        blockedSince_ = -1.0f;
+    }
+
+    const float aboveGround = HeightAboveGround(p);
+    if (aboveGround < kLiftOff)
+        phase = Phase::LiftOff;
+    else
+        phase = near ? Phase::Engage : Phase::Transit;
+    const float heading = near ? Heading(point - p) : Heading(station - p);
+    FlyTo(*vehicle, station, height,
+          Math::Length(Level(station - p)) > 2.0f || near ? heading : std::nanf(""), frame.dt, input);
+    if (near || range < kFireReach) AimAndFire(*vehicle, target, point, input);
+}
+
+KX_REGISTER_CLASS(HelicopterAutoPilotSeat);
+KX_REGISTER_CLASS(ApacheAutoPilotSeat);
+
+}  // namespace kx
