@@ -81,6 +81,8 @@ void DestructibleBuilding::SmallExplosion() {
 }
 
 void DestructibleBuilding::Update() {
+    // A standing or fallen building does nothing, paused or not: the city's hundreds ask no more.
+    if (state == State::INACTIVE || state == State::DEAD) return;
     if (const Data* data = Scripts::data(); data && data->pause) return;
     Step(Time::deltaTime(), Time::frameCount());
 }

@@ -37,7 +37,10 @@ struct State {
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Transform*> roots;
     std::vector<Behaviour*> joining;  // added since the frame began
+    // Joined behaviours wait in startQueue; the phase lists hold only those that have started, so a
+    // frame does not step over the hundreds that sit on inactive objects and never run.
     std::vector<Entry> fixedList, updateList, lateList, startQueue;
+    std::vector<Entry> startedNow;  // scratch of the start pass
     size_t joinedCount = 0;
     std::vector<Ref<Object>> pending;
     std::vector<Delayed> delayed;
@@ -113,24 +116,37 @@ struct FrameAccess {
         s.joining.clear();
         std::sort(added.begin(), added.end());
         s.joinedCount += added.size();
-        for (auto* list : {&s.fixedList, &s.updateList, &s.lateList, &s.startQueue}) {
-            std::vector<Entry> merged;
-            merged.reserve(list->size() + added.size());
-            std::merge(list->begin(), list->end(), added.begin(), added.end(), std::back_inserter(merged));
-            list->swap(merged);
-        }
+        MergeInto(s.startQueue, added);
+    }
+
+    static void MergeInto(std::vector<Entry>& list, const std::vector<Entry>& added) {
+        std::vector<Entry> merged;
+        merged.reserve(list.size() + added.size());
+        std::merge(list.begin(), list.end(), added.begin(), added.end(), std::back_inserter(merged));
+        list.swap(merged);
     }
 
     static void RunStarts() {
         State& s = S();
         const size_t n = s.startQueue.size();
+        size_t starts = 0;
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = s.startQueue[i].b;
             if (!b || !b->enabledActive_ || b->started_) continue;
             b->started_ = true;
-            s.startQueue[i].b = nullptr;
+            ++starts;
             detail::Guarded(*b, "Start", [b] { b->Start(); });
         }
+        if (starts == 0) return;
+        // The started go over to the phase lists, in queue order (sorted). Read after the pass: one
+        // destroyed meanwhile has left the queue already.
+        for (size_t i = 0; i < n; ++i)
+            if (Behaviour* b = s.startQueue[i].b; b && b->started_) {
+                s.startedNow.push_back(s.startQueue[i]);
+                s.startQueue[i].b = nullptr;
+            }
+        for (auto* list : {&s.fixedList, &s.updateList, &s.lateList}) MergeInto(*list, s.startedNow);
+        s.startedNow.clear();
     }
 
     static void RunPhase(std::vector<Entry>& list, uint8_t bit, const char* name, void (Behaviour::*fn)()) {

@@ -176,6 +176,37 @@ TEST_F(LifecycleTest, DeterministicOrderByExecutionOrderThenCreation) {
     EXPECT_EQ(updates, (Journal{"a-1.Update", "b0.Update", "a0.Update", "a5.Update", "b5.Update"}));
 }
 
+// Behaviours that start late (their object shown after frames of running) take their place by
+// execution order in that same frame; one destroyed at once by another's Start never runs.
+TEST_F(LifecycleTest, ALateStarterRunsInItsPlaceAndOneDestroyedInAStartNever) {
+    World::SetFrameTime(0.01f);
+    struct Ordered : Scripted {
+        Ordered(Journal* jj, std::string t, int order) : Scripted(jj, std::move(t)) {
+            executionOrder = order;
+        }
+        std::function<void()> onStart;
+        void Start() override {
+            Scripted::Start();
+            if (onStart) std::exchange(onStart, nullptr)();
+        }
+    };
+    GameObject* hidden = GameObject::Create("Hidden");
+    hidden->SetActive(false);
+    auto* late = hidden->AddComponent<Ordered>(&j, "late-5", -5);
+    auto* doomed = hidden->AddComponent<Ordered>(&j, "doomed-10", -10);  // starts first
+    GameObject* shown = GameObject::Create("Shown");
+    shown->AddComponent<Ordered>(&j, "b0", 0);
+    shown->AddComponent<Ordered>(&j, "c10", 10);
+    World::RunFrames(2);
+    late->onStart = [doomed] { World::DestroyImmediate(doomed); };
+    hidden->SetActive(true);
+    j.clear();
+    World::RunFrame();
+    EXPECT_EQ(j, (Journal{"doomed-10.Start", "late-5.Start", "doomed-10.OnDisable", "doomed-10.OnDestroy",
+                          "late-5.Update", "b0.Update", "c10.Update", "late-5.LateUpdate", "b0.LateUpdate",
+                          "c10.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyComponentOnly) {
     World::SetFrameTime(0.01f);
     GameObject* go = GameObject::Create("A");
