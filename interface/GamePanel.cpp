@@ -128,6 +128,8 @@ void GamePanel::Awake() {
     healthWarning = false;
     inVehicleRange = inVehicle = false;
     inVehicleName.clear();
+    // Read once: it changes only when the tutorial mission is won, and a new level follows.
+    IsTutorial = KeyValueStore::Instance().GetInt(PlayerPrefManager::TUT_PREF, 0) == 0;
     cashMultiplier = ShopItemManager::IsBought("ShopItem9") ? 2 : 1;
     for (Transform* child : gameObject()->transform()->children()) child->gameObject()->SetActive(false);
 }
@@ -190,7 +192,7 @@ void GamePanel::GamePanelObjectsSetActive(bool state) {
     for (std::string_view name : {"JumpButton", "CrouchButton", "PauseButton"}) Show(name, true);
     Show("Controls", false);
     // Until the tutorial mission was played through, its hints point at the touch buttons.
-    if (KeyValueStore::Instance().GetInt(PlayerPrefManager::TUT_PREF, 0) == 0) Show("Tutorial", state);
+    if (IsTutorial) Show("Tutorial", state);
 }
 
 void GamePanel::Update() {

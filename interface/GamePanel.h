@@ -39,6 +39,7 @@ public:
     std::string lastNotice;  // the last pick-up notice's name ("" none)
     std::string currentWeapon, oldWeapon, weaponIconName, explosiveIconName;
     JoystickLayout joystickLayout = JoystickLayout::Normal;
+    bool IsTutorial = false;  // the tutorial was not played through yet: its hints show on touch devices
     // The vehicle prompt: get in while one is in reach, get out while inside.
     bool inVehicleRange = false, inVehicle = false;
     std::string inVehicleName;
@@ -89,6 +90,6 @@ private:
 };
 KX_FIELDS(GamePanel, gamePanelSequenceInProgress, killStreakAmount, killStreakTimer, targetsLeft,
           healthWarning, cashMultiplier, hitAmount, hitLooping, lastNotice, currentWeapon, oldWeapon,
-          weaponIconName, explosiveIconName, inVehicleRange, inVehicle, inVehicleName);
+          weaponIconName, explosiveIconName, IsTutorial, inVehicleRange, inVehicle, inVehicleName);
 
 }  // namespace kx

@@ -7,14 +7,12 @@
 #include "core/GameData.h"
 #include "core/GenericFunctionsScript.h"
 #include "core/PlayerControls.h"
-#include "core/PlayerPrefManager.h"
 #include "core/Scripts.h"
 #include "interface/ControlsHint.h"
 #include "interface/GamePanel.h"
 #include "interface/InterfaceScript.h"
 #include "interface/MoveStick.h"
 #include "platform/GameObject.h"
-#include "platform/Storage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -71,7 +69,7 @@ void GamePanel::MirrorVehicle() {
     Show("Explosive", !inVehicle && hero->explosive && (explosiveAmmo != 0 || unlimited));
     if (!Scripts::gameData()->mobile) return;
     // The tutorial's hints are about the buttons on foot.
-    if (KeyValueStore::Instance().GetInt(PlayerPrefManager::TUT_PREF, 0) == 0) Show("Tutorial", !inVehicle);
+    if (IsTutorial) Show("Tutorial", !inVehicle);
     const ButtonRow& row = RowFor(inVehicle, v.name);
     for (std::string_view name : row.shown)
         if (!name.empty()) Show(name, true);
@@ -82,7 +80,7 @@ void GamePanel::MirrorVehicle() {
 void GamePanel::MirrorVehiclePrompt() {
     const CharacterVehicleData& v = Scripts::korvex()->vehicleData;
     inVehicle = v.isInVehicle;
-    // The same test the hero's "Use" makes this frame.
+    // The hero's own reach test, the one his "Use" acts on.
     inVehicleRange = !inVehicle && v.canEnterVehicle;
     if (inVehicle) inVehicleName = v.name;
     Show("Vehicle", inVehicle || inVehicleRange);

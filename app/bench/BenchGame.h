@@ -5,11 +5,16 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
+
+namespace kx {
+class Run;
+}
 
 namespace kx::bench {
 
@@ -25,5 +30,16 @@ inline std::string GlobalsWithoutLoadingSequence() {
         text.replace(at, on.size(), "\nPreloader false\n");
     return text;
 }
+
+// A clean engine and, unless ending, a new run; the last run's game state goes with its run.
+void ResetGame(std::unique_ptr<Run>& run, bool again = true);
+
+// The headless game's start on a clean engine and a fresh folder of its own: the built-in settings
+// without the loading sequence, no consent question, seed 1, effects on, silent sound, up to "Game"
+// with the bindings read.
+void StartGame(std::unique_ptr<Run>& run, const std::filesystem::path& folder);
+
+// A clean engine, the folder gone.
+void EndGame(std::unique_ptr<Run>& run, const std::filesystem::path& folder);
 
 }  // namespace kx::bench

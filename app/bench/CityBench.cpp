@@ -36,21 +36,6 @@
 namespace kx {
 namespace {
 
-// A clean engine and, unless ending, a new run; the last run's game state goes with its run.
-void ResetGame(std::unique_ptr<Run>& run, bool again = true) {
-    run.reset();
-    World::Reset();
-    Time::Reset();
-    SceneData::Reset();
-    SceneManager::Reset();
-    KeyValueStore::Reset();
-    Application::Reset();
-    Input::Reset();
-    Audio::Reset();
-    Random::Reset();
-    if (again) run = std::make_unique<Run>();
-}
-
 const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = bench::Folder("city");
     return folder;
@@ -58,19 +43,7 @@ const std::filesystem::path& Folder() {
 
 // As the headless game starts mission 1 (no loading sequence), then 120 frames of it.
 bool StartMissionOne(benchmark::State& state, std::unique_ptr<Run>& run) {
-    Log::SetStderrLevel(LogLevel::Error);
-    ResetGame(run);
-    std::filesystem::remove_all(Folder());
-    std::filesystem::create_directories(Folder());
-    Storage::SetDataFolder(Folder());
-    Storage::WriteFileAtomic(Folder() / Data::kGlobalsFile, bench::GlobalsWithoutLoadingSequence());
-    KeyValueStore::Instance().SetFloat("fake_loading_time_factor", 0.0f);
-    Scripts::runState()->scriptedConsent = false;
-    Random::Seed(1);
-    Effects::InstallHook();
-    Audio::Open(AudioOutput::Silent);
-    StartUpRunner::RunToGame();
-    InputSetup::Start({});
+    bench::StartGame(run, Folder());
     LaunchMission(1);
     World::RunFrames(120);
     if (!Scripts::missions() || !Scripts::missions()->missionInProgress) {
@@ -80,16 +53,9 @@ bool StartMissionOne(benchmark::State& state, std::unique_ptr<Run>& run) {
     return true;
 }
 
-void EndGame(std::unique_ptr<Run>& run) {
-    ResetGame(run, false);
-    std::filesystem::remove_all(Folder());
-    Storage::Reset();
-    Log::Reset();
-}
-
 void BM_CityFrameIdle(benchmark::State& state) {
     std::unique_ptr<Run> run;
-    if (!StartMissionOne(state, run)) return EndGame(run);
+    if (!StartMissionOne(state, run)) return bench::EndGame(run, Folder());
     uint64_t allocations = 0;
     {
         const test::AllocationScope counted;
@@ -100,7 +66,7 @@ void BM_CityFrameIdle(benchmark::State& state) {
     state.counters["objects"] = double(World::ObjectCount());
     state.counters["behaviours"] = double(World::Stats().behaviours);
     state.counters["routines"] = double(World::Stats().routines);
-    EndGame(run);
+    bench::EndGame(run, Folder());
 }
 BENCHMARK(BM_CityFrameIdle)->Unit(benchmark::kMicrosecond);
 
@@ -108,7 +74,7 @@ BENCHMARK(BM_CityFrameIdle)->Unit(benchmark::kMicrosecond);
 // items that cast shadows).
 void BM_RenderListCity(benchmark::State& state) {
     std::unique_ptr<Run> run;
-    if (!StartMissionOne(state, run)) return EndGame(run);
+    if (!StartMissionOne(state, run)) return bench::EndGame(run, Folder());
     Materials::SetDataFolder(BuiltinData::Folder());
     GameObject* sun = GameObject::Create("SunLight");
     sun->transform()->SetEulerAngles({50, -60, 0});
@@ -137,7 +103,7 @@ void BM_RenderListCity(benchmark::State& state) {
     state.counters["transparent"] = double(list.transparent.size());
     state.counters["casters"] = double(casters);
     state.counters["culled"] = double(list.culled);
-    EndGame(run);
+    bench::EndGame(run, Folder());
 }
 BENCHMARK(BM_RenderListCity)->Unit(benchmark::kMicrosecond);
 

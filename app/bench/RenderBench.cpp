@@ -70,7 +70,9 @@ void BM_RenderCity(benchmark::State& state) {
         if (!ambient) return state.SkipWithError("the Game scene made no level");
         ambient->SetAmbientStyle("Level4");
     }
-    window->Frame(World::FrameTime());  // textures and meshes uploaded once
+    // Textures and meshes uploaded once, and the menu's fade-in from black (0.6 s) over: the city's
+    // frame is timed, not a black screen blended over it.
+    for (int i = 0; i < 3; ++i) window->Frame(0.25f);
     // The software rasteriser's own threads do most of the work: their CPU time is counted too,
     // which a loaded machine disturbs less than the wall time.
     const double cpuBefore = ProcessCpuSeconds();

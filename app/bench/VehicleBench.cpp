@@ -42,20 +42,6 @@ namespace {
 constexpr int kMission = 11;
 constexpr float kStep = 0.02f;
 
-void ResetGame(std::unique_ptr<Run>& run, bool again = true) {
-    run.reset();
-    World::Reset();
-    Time::Reset();
-    SceneData::Reset();
-    SceneManager::Reset();
-    KeyValueStore::Reset();
-    Application::Reset();
-    Input::Reset();
-    Audio::Reset();
-    Random::Reset();
-    if (again) run = std::make_unique<Run>();
-}
-
 std::filesystem::path Folder() {
     return bench::Folder("vehicles");
 }
@@ -71,19 +57,7 @@ int Driving() {
 }
 
 bool Start(benchmark::State& state, std::unique_ptr<Run>& run, int wanted) {
-    Log::SetStderrLevel(LogLevel::Error);
-    ResetGame(run);
-    std::filesystem::remove_all(Folder());
-    std::filesystem::create_directories(Folder());
-    Storage::SetDataFolder(Folder());
-    Storage::WriteFileAtomic(Folder() / Data::kGlobalsFile, bench::GlobalsWithoutLoadingSequence());
-    KeyValueStore::Instance().SetFloat("fake_loading_time_factor", 0.0f);
-    Scripts::runState()->scriptedConsent = false;
-    Random::Seed(1);
-    Effects::InstallHook();
-    Audio::Open(AudioOutput::Silent);
-    StartUpRunner::RunToGame();
-    InputSetup::Start({});
+    bench::StartGame(run, Folder());
     if (wanted == 0) Scripts::gameData()->createVehicles = false;
     LaunchMission(kMission);
     World::RunFrames(60);
@@ -123,17 +97,10 @@ bool Start(benchmark::State& state, std::unique_ptr<Run>& run, int wanted) {
     return true;
 }
 
-void End(std::unique_ptr<Run>& run) {
-    ResetGame(run, false);
-    std::filesystem::remove_all(Folder());
-    Storage::Reset();
-    Log::Reset();
-}
-
 void BM_TrafficAndUnits(benchmark::State& state) {
     const int wanted = int(state.range(0));
     std::unique_ptr<Run> run;
-    if (!Start(state, run, wanted)) return End(run);
+    if (!Start(state, run, wanted)) return bench::EndGame(run, Folder());
     const int driving = Driving();
     for (auto _ : state) World::RunFrame();
     state.counters["vehicles"] = double(driving);
@@ -144,7 +111,7 @@ void BM_TrafficAndUnits(benchmark::State& state) {
         state.counters["per_vehicle"] =
             benchmark::Counter(double(state.iterations()) * double(driving),
                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    End(run);
+    bench::EndGame(run, Folder());
 }
 BENCHMARK(BM_TrafficAndUnits)->Arg(0)->Arg(20)->Unit(benchmark::kMicrosecond);
 

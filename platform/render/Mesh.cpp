@@ -151,12 +151,33 @@ const Mesh& Box() {
     return m;
 }
 
-const Mesh& Sphere() {
-    // 16 x 10 quads: round enough for trees and far hills at 320 triangles.
-    static const Mesh m = Finish(MakeRevolution(16, 10, [](int r) {
-        const float phi = Math::Pi * (float(r) / 10.0f - 0.5f);
+namespace {
+
+Mesh MakeSphere(int segments, int rings) {
+    return Finish(MakeRevolution(segments, rings, [rings](int r) {
+        const float phi = Math::Pi * (float(r) / float(rings) - 0.5f);
         return Ring{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::sin(phi)};
     }));
+}
+
+// Segments a multiple of 4, so the bounds reach 0.5 on x and z as the fine ones do.
+Mesh MakeCylinder(int segments) {
+    Mesh c = MakeRevolution(segments, 1, [](int r) { return Ring{0.5f, r == 0 ? -0.5f : 0.5f, 0.0f}; });
+    AddDisc(c, 0.5f, true, segments);
+    AddDisc(c, -0.5f, false, segments);
+    return Finish(std::move(c));
+}
+
+}  // namespace
+
+const Mesh& Sphere() {
+    // 16 x 10 quads: round enough for trees and far hills at 320 triangles.
+    static const Mesh m = MakeSphere(16, 10);
+    return m;
+}
+
+const Mesh& CoarseSphere() {
+    static const Mesh m = MakeSphere(8, 6);  // 96 triangles
     return m;
 }
 
@@ -174,12 +195,12 @@ const Mesh& Capsule() {
 }
 
 const Mesh& Cylinder() {
-    static const Mesh m = [] {
-        Mesh c = MakeRevolution(24, 1, [](int r) { return Ring{0.5f, r == 0 ? -0.5f : 0.5f, 0.0f}; });
-        AddDisc(c, 0.5f, true, 24);
-        AddDisc(c, -0.5f, false, 24);
-        return Finish(std::move(c));
-    }();
+    static const Mesh m = MakeCylinder(24);
+    return m;
+}
+
+const Mesh& CoarseCylinder() {
+    static const Mesh m = MakeCylinder(12);  // 48 triangles
     return m;
 }
 

@@ -49,6 +49,9 @@ const Mesh& Capsule();   // diameter 1, height 2 (as the physics capsule of radi
 const Mesh& Cylinder();  // diameter 1, height 1
 const Mesh& Plane();     // 1 x 1 on x, z, facing +y
 const Mesh& Quad();      // 1 x 1 on x, y, facing -z
+// The round ones with fewer facets and the same bounds, for things a few pixels across.
+const Mesh& CoarseSphere();
+const Mesh& CoarseCylinder();
 }  // namespace Primitives
 
 }  // namespace kx

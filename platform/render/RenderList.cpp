@@ -58,6 +58,22 @@ const Mesh& PrimitiveMesh(PrimitiveShape shape) {
     return Primitives::Box();
 }
 
+// Round shapes this small in the picture (bounding radius over distance; about 12 pixels of radius
+// at 720 lines and 60 degrees) are drawn with fewer facets: the vertices are processed on the
+// main thread, and so few pixels show no facets.
+constexpr float kCoarseRatio = 0.02f;
+
+const Mesh* CoarseMesh(PrimitiveShape shape) {
+    switch (shape) {
+        case PrimitiveShape::Sphere:
+            return &Primitives::CoarseSphere();
+        case PrimitiveShape::Cylinder:
+            return &Primitives::CoarseCylinder();
+        default:
+            return nullptr;
+    }
+}
+
 Vec3 PrimitiveScale(const MeshShape& s) {
     // The capsule mesh is 2 high for a diameter of 1: its y follows the height given in size.
     if (s.shape == PrimitiveShape::Capsule) return {s.size.x, s.size.y * 0.5f, s.size.z};
@@ -223,7 +239,9 @@ struct Gatherer {
                 at.center = world.center();
                 at.radius = glm::length(world.extents());
             }
-            DrawItem item{&mesh, material, at.model, s->color, go.layer(), s->castShadows};
+            const Mesh* coarse = CoarseMesh(s->shape);
+            const bool small = coarse && at.radius < kCoarseRatio * glm::distance(at.center, eye);
+            DrawItem item{small ? coarse : &mesh, material, at.model, s->color, go.layer(), s->castShadows};
             item.serial = s->serial();
             AddAt(item, at.center, at.radius);
         }

@@ -35,6 +35,9 @@ UiBatch& UiMesh::Current() {
 }
 
 void UiMesh::Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+    // Blended at alpha 0 it changes no pixel, yet a software rasteriser would blend every one of
+    // them (a finished fade covers the whole screen).
+    if (a.color.w <= 0.0f && b.color.w <= 0.0f && c.color.w <= 0.0f) return;
     UiBatch& batch = Current();
     for (const UiVertex* v : {&a, &b, &c}) {
         UiVertex placed = *v;

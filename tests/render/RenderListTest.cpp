@@ -202,6 +202,38 @@ TEST_F(RenderListTest, ItemsMeetingTheShadowMapAreMarkedAndBatchedApart) {
     for (const DrawItem& d : list.opaque) EXPECT_FALSE(d.inShadowMap);
 }
 
+// Round shapes a few pixels across take the coarse meshes (bounding radius under 0.02 of the
+// distance); boxes have no coarse mesh.
+TEST_F(RenderListTest, SmallFarRoundShapesAreDrawnWithFewerFacets) {
+    struct Case {
+        PrimitiveShape shape;
+        float z;  // distance; a 1 m shape has a bounding radius of 0.87 m
+        const Mesh* mesh;
+    };
+    const Case cases[] = {
+        {PrimitiveShape::Sphere, 30, &Primitives::Sphere()},
+        {PrimitiveShape::Sphere, 60, &Primitives::CoarseSphere()},
+        {PrimitiveShape::Cylinder, 40, &Primitives::Cylinder()},
+        {PrimitiveShape::Cylinder, 48, &Primitives::CoarseCylinder()},
+        {PrimitiveShape::Box, 200, &Primitives::Box()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        World::Reset();
+        SetUp();
+        Box("Round", {0, 0, c.z})->shape = c.shape;
+        ASSERT_EQ(Gathered(), 1u);
+        EXPECT_EQ(list.opaque[0].mesh, c.mesh);
+    }
+    // The same bounds, so culling and the shadow map's test do not change with the mesh.
+    EXPECT_EQ(Primitives::CoarseSphere().bounds.min, Primitives::Sphere().bounds.min);
+    EXPECT_EQ(Primitives::CoarseSphere().bounds.max, Primitives::Sphere().bounds.max);
+    EXPECT_EQ(Primitives::CoarseCylinder().bounds.min, Primitives::Cylinder().bounds.min);
+    EXPECT_EQ(Primitives::CoarseCylinder().bounds.max, Primitives::Cylinder().bounds.max);
+    EXPECT_LT(Primitives::CoarseSphere().triangles.size(), Primitives::Sphere().triangles.size());
+    EXPECT_LT(Primitives::CoarseCylinder().triangles.size(), Primitives::Cylinder().triangles.size());
+}
+
 TEST_F(RenderListTest, MissingMaterialIsNamedOnceAndDrawnAnyway) {
     Log::StartCapture();
     Box("Crate", {0, 0, 10})->material = "Nowhere/Missing";

@@ -52,6 +52,16 @@ struct ImageFixture : UiTest {
     }
 };
 
+// A fully transparent image (a finished fade) hands the renderer nothing to blend; any alpha
+// above zero is drawn.
+TEST_F(ImageFixture, FullyTransparentImagesBuildNoTriangles) {
+    const std::pair<float, size_t> cases[] = {{0.0f, 0u}, {0.01f, 6u}, {1.0f, 6u}};
+    for (const auto& [alpha, vertices] : cases) {
+        image->color = {0, 0, 0, alpha};
+        EXPECT_EQ(Build().vertices.size(), vertices) << "alpha " << alpha;
+    }
+}
+
 TEST_F(ImageFixture, LinearFillsCoverTheirShareFromTheirOrigin) {
     struct Case {
         FillMethod method;
