@@ -100,6 +100,49 @@ const FlightModel::Rotorcraft& HelicopterAutoPilotSeat::Flight(const Vehicle& ve
     return defaults_;
 }
 
+float HelicopterAutoPilotSeat::ViewPitch(const CameraScript& script, float error) {
+    const CameraMouseSettings& m = script.mouseSettings;
+    if (!m.mouseLookY) return 0.0f;
+    const GameData* game = Scripts::gameData();
+    if (game && game->mobile) {
+        // The touch stick: its deflection times the lowest pitch's size is an offset from the pitch
+        // it was let go at; let go when the offset wanted is beyond its reach.
+        const float reach = std::fabs(m.mouseLookYLimit.x);
+        if (reach < Math::Epsilon) return 0.0f;
+        const float v = (m.y + error * kPitchGain - m.storedY) / reach;
+        return std::fabs(v) > 1.0f ? 0.0f : v;
+    }
+    // The mouse: the error in degrees over the degrees one unit turns it.
+    const float perUnit = m.mouseSensitivity.y * (game ? game->mouseSensitivity : 1.0f);
+    if (std::fabs(perUnit) < Math::Epsilon) return 0.0f;
+    return error * kPitchGain / perUnit * (game && game->invertMouse ? -1.0f : 1.0f);
+}
+
+float HelicopterAutoPilotSeat::TurnInput(const Vehicle& vehicle, float heading, float dt) {
+    const Transform* t = vehicle.transform();
+    const float current = Heading(t->forward());
+    const float step = kTurnRate * dt;
+    const float turn = std::clamp(Math::DeltaAngle(current, heading) * kTurnGain * dt, -step, step);
+    const GameData* game = Scripts::gameData();
+    if (!game || !game->mobile) return turn;  // the mouse turns it by its value, degrees
+    // The touch stick turns it to up to maxAngle from where it rested when let go.
+    float rest = current, most = 25.0f;
+    if (const auto* h = dynamic_cast<const HelicopterUserController*>(vehicle.controller.get())) {
+        rest = h->storedY;
+        most = h->maxAngle;
+    } else if (const auto* a = dynamic_cast<const ApacheUserController*>(vehicle.controller.get())) {
+        rest = a->storedY;
+        most = a->maxAngle;
+    }
+    if (most < Math::Epsilon) return 0.0f;
+    const float goal = current + turn;
+    const float off = Math::DeltaAngle(rest, goal);
+    if (std::fabs(off) <= most) return off / most;
+    // Beyond its reach: held over until the craft gets there, then let go to rest again.
+    const float sign = off > 0.0f ? 1.0f : -1.0f;
+    return std::fabs(Math::DeltaAngle(current, rest + sign * most)) < 1.0f ? 0.0f : sign;
+}
+
 bool HelicopterAutoPilotSeat::KeepSeat(const Vehicle& vehicle) const {
     if (vehicle.vehicleData.destroyed) return false;
     if (vehicle.vehicleData.health > kLandHealth) return true;
@@ -153,11 +196,7 @@ void HelicopterAutoPilotSeat::FlyTo(const Vehicle& vehicle, const Vec3& point, f
     input.jump = error > kHoldBand;
     input.crouch = error < -kHoldBand;
 
-    if (!std::isnan(heading)) {
-        const float step = kTurnRate * dt;
-        input.mouseX =
-            std::clamp(Math::DeltaAngle(Heading(t->forward()), heading) * kTurnGain * dt, -step, step);
-    }
+    if (!std::isnan(heading)) input.mouseX = TurnInput(vehicle, heading, dt);
 }
 
 void HelicopterAutoPilotSeat::AimAndFire(const Vehicle& vehicle, const AutoTarget& target, const Vec3& point,
@@ -166,18 +205,8 @@ void HelicopterAutoPilotSeat::AimAndFire(const Vehicle& vehicle, const AutoTarge
     const GameObject* camera = cameras ? cameras->activeCamera.get() : nullptr;
     if (!camera) return;
     const Transform* c = camera->transform();
-    // The view's pitch is the mouse's: the error in degrees over the degrees one unit turns it.
-    if (const CameraScript* script = camera->GetComponent<CameraScript>();
-        script && script->mouseSettings.mouseLookY) {
-        const GameData* game = Scripts::gameData();
-        const float perUnit =
-            script->mouseSettings.mouseSensitivity.y * (game ? game->mouseSensitivity : 1.0f);
-        const bool inverted = game && game->invertMouse;
-        if (std::fabs(perUnit) > Math::Epsilon) {
-            const float error = Elevation(point - c->position()) - Elevation(c->forward());
-            input.mouseY = error * kPitchGain / perUnit * (inverted ? -1.0f : 1.0f);
-        }
-    }
+    if (const CameraScript* script = camera->GetComponent<CameraScript>())
+        input.mouseY = ViewPitch(*script, Elevation(point - c->position()) - Elevation(c->forward()));
     // The guns follow the view's ray, started past the craft: fired while it lies on the target.
     const float ahead = Math::Distance(c->position(), vehicle.transform()->position());
     const HeavyParts::ViewAim aim = HeavyParts::AimFromView(ahead);
@@ -217,12 +246,18 @@ void HelicopterAutoPilotSeat::Drive(const AutoPilotSeatFrame& frame, AutoPilotSe
     const bool inTheAir = point.y - targetGround > kLowest + 2.0f;
 
     // The stand-off point: on the line from the target to the craft, carried round the target one
-    // way and then the other, so shots aimed where it hovered miss.
+    // way and then the other, so shots aimed where it hovered miss; while a building hides the
+    // target, on round the same way until it comes out from behind it.
     Vec3 away = Level(p - point);
     const float range = Math::Length(away);
     away = range > Math::Epsilon ? away / range : Vec3(0.0f, 0.0f, -1.0f);
-    const float turnSign = std::fmod(clock_, 2.0f * kCircleSeconds) < kCircleSeconds ? 1.0f : -1.0f;
-    const Vec3 round = Vec3(away.z, 0.0f, -away.x) * turnSign;
+    const bool hidden = Physics::Linecast(p, point, nullptr, kObstacles);
+    if (hidden) circleSince_ = clock_;
+    if (clock_ - circleSince_ >= kCircleSeconds) {
+        circleSign_ = -circleSign_;
+        circleSince_ = clock_;
+    }
+    const Vec3 round = Vec3(away.z, 0.0f, -away.x) * circleSign_;
     Vec3 station = point + away * kStandoff;
     const bool near = range < kEngageReach;
     if (near) station += round * (kCircleSpeed / kArrive);
@@ -231,16 +266,6 @@ void HelicopterAutoPilotSeat::Drive(const AutoPilotSeatFrame& frame, AutoPilotSe
     // High enough over the roofs under the way there and under the point itself.
     float height = point.y + (inTheAir ? kAboveAircraft : kAboveGround);
     height = std::max(height, HighestRoof(p, station) + kRoofClearance);
-    // A building between: higher, where the guns look down past it.
-    RaycastHit blocker;
-    const bool hidden = Physics::Linecast(p, point, &blocker, kObstacles);
-    if (hidden && near) {
-        if (blockedSince_ < 0.0f) blockedSince_ = clock_;
-        if (clock_ - blockedSince_ > 1.0f) height = std::max(height, blocker.point.y + kBlockedClimb);
-    } else if (!hidden) {
-        blockedSince_ = -1.0f;
-    }
-
     const float aboveGround = HeightAboveGround(p);
     if (aboveGround < kLiftOff)
         phase = Phase::LiftOff;

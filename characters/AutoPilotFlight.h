@@ -14,6 +14,7 @@
 
 namespace kx {
 
+class CameraScript;
 class Transform;
 
 class HelicopterAutoPilotSeat : public AutoPilotSeat {
@@ -42,7 +43,6 @@ public:
     static constexpr float kWallMargin = 8.0f;      // m kept from a wall ahead
     static constexpr float kLandHealth = 20.0f;     // health at which it goes down
     static constexpr float kLanded = 2.5f;          // m above the ground: on it
-    static constexpr float kBlockedClimb = 10.0f;   // m higher while a building hides the target
 
     // Where it is going and how, each frame; set by Drive, read by tests.
     enum class Phase { Hold, LiftOff, Transit, Engage, Land };
@@ -68,6 +68,12 @@ public:
     static float HeightAboveGround(const Vec3& p);
     // Where a shot at the target should land: the middle of a vehicle's body, else the target's box.
     static Vec3 AimPoint(const AutoTarget& target);
+    // "Mouse Y" that pitches the view by error degrees: the mouse's steps, or on a phone the touch
+    // stick's offset from the pitch it was let go at.
+    static float ViewPitch(const CameraScript& script, float error);
+    // "Mouse X" that turns the craft towards heading: degrees at a desktop, the touch stick's
+    // offset from where the craft rested on a phone.
+    static float TurnInput(const Vehicle& vehicle, float heading, float dt);
 
 protected:
     // The Apache also fires its rockets.
@@ -80,7 +86,8 @@ private:
     const FlightModel::Rotorcraft& Flight(const Vehicle& vehicle) const;
 
     float clock_ = 0.0f;
-    float blockedSince_ = -1.0f;
+    float circleSign_ = -1.0f;  // which way round the target, flipped at the first look
+    float circleSince_ = 0.0f;
     FlightModel::Rotorcraft defaults_;
 };
 

@@ -252,8 +252,16 @@ void TankAutoPilotSeat::Drive(const AutoPilotSeatFrame& frame, AutoPilotSeatInpu
         if (distance < kTooNear) input.vertical = -1.0f;
     }
     // The shot goes where the view's ray lands: fired when that is on the target.
-    input.fire1 = inSight && onTarget && distance >= kTooNear;
-    if (input.fire1 && !firing_) firePresses += 1;
+    // Held, not tapped, while it stays roughly on, and pressed afresh only once the cannon has
+    // reloaded: a fresh press fires at once, so a trigger tapped with every wobble of the aim would
+    // outpace its rate of fire.
+    const bool keep = firing_ && inSight && error < kHoldFireTolerance && distance >= kTooNear;
+    const bool loaded = lastPress_ < 0.0f || clock_ - lastPress_ >= tank->gun().rof;
+    input.fire1 = keep || (loaded && inSight && onTarget && distance >= kTooNear);
+    if (input.fire1 && !firing_) {
+        firePresses += 1;
+        lastPress_ = clock_;
+    }
     firing_ = input.fire1;
 }
 

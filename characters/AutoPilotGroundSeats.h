@@ -68,6 +68,7 @@ public:
     static constexpr float kAimGain = 0.5f;             // share of the aim error corrected per frame
     static constexpr float kMaxTurn = 6.0f;             // degrees per frame at most, as a quick hand turns
     static constexpr float kFireTolerance = 1.5f;       // degrees off the target still fired at
+    static constexpr float kHoldFireTolerance = 8.0f;   // degrees off it a held trigger stays held
     static constexpr float kViewBlockedSeconds = 2.0f;  // in sight but the view lands short: closer
     // Degrees: the look this near its pitch limit, and the view still this far off: out of reach.
     static constexpr float kPitchMargin = 1.0f;
@@ -83,6 +84,7 @@ public:
 private:
     bool firing_ = false;
     float blockedSince_ = -1.0f;
+    float lastPress_ = -1.0f;  // when the fire button last went down
 };
 
 }  // namespace kx

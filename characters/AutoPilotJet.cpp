@@ -87,17 +87,9 @@ void PlaneAutoPilotSeat::Aim(const Vehicle& vehicle, const GameObject* target, c
     if (!camera) return;
     const Transform* c = camera->transform();
     // The view banks with the wings: its pitch error is measured in its own frame.
-    if (const CameraScript* script = camera->GetComponent<CameraScript>();
-        script && script->mouseSettings.mouseLookY) {
-        const GameData* game = Scripts::gameData();
-        const float perUnit =
-            script->mouseSettings.mouseSensitivity.y * (game ? game->mouseSensitivity : 1.0f);
-        const bool inverted = game && game->invertMouse;
-        const Vec3 l = c->InverseTransformDirection(point - c->position());
-        if (std::fabs(perUnit) > Math::Epsilon && l.z > 0.0f)
-            input.mouseY =
-                std::atan2(l.y, l.z) * Math::Rad2Deg * kPitchGain / perUnit * (inverted ? -1.0f : 1.0f);
-    }
+    const Vec3 l = c->InverseTransformDirection(point - c->position());
+    if (const CameraScript* script = camera->GetComponent<CameraScript>(); script && l.z > 0.0f)
+        input.mouseY = HelicopterAutoPilotSeat::ViewPitch(*script, std::atan2(l.y, l.z) * Math::Rad2Deg);
     const float ahead = Math::Distance(c->position(), vehicle.transform()->position());
     const HeavyParts::ViewAim aim = HeavyParts::AimFromView(ahead);
     if (!aim.hit || Math::Distance(vehicle.transform()->position(), point) > kFireReach) return;

@@ -22,7 +22,6 @@ public:
     static constexpr float kAimBand = 2.0f;      // degrees off the nose left alone
     static constexpr float kLevelBand = 4.0f;    // degrees of bank left alone with the wings level
     static constexpr float kSteepest = 35.0f;    // degrees of climb or dive at most
-    static constexpr float kPitchGain = 0.35f;   // share of the view's pitch error per frame
 
     enum class Phase { TakeOff, Attack, Extend };
     Phase phase = Phase::TakeOff;

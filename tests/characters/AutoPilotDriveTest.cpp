@@ -290,6 +290,21 @@ TEST_F(AutoPilotDriveTest, TheTurretTurnsOntoATargetAndTheCannonFires) {
     EXPECT_NEAR(Math::DeltaAngle(hullHeading, tank->transform()->eulerAngles().y), 0.0f, 2.0f);
     EXPECT_GE(seat.firePresses, 1);
     EXPECT_LT(truck->vehicleData.health, health) << "the shell never hit";
+    // A wall drops between them and lifts again every half second for seven seconds: the trigger
+    // is let go and taken again, but the cannon's reload (5 s) still sets the pace.
+    GameObject* wall = GameObject::Create("Screen");
+    wall->transform()->SetPosition({12.0f, 2.0f, 0.0f});
+    wall->AddComponent<BoxCollider>()->SetSize({1.0f, 6.0f, 8.0f});
+    const int pressed = seat.firePresses;
+    for (int frame = 0; frame < 60 * 7; ++frame) {
+        wall->SetActive((frame / 30) % 2 == 0);
+        AutoPilotSeatInput in;
+        seat.Drive({.vehicle = tank, .target = &target, .targets = &targets, .dt = 1.0f / 60.0f}, in);
+        in.Apply();
+        World::RunFrame();
+    }
+    EXPECT_GE(seat.firePresses, pressed + 1);
+    EXPECT_LE(seat.firePresses, pressed + 2);
 }
 
 TEST_F(AutoPilotDriveTest, GetsOutOfASmokingTankAndLeavesIt) {

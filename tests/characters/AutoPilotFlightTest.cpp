@@ -5,17 +5,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "characters/AutoPilotFlight.h"
 #include "characters/AutoPilotTargets.h"
+#include "core/GameData.h"
 #include "core/GameLayers.h"
 #include "platform/Input.h"
 #include "presentation/CameraManager.h"
+#include "presentation/CameraScript.h"
 #include "tests/vehicles/HeavyFixture.h"
 #include "vehicles/Aircraft.h"
 
 namespace kx::test {
 namespace {
+
+// Shot down: the frame that wrecks it takes its Helicopter component away.
+bool Down(const Ref<Helicopter>& aCraft) {
+    return !aCraft || aCraft->vehicleData.destroyed;
+}
 
 class AutoPilotFlightTest : public HeavyFixture {
 protected:
@@ -106,34 +115,124 @@ TEST_F(AutoPilotFlightTest, TakesOffFirstAndReachesAPointAtHeight) {
     EXPECT_FALSE(heli->vehicleData.destroyed);
 }
 
-TEST_F(AutoPilotFlightTest, TurnsOntoAndShootsDownATargetHelicopter) {
+TEST_F(AutoPilotFlightTest, EachRotorcraftTurnsOntoAndShootsDownATargetHelicopter) {
+    struct Case {
+        const char* kind;
+        const char* seat;  // the driver the registry gives it
+        bool rockets;
+    };
+    const Case cases[] = {{"Helicopter", "HelicopterAutoPilotSeat", false},
+                          {"Hind", "HelicopterAutoPilotSeat", false},
+                          {"Apache", "ApacheAutoPilotSeat", true}};
+    float x = -200.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Vehicle* craft = Make(c.kind, {x, 0.0f, 0.0f});
+        ASSERT_NE(craft, nullptr);
+        craft->EnterVehicle(VEHICLE_CONTROLLER::User, hero->gameObject());
+        World::RunFrame();
+        const std::unique_ptr<AutoPilotSeat> made = AutoPilotSeat::Make(*craft);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(ClassRegistry::NameOf(*made), c.seat);
+        auto* pilot = dynamic_cast<HelicopterAutoPilotSeat*>(made.get());
+        ASSERT_NE(pilot, nullptr);
+        // Off to the right and high: it must turn, climb and come round to it.
+        auto* enemy = Make<Helicopter>("Helicopter", {x + 90.0f, 30.0f, 60.0f});
+        ASSERT_NE(enemy, nullptr);
+        enemy->TakeControls();  // hovering where it is
+        const Ref<Helicopter> foe = enemy;
+        const AutoTarget target{.object = enemy->gameObject(), .kind = "Helicopter"};
+        float nearest = 1e9f, worstTurn = 0.0f;
+        bool rockets = false;
+        for (int frames = 0; frames < 60 * 40 && !Down(foe); ++frames) {
+            bool firing = false;
+            Play([&](AutoPilotSeatInput& in) {
+                pilot->Drive(Frame(craft, &target), in);
+                firing = in.fire1;
+                rockets = rockets || in.fire2;
+            });
+            if (Down(foe)) break;
+            const Vec3 to = foe->transform()->position() - craft->transform()->position();
+            nearest = std::min(nearest, Math::Length(Vec3(to.x, 0.0f, to.z)));
+            if (firing)
+                worstTurn =
+                    std::max(worstTurn, Math::Angle(craft->transform()->forward(), Vec3(to.x, 0.0f, to.z)));
+        }
+        EXPECT_TRUE(Down(foe)) << "health left " << (foe ? foe->vehicleData.health : 0.0f);
+        EXPECT_GT(pilot->shots, 0);
+        EXPECT_EQ(rockets, c.rockets);
+        // Fired only while turned onto it, from outside its reach.
+        EXPECT_LT(worstTurn, 20.0f);
+        EXPECT_GT(nearest, 25.0f);
+        EXPECT_FALSE(craft->vehicleData.destroyed);
+        craft->ExitVehicle();
+        x += 200.0f;
+    }
+}
+
+TEST_F(AutoPilotFlightTest, ComesRoundATowerThatHidesTheTarget) {
     Helicopter* heli = Board({0.0f, 0.0f, 0.0f});
     ASSERT_NE(heli, nullptr);
-    // Off to the right and high: it must turn, climb and come round to it.
-    auto* enemy = Make<Helicopter>("Helicopter", {90.0f, 30.0f, 60.0f});
+    auto* enemy = Make<Helicopter>("Helicopter", {0.0f, 30.0f, 70.0f});
     ASSERT_NE(enemy, nullptr);
-    enemy->TakeControls();  // hovering where it is
+    enemy->TakeControls();
+    const Ref<Helicopter> foe = enemy;
+    // A tower between the craft and the target, taller than both.
+    Box("Block", {0.0f, 22.5f, 50.0f}, GameLayers::Buildings, {16.0f, 45.0f, 16.0f});
     const AutoTarget target{.object = enemy->gameObject(), .kind = "Helicopter"};
-    float nearest = 1e9f, worstTurn = 0.0f;
-    int frames = 0;
-    for (; frames < 60 * 40 && !enemy->vehicleData.destroyed; ++frames) {
-        bool firing = false;
+    for (int frames = 0; frames < 60 * 40 && !Down(foe); ++frames)
+        Play([&](AutoPilotSeatInput& in) { seat.Drive(Frame(heli, &target), in); });
+    EXPECT_TRUE(Down(foe)) << "health left " << (foe ? foe->vehicleData.health : 0.0f);
+    EXPECT_FALSE(heli->vehicleData.destroyed);
+}
+
+TEST_F(AutoPilotFlightTest, OnAPhoneItTurnsAndAimsWithTheTouchSticks) {
+    // The touch sticks steer to an offset from where they were let go, not by steps.
+    Scripts::gameData()->mobile = true;
+    Helicopter* heli = Board({0.0f, 0.0f, 0.0f});
+    ASSERT_NE(heli, nullptr);
+    auto* enemy = Make<Helicopter>("Helicopter", {-100.0f, 30.0f, -40.0f});  // behind, to the left
+    ASSERT_NE(enemy, nullptr);
+    enemy->TakeControls();
+    const Ref<Helicopter> foe = enemy;
+    const AutoTarget target{.object = enemy->gameObject(), .kind = "Helicopter"};
+    for (int frames = 0; frames < 60 * 40 && !Down(foe); ++frames)
         Play([&](AutoPilotSeatInput& in) {
             seat.Drive(Frame(heli, &target), in);
-            firing = in.fire1;
+            EXPECT_LE(std::fabs(in.mouseX), 1.0f);
+            EXPECT_LE(std::fabs(in.mouseY), 1.0f);
         });
-        const Vec3 to = enemy->transform()->position() - heli->transform()->position();
-        nearest = std::min(nearest, Math::Length(Vec3(to.x, 0.0f, to.z)));
-        if (firing)
-            worstTurn =
-                std::max(worstTurn, Math::Angle(heli->transform()->forward(), Vec3(to.x, 0.0f, to.z)));
+    EXPECT_TRUE(Down(foe)) << "health left " << (foe ? foe->vehicleData.health : 0.0f);
+}
+
+TEST_F(AutoPilotFlightTest, TheViewPitchesOntoAnAngleWithTheMouseOrTheTouchStick) {
+    Helicopter* heli = Board({0.0f, 30.0f, 0.0f});
+    ASSERT_NE(heli, nullptr);
+    heli->TakeControls();
+    GameObject* camera = Scripts::cameras()->activeCamera.get();
+    ASSERT_NE(camera, nullptr);
+    const CameraScript* script = camera->GetComponent<CameraScript>();
+    ASSERT_NE(script, nullptr);
+    const auto elevation = [&] {
+        const Vec3 f = camera->transform()->forward();
+        return std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * Math::Rad2Deg;
+    };
+    struct Case {
+        bool phone, inverted;
+        float wanted;  // degrees above the horizon, within the view's reach
+    };
+    for (const Case c : {Case{false, false, -5.0f}, Case{false, true, -25.0f}, Case{true, false, -5.0f},
+                         Case{true, false, -30.0f}, Case{false, false, -15.0f}}) {
+        SCOPED_TRACE(std::string(c.phone ? "touch" : "mouse") + (c.inverted ? " inverted " : " ") +
+                     std::to_string(c.wanted));
+        Scripts::gameData()->mobile = c.phone;
+        Scripts::gameData()->invertMouse = c.inverted;
+        for (int i = 0; i < 120; ++i)
+            Play([&](AutoPilotSeatInput& in) {
+                in.mouseY = HelicopterAutoPilotSeat::ViewPitch(*script, c.wanted - elevation());
+            });
+        EXPECT_NEAR(elevation(), c.wanted, 0.5f);
     }
-    EXPECT_TRUE(enemy->vehicleData.destroyed) << "health left " << enemy->vehicleData.health;
-    EXPECT_GT(seat.shots, 0);
-    // Fired only while turned onto it, from outside its reach.
-    EXPECT_LT(worstTurn, 20.0f);
-    EXPECT_GT(nearest, 25.0f);
-    EXPECT_FALSE(heli->vehicleData.destroyed);
 }
 
 TEST_F(AutoPilotFlightTest, FliesOverAWallAheadInsteadOfIntoIt) {

@@ -14,6 +14,11 @@
 namespace kx::test {
 namespace {
 
+// Shot down: the frame that wrecks it takes its Helicopter component away.
+bool Down(const Ref<Helicopter>& aCraft) {
+    return !aCraft || aCraft->vehicleData.destroyed;
+}
+
 class AutoPilotJetSteer : public HeavyFixture {};
 
 TEST_F(AutoPilotJetSteer, RollsUntilTheWayLiesAboveTheNoseThenPulls) {
@@ -87,6 +92,7 @@ TEST_F(AutoPilotJetTest, ClimbsOffTheRunwayWingsLevelBeforeItTurns) {
     auto* enemy = Make<Helicopter>("Helicopter", {600.0f, 60.0f, 300.0f});
     ASSERT_NE(enemy, nullptr);
     enemy->TakeControls();
+    const Ref<Helicopter> foe = enemy;
     const AutoTarget target{.object = enemy->gameObject(), .kind = "Helicopter"};
     float worstBank = 0.0f;
     int frames = 0;
@@ -106,14 +112,15 @@ TEST_F(AutoPilotJetTest, ShootsDownAHelicopterOffToOneSideAboveTheFloor) {
     auto* enemy = Make<Helicopter>("Helicopter", {300.0f, 60.0f, 700.0f});
     ASSERT_NE(enemy, nullptr);
     enemy->TakeControls();
+    const Ref<Helicopter> foe = enemy;
     const AutoTarget target{.object = enemy->gameObject(), .kind = "Helicopter"};
     float lowest = 1e9f;
-    for (int frames = 0; frames < 60 * 60 && !enemy->vehicleData.destroyed; ++frames) {
+    for (int frames = 0; frames < 60 * 60 && !Down(foe); ++frames) {
         Play(&target);
         if (seat.phase != PlaneAutoPilotSeat::Phase::TakeOff)
             lowest = std::min(lowest, jet->transform()->position().y);
     }
-    EXPECT_TRUE(enemy->vehicleData.destroyed) << "health left " << enemy->vehicleData.health;
+    EXPECT_TRUE(Down(foe)) << "health left " << (foe ? foe->vehicleData.health : 0.0f);
     EXPECT_GT(seat.shots, 0);
     EXPECT_GT(lowest, PlaneAutoPilotSeat::kFloor - 5.0f);
     EXPECT_FALSE(jet->vehicleData.destroyed);
