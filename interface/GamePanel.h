@@ -84,6 +84,12 @@ private:
     GameObject* Child(std::string_view name) const;
     mutable std::map<std::string, Ref<GameObject>, std::less<>> children_;
     std::string Localised(const std::string& key) const;
+    struct PromptLine {
+        bool exit = false;
+        int32_t language = -2, controls = -2;
+        bool operator==(const PromptLine&) const = default;
+    };
+    PromptLine promptLine_;  // what the vehicle prompt's label was written for
     RoutineHandle flash_;
     float lastHealth_ = -1;
     float hitAlpha_ = -1;  // the damage tint's own alpha, once read

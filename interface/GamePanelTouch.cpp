@@ -11,6 +11,7 @@
 #include "interface/ControlsHint.h"
 #include "interface/GamePanel.h"
 #include "interface/InterfaceScript.h"
+#include "interface/Language_Changer_Manager.h"
 #include "interface/MoveStick.h"
 #include "platform/GameObject.h"
 #include "platform/ui/RectTransform.h"
@@ -89,16 +90,22 @@ void GamePanel::MirrorVehiclePrompt() {
     GameObject* exit = Child("VehicleExit");
     if (enter) enter->SetActive(!inVehicle);
     if (exit) exit->SetActive(inVehicle);
-    // On a desktop the prompt names the key: the player may have moved "Use" to another one.
+    // On a desktop the prompt names the key: the player may have moved "Use" to another one. The
+    // line is written again only when the button, the language or the controls change.
     GameObject* shown = inVehicle ? exit : enter;
     Text* label = shown ? shown->GetComponentInChildren<Text>(true) : nullptr;
     if (!label) return;
-    std::string line = Localised(shown->name());
     PlayerControls* controls = Scripts::controls();
+    const Language_Changer_Manager* languages = Scripts::languages();
+    const PromptLine wanted{inVehicle, languages ? languages->Current_Language_Number : -1,
+                            controls ? controls->changes() : -1};
+    if (wanted == promptLine_) return;
+    promptLine_ = wanted;
+    std::string line = Localised(shown->name());
     if (!Scripts::gameData()->mobile && controls && controls->started())
         if (const std::string key = ControlsHint::KeyOf(controls->map(), "Use+keys"); !key.empty())
             line += "  [" + key + "]";
-    if (label->text != line) label->text = line;
+    label->text = line;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "core/PlayerControls.h"
 #include "core/PlayerPrefManager.h"
+#include "interface/Language_Changer_Manager.h"
 #include "interface/MoveStick.h"
 #include "platform/Storage.h"
 #include "platform/ui/Text.h"
@@ -120,6 +121,11 @@ TEST_F(HudPromptsTest, OnADesktopThePromptNamesTheKeyOfUse) {
     ASSERT_TRUE(hero->vehicleData.isInVehicle);
     EXPECT_PROMPT(true, false, true);
     EXPECT_EQ(Label("VehicleExit"), "Get out  [G]");
+    // In another language at once.
+    KeyValueStore::Instance().SetInt("language_selected", 3);
+    Scripts::languages()->language_has_been_changed();
+    Frame();
+    EXPECT_EQ(Label("VehicleExit"), "Descendre  [G]");
 }
 
 TEST_F(HudPromptsTest, TheAutoFireButtonTogglesItsMarkAndGettingOutClearsIt) {
