@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/AutoPilotAngles.h"
 #include "characters/AutoPilotTargets.h"
 #include "core/GameData.h"
 #include "core/GameLayers.h"
@@ -18,33 +19,19 @@
 
 namespace kx {
 
+using AutoPilotAngles::Elevation;
+using AutoPilotAngles::Heading;
+using AutoPilotAngles::Level;
+using AutoPilotAngles::Owns;
+
 namespace {
 
 constexpr float kSky = 400.0f;           // m: roofs are looked for from this high
 constexpr float kRoofStep = 8.0f;        // m between two looks down along a way
 constexpr float kNothingBelow = 1.0e4f;  // m above the ground over nothing
 
-// Heading of a direction about world up, degrees (0 along +Z, 90 along +X).
-float Heading(const Vec3& d) {
-    return std::atan2(d.x, d.z) * Math::Rad2Deg;
-}
-// Angle above the horizon, degrees.
-float Elevation(const Vec3& d) {
-    return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Math::Rad2Deg;
-}
-Vec3 Level(const Vec3& v) {
-    return Vec3(v.x, 0.0f, v.z);
-}
-
 // The vehicle's own colliders and the target's are on the vehicles' layer, which this leaves out.
 constexpr uint32_t kObstacles = GameLayers::kGroundMask;
-
-bool Owns(const GameObject* root, const GameObject* hit) {
-    if (!root || !hit) return false;
-    for (const Transform* t = hit->transform(); t; t = t->parent())
-        if (t == root->transform()) return true;
-    return false;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "characters/AutoPilotAngles.h"
 #include "characters/AutoPilotTargets.h"
 #include "core/GameLayers.h"
 #include "core/Scripts.h"
@@ -17,17 +18,11 @@
 
 namespace kx {
 
-namespace {
+using AutoPilotAngles::Elevation;
+using AutoPilotAngles::Heading;
+using AutoPilotAngles::Level;
 
-float Heading(const Vec3& d) {
-    return std::atan2(d.x, d.z) * Math::Rad2Deg;
-}
-float Elevation(const Vec3& d) {
-    return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Math::Rad2Deg;
-}
-Vec3 Level(const Vec3& v) {
-    return Vec3(v.x, 0.0f, v.z);
-}
+namespace {
 
 // The first thing from `from` towards `to` that is no part of the vehicle: true when it is the
 // target or nothing stands in the way.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/AutoPilotAngles.h"
 #include "characters/AutoPilotFlight.h"
 #include "characters/AutoPilotTargets.h"
 #include "core/GameData.h"
@@ -13,6 +14,9 @@
 #include "vehicles/Vehicle.h"
 
 namespace kx {
+
+using AutoPilotAngles::Level;
+using AutoPilotAngles::Owns;
 
 namespace {
 
@@ -25,10 +29,6 @@ constexpr float kPushBand = 150.0f;      // degrees: a target this far round, be
 constexpr float kLookAhead = 200.0f;     // m of the way ahead whose roofs set the floor
 constexpr float kNothingBelow = 1.0e3f;  // m: further down than this is nothing
 
-Vec3 Level(const Vec3& v) {
-    return Vec3(v.x, 0.0f, v.z);
-}
-
 // A direction with its climb limited to +-limit degrees.
 Vec3 Limit(const Vec3& d, float lowest, float highest) {
     const Vec3 flat = Level(d);
@@ -36,13 +36,6 @@ Vec3 Limit(const Vec3& d, float lowest, float highest) {
     if (length < Math::Epsilon) return Vec3(0.0f, d.y > 0.0f ? 1.0f : -1.0f, 0.0f);
     const float climb = std::clamp(std::atan2(d.y, length) * Math::Rad2Deg, lowest, highest) * Math::Deg2Rad;
     return flat / length * std::cos(climb) + Vec3(0.0f, std::sin(climb), 0.0f);
-}
-
-bool Owns(const GameObject* root, const GameObject* hit) {
-    if (!root || !hit) return false;
-    for (const Transform* t = hit->transform(); t; t = t->parent())
-        if (t == root->transform()) return true;
-    return false;
 }
 
 }  // namespace

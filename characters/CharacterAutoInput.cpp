@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "characters/AutoPilotAngles.h"
 #include "characters/CharacterBossInput.h"
 #include "characters/Korvex.h"
 #include "core/Data.h"
@@ -17,19 +18,11 @@
 
 namespace kx {
 
-namespace {
+using AutoPilotAngles::Elevation;
+using AutoPilotAngles::Heading;
+using AutoPilotAngles::Level;
 
-// Heading of a direction about world up, degrees (0 along +Z, 90 along +X).
-float Heading(const Vec3& d) {
-    return std::atan2(d.x, d.z) * Math::Rad2Deg;
-}
-// Angle above the horizon, degrees.
-float Elevation(const Vec3& d) {
-    return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Math::Rad2Deg;
-}
-Vec3 Level(const Vec3& v) {
-    return Vec3(v.x, 0.0f, v.z);
-}
+namespace {
 
 bool Usable(const Weapon& w) {
     return w.type != "None" && w.initialized && (w.ammo > 0 || w.unlimitedAmmo);
