@@ -173,8 +173,11 @@ void main() {
         c = mix(uHorizon, uGround, clamp(-elevation * 8.0, 0.0, 1.0));
     } else if (uHasTexture == 1) {
         // Wrapped round the horizon: the picture's top row is the zenith, its bottom row the horizon.
+        // Round the horizon it wraps; upwards it stops at the end rows (else the horizon row is
+        // blended with the zenith's into a line).
         float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
-        c = textureLod(uTexture, vec2(u, elevation), 0.0).rgb;
+        float halfRow = 0.5 / float(textureSize(uTexture, 0).y);
+        c = textureLod(uTexture, vec2(u, clamp(elevation, halfRow, 1.0 - halfRow)), 0.0).rgb;
     } else {
         c = mix(uHorizon, uTop, pow(elevation, 0.6));
     }

@@ -324,6 +324,11 @@ TEST_F(RenderSmokeTest, SkyTextureWrapsFromTheHorizonToTheZenith) {
     EXPECT_GT(duskZenith.b, duskZenith.g);
     EXPECT_GT(duskHorizon.r, 200);
     EXPECT_GT(duskHorizon.r, duskHorizon.b + 60);
+    // A hair above the horizon (the texture's bottom half row) it is still the horizon's orange,
+    // not blended with the zenith's row into a line across the sky.
+    const Rgb justAbove = centre(1.5f);
+    EXPECT_GT(justAbove.r, 200);
+    EXPECT_GT(justAbove.r, justAbove.b + 60);
 }
 
 TEST_F(RenderSmokeTest, ParticlesAreDrawnWhereTheyAreEachFrame) {
