@@ -36,6 +36,26 @@ float HorizontalDistance(const Vec3& a, const Vec3& b) {
     return Math::Length(Vec3(a.x - b.x, 0.0f, a.z - b.z));
 }
 
+constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+constexpr float kNone = std::numeric_limits<float>::quiet_NaN();  // a distance that never counts
+
+// The entry nearest by `distance` (kNone: passed over). Within a range the last of equals wins,
+// unbounded the first, as each search has always chosen.
+template <class Distance>
+const AutoTarget* Closest(const std::vector<AutoTarget>& list, float range, Distance distance) {
+    const bool bounded = range != kUnbounded;
+    const AutoTarget* best = nullptr;
+    float bestDistance = range;
+    for (const AutoTarget& t : list) {
+        const float d = distance(t);
+        if (bounded ? d <= bestDistance : d < bestDistance) {
+            bestDistance = d;
+            best = &t;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 bool AutoTarget::alive() const {
@@ -193,88 +213,40 @@ void AutoPilotTargets::Refresh(std::string_view missionTarget) {
 }
 
 const AutoTarget* AutoPilotTargets::Nearest(const Vec3& p, const std::vector<const GameObject*>& skip) const {
-    const AutoTarget* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (const AutoTarget& t : targets_) {
-        if (!t.alive() || std::find(skip.begin(), skip.end(), t.object.get()) != skip.end()) continue;
-        const float d = t.FootprintDistance(p);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &t;
-        }
-    }
-    return best;
+    return Closest(targets_, kUnbounded, [&](const AutoTarget& t) {
+        return t.alive() && std::find(skip.begin(), skip.end(), t.object.get()) == skip.end()
+                   ? t.FootprintDistance(p)
+                   : kNone;
+    });
 }
 
 const AutoTarget* AutoPilotTargets::NearestPickUp(const Vec3& p, float range, std::string_view reward) const {
-    const AutoTarget* best = nullptr;
-    float bestDistance = range;
-    for (const AutoTarget& t : pickUps_) {
-        if (t.kind.find(reward) == std::string::npos || !t.alive()) continue;
-        const float d = t.FootprintDistance(p);
-        if (d <= bestDistance) {
-            bestDistance = d;
-            best = &t;
-        }
-    }
-    return best;
+    return Closest(pickUps_, range, [&](const AutoTarget& t) {
+        return t.kind.find(reward) != std::string::npos && t.alive() ? t.FootprintDistance(p) : kNone;
+    });
 }
 
 const AutoTarget* AutoPilotTargets::NearestTrigger(const Vec3& p) const {
-    const AutoTarget* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (const AutoTarget& t : triggers_) {
-        if (!t.alive()) continue;
-        const float d = t.FootprintDistance(p);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &t;
-        }
-    }
-    return best;
+    return Closest(triggers_, kUnbounded,
+                   [&](const AutoTarget& t) { return t.alive() ? t.FootprintDistance(p) : kNone; });
 }
 
 const AutoTarget* AutoPilotTargets::NearestSource(const Vec3& p) const {
-    const AutoTarget* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (const AutoTarget& t : sources_) {
-        if (!t.alive()) continue;
-        const float d = t.FootprintDistance(p);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &t;
-        }
-    }
-    return best;
+    return Closest(sources_, kUnbounded,
+                   [&](const AutoTarget& t) { return t.alive() ? t.FootprintDistance(p) : kNone; });
 }
 
 const AutoTarget* AutoPilotTargets::NearestEnemy(const Vec3& p, float range) const {
-    const AutoTarget* best = nullptr;
-    float bestDistance = range;
-    for (const AutoTarget& t : enemies_) {
-        if (!t.alive()) continue;
-        const float d = Math::Distance(t.object->transform()->position(), p);
-        if (d <= bestDistance) {
-            bestDistance = d;
-            best = &t;
-        }
-    }
-    return best;
+    return Closest(enemies_, range, [&](const AutoTarget& t) {
+        return t.alive() ? Math::Distance(t.object->transform()->position(), p) : kNone;
+    });
 }
 
 const AutoTarget* AutoPilotTargets::NearestHazard(const Vec3& p, float range) const {
-    const AutoTarget* best = nullptr;
-    float bestDistance = range;
-    for (const AutoTarget& t : hazards_) {
+    return Closest(hazards_, range, [&](const AutoTarget& t) {
         const auto* b = t.object ? t.object->GetComponent<DestructibleBuilding>() : nullptr;
-        if (!b || b->state != DestructibleBuilding::State::DESTROY) continue;
-        const float d = t.FootprintDistance(p);
-        if (d <= bestDistance) {
-            bestDistance = d;
-            best = &t;
-        }
-    }
-    return best;
+        return b && b->state == DestructibleBuilding::State::DESTROY ? t.FootprintDistance(p) : kNone;
+    });
 }
 
 const AutoTarget* AutoPilotTargets::Owner(const GameObject* hit) const {
