@@ -8,6 +8,7 @@
 #include "platform/Fields.h"
 #include "platform/Math.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace kx {
 
@@ -35,6 +36,7 @@ public:
         PrimitiveShape shape = PrimitiveShape::Box;
         Vec3 size{0.0f};
         Mat4 model{1.0f};
+        Bounds bounds;      // in the world
         Vec3 center{0.0f};  // of the world bounds
         float radius = 0.0f;
     } placement;

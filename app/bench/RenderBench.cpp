@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/BuiltinData.h"
 #include "core/Data.h"
@@ -73,6 +74,12 @@ void BM_RenderCity(benchmark::State& state) {
     // Textures and meshes uploaded once, and the menu's fade-in from black (0.6 s) over: the city's
     // frame is timed, not a black screen blended over it.
     for (int i = 0; i < 3; ++i) window->Frame(0.25f);
+    // The level's own game camera stands where this one does once it has no hero to follow: left
+    // on, every frame would draw the city twice, which no game frame does.
+    std::vector<Camera*> cameras;
+    Camera::AllByDepth(cameras);
+    for (Camera* other : cameras)
+        if (other->gameObject() != cam && !other->targetTexture) other->gameObject()->SetActive(false);
     // The software rasteriser's own threads do most of the work: their CPU time is counted too,
     // which a loaded machine disturbs less than the wall time.
     const double cpuBefore = ProcessCpuSeconds();
@@ -86,6 +93,8 @@ void BM_RenderCity(benchmark::State& state) {
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;
     state.counters["drawn"] = s.itemsDrawn;
+    state.counters["cameras"] = s.cameras;
+    state.counters["occluded"] = s.itemsOccluded;
     state.counters["objects"] = double(World::ObjectCount());
     state.counters["point_lights"] = double(PointLightSet::kMax);
     window.reset();

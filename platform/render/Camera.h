@@ -40,6 +40,8 @@ public:
     std::array<float, 32> layerCullDistances{};
     bool layerCullSpherical = false;              // distance to the camera, else along its forward axis
     std::shared_ptr<RenderTarget> targetTexture;  // nullptr: the window
+    // Leaves out what stands wholly behind big boxes (buildings, walls); the picture is the same.
+    bool occlusionCulling = true;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -63,6 +63,10 @@ const Mesh& PrimitiveMesh(PrimitiveShape shape) {
 // main thread, and so few pixels show no facets.
 constexpr float kCoarseRatio = 0.02f;
 
+// Boxes at least this big in the picture (bounding radius over distance) are tried as occluders:
+// smaller ones cover few cells and cost more than they hide.
+constexpr float kOccluderRatio = 0.03f;
+
 const Mesh* CoarseMesh(PrimitiveShape shape) {
     switch (shape) {
         case PrimitiveShape::Sphere:
@@ -159,25 +163,38 @@ struct Gatherer {
     Vec3 eye, forward;
     uint32_t mask;
     const Frustum* shadowMap;  // the sun's ortho box; nullptr: none
+    bool occluders = false;    // list.occlusion holds this view's big boxes
 
     bool Drawn(const GameObject& go) const { return (mask >> (go.layer() & 31)) & 1u; }
 
     void Add(const DrawItem& item, const Bounds& local) {
         const Bounds world = local.Transformed(item.model);
-        AddAt(item, world.center(), glm::length(world.extents()));
+        AddAt(item, world, world.center(), glm::length(world.extents()));
     }
 
-    // c and radius: the sphere around the item's world bounds.
-    void AddAt(const DrawItem& item, const Vec3& c, float radius) {
+    bool Visible(const DrawItem& item, const Vec3& c, float radius) const {
         const float dist = camera.layerCullSpherical ? glm::distance(c, eye) : glm::dot(c - eye, forward);
-        if (dist - radius > camera.CullDistance(item.layer) || !frustum.Intersects(c, radius)) {
+        return dist - radius <= camera.CullDistance(item.layer) && frustum.Intersects(c, radius);
+    }
+
+    // world: the item's world bounds; c and radius: the sphere around them.
+    void AddAt(const DrawItem& item, const Bounds& world, const Vec3& c, float radius) {
+        if (!Visible(item, c, radius)) {
             ++list.culled;
+            return;
+        }
+        const bool inShadowMap = shadowMap && shadowMap->Intersects(c, radius);
+        // A hidden caster still throws its shadow into the view.
+        const bool hidden = occluders && list.occlusion.Hidden(world);
+        if (hidden && (item.material->transparent || !(item.castShadows && inShadowMap))) {
+            ++list.occluded;
             return;
         }
         auto& to = item.material->transparent ? list.transparent : list.opaque;
         to.push_back(item);
         to.back().distance = glm::distance(c, eye);
-        to.back().inShadowMap = shadowMap && shadowMap->Intersects(c, radius);
+        to.back().inShadowMap = inShadowMap;
+        to.back().hidden = hidden;
     }
 
     // The correction of the nearest interpolating body above t (t included); nullptr: none.
@@ -213,7 +230,41 @@ struct Gatherer {
         if (list.opaque.size() + list.transparent.size() > before) ++list.effectsUsed;
     }
 
+    // Still objects (the city) keep their matrix and bounds from frame to frame.
+    static const MeshShape::Placement& Place(MeshShape& s, const Transform& t, const Mesh& mesh) {
+        MeshShape::Placement& at = s.placement;
+        if (at.worldVersion != t.worldVersion() || at.shape != s.shape || at.size != s.size) {
+            at.worldVersion = t.worldVersion();
+            at.shape = s.shape;
+            at.size = s.size;
+            at.model = t.localToWorldMatrix() * ScaleOf(s);
+            at.bounds = mesh.bounds.Transformed(at.model);
+            at.center = at.bounds.center();
+            at.radius = glm::length(at.bounds.extents());
+        }
+        return at;
+    }
+
+    // The still, opaque boxes big in this view hide what stands behind them.
+    void FindOccluders() {
+        for (MeshShape* s : MeshShape::All()) {
+            if (s->shape != PrimitiveShape::Box) continue;
+            const GameObject& go = *s->gameObject();
+            if (!Drawn(go)) continue;
+            const Transform& t = *go.transform();
+            const MeshShape::Placement& at = Place(*s, t, Primitives::Box());
+            if (at.radius < kOccluderRatio * glm::distance(at.center, eye)) continue;
+            const Material* material = s->materialOverride ? s->materialOverride.get()
+                                                           : Resolve(s->resolved, s->material, go, false);
+            DrawItem item{nullptr, material, at.model, s->color, go.layer(), false};
+            if (material->transparent || CorrectionOf(t) || !Visible(item, at.center, at.radius)) continue;
+            list.occlusion.AddBox(at.model);
+        }
+        occluders = list.occlusion.boxes() > 0;
+    }
+
     void Run() {
+        if (camera.occlusionCulling) FindOccluders();
         for (MeshShape* s : MeshShape::All()) {
             const GameObject& go = *s->gameObject();
             if (!Drawn(go)) continue;
@@ -228,22 +279,12 @@ struct Gatherer {
                 Add(item, mesh.bounds);
                 continue;
             }
-            // Still objects (the city) keep their matrix and bounds from frame to frame.
-            MeshShape::Placement& at = s->placement;
-            if (at.worldVersion != t.worldVersion() || at.shape != s->shape || at.size != s->size) {
-                at.worldVersion = t.worldVersion();
-                at.shape = s->shape;
-                at.size = s->size;
-                at.model = t.localToWorldMatrix() * ScaleOf(*s);
-                const Bounds world = mesh.bounds.Transformed(at.model);
-                at.center = world.center();
-                at.radius = glm::length(world.extents());
-            }
+            const MeshShape::Placement& at = Place(*s, t, mesh);
             const Mesh* coarse = CoarseMesh(s->shape);
             const bool small = coarse && at.radius < kCoarseRatio * glm::distance(at.center, eye);
             DrawItem item{small ? coarse : &mesh, material, at.model, s->color, go.layer(), s->castShadows};
             item.serial = s->serial();
-            AddAt(item, at.center, at.radius);
+            AddAt(item, at.bounds, at.center, at.radius);
         }
         for (DynamicMesh* d : DynamicMesh::All()) {
             const GameObject& go = *d->gameObject();
@@ -335,6 +376,7 @@ void RenderList::Clear() {
     effectsUsed = 0;
     corrections.clear();
     culled = 0;
+    occluded = 0;
 }
 
 void RenderList::Gather(const Camera& camera, float aspect, const Mat4* shadowViewProjection) {
@@ -355,6 +397,7 @@ void RenderList::Gather(const Camera& camera, float aspect, const Mat4* shadowVi
                camera.transform()->forward(),
                uint32_t(camera.cullingMask),
                shadowMap ? &*shadowMap : nullptr};
+    occlusion.Begin(viewProj);
     g.Run();
     // The registries keep no order: the keys do, so a picture does not depend on what was enabled
     // when. Batches (material, mesh) go nearest first and so do the instances inside each, so the
@@ -364,12 +407,13 @@ void RenderList::Gather(const Camera& camera, float aspect, const Mat4* shadowVi
     sortKeys.clear();
     for (uint32_t i = 0; i < opaque.size(); ++i)
         sortKeys.push_back({opaque[i].material, opaque[i].mesh, opaque[i].castShadows, opaque[i].inShadowMap,
-                            opaque[i].distance, opaque[i].serial, i});
+                            opaque[i].hidden, opaque[i].distance, opaque[i].serial, i});
     std::sort(sortKeys.begin(), sortKeys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.castShadows != b.castShadows) return a.castShadows;  // the shadow pass takes a whole batch
         if (a.inShadowMap != b.inShadowMap) return a.inShadowMap;  // and so does the shadowed program
+        if (a.hidden != b.hidden) return b.hidden;
         return a.distance != b.distance ? a.distance < b.distance : a.serial < b.serial;
     });
     batches.clear();

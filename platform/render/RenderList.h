@@ -9,6 +9,7 @@
 #include "platform/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/OcclusionBuffer.h"
 
 namespace kx {
 
@@ -23,6 +24,7 @@ struct DrawItem {
     int layer = 0;
     bool castShadows = false;
     bool inShadowMap = false;  // its bounds meet the sun's shadow map: it casts into it, may be shadowed
+    bool hidden = false;       // behind the view's big boxes: drawn into the shadow map only
     float distance = 0.0f;     // from the camera, for the draw order
     uint64_t serial = 0;       // of the drawing component: the tie-break of both sorts
 };
@@ -39,12 +41,16 @@ struct RenderList {
     // correction of their subtrees.
     std::vector<std::pair<const Transform*, Mat4>> corrections;
     int culled = 0;  // renderers skipped by distance or frustum (not by layer mask)
+    // The view's big boxes, and the renderers left out for standing wholly behind them.
+    OcclusionBuffer occlusion;
+    int occluded = 0;
 
     struct SortKey {
         const Material* material;
         const Mesh* mesh;
         bool castShadows;
         bool inShadowMap;
+        bool hidden;
         float distance;
         uint64_t serial;
         uint32_t index;
@@ -68,7 +74,7 @@ struct RenderList {
 // Opaque items drawn in one instanced call: one mesh and material, and alike for the shadow pass.
 inline bool SameBatch(const DrawItem& a, const DrawItem& b) {
     return a.material == b.material && a.mesh == b.mesh && a.castShadows == b.castShadows &&
-           a.inShadowMap == b.inShadowMap;
+           a.inShadowMap == b.inShadowMap && a.hidden == b.hidden;
 }
 
 class GameObject;

@@ -142,7 +142,7 @@ struct Renderer::Impl {
         for (size_t i = 0; i < items.size();) {
             size_t j = i + 1;
             while (j < items.size() && SameBatch(items[j], items[i])) ++j;
-            if (pass == Pass::Shadow && !(items[i].castShadows && items[i].inShadowMap)) {
+            if (pass == Pass::Shadow ? !(items[i].castShadows && items[i].inShadowMap) : items[i].hidden) {
                 i = j;
                 continue;
             }
@@ -196,6 +196,7 @@ struct Renderer::Impl {
         if (castShadows) lightViewProj = ShadowViewProjection(cam, sun->transform()->forward(), aspect);
         list.Gather(cam, aspect, castShadows ? &lightViewProj : nullptr);
         stats.itemsCulled += list.culled;
+        stats.itemsOccluded += list.occluded;
         ++stats.cameras;
 
         if (castShadows) {

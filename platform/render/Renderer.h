@@ -14,8 +14,9 @@ struct RenderTarget;
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
-    int itemsDrawn = 0;   // renderers drawn, over every camera and the shadow pass
-    int itemsCulled = 0;  // by distance or frustum
+    int itemsDrawn = 0;     // renderers drawn, over every camera and the shadow pass
+    int itemsCulled = 0;    // by distance or frustum
+    int itemsOccluded = 0;  // wholly behind big boxes, and casting no shadow into the view
     int cameras = 0;
 };
 

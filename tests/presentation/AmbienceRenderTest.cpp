@@ -172,5 +172,37 @@ TEST_F(AmbienceRenderTest, NoViewFromAboveShowsTheVoid) {
         }
 }
 
+// Leaving out what stands behind the buildings must not change a pixel: the same views with and
+// without it, at street level, along the quay and from above the city.
+TEST_F(AmbienceRenderTest, OcclusionCullingLeavesThePictureAsItWas) {
+    ambient.SetAmbientStyle("Level1");  // the sun's shadows: hidden casters still cast
+    struct View {
+        const char* name;
+        Vec3 from, euler;
+    } views[] = {
+        {"street", kCrossing, kAlongTheStreet},
+        {"over_the_city", {-150, 60, -170}, {18, 41, 0}},
+        {"downtown_low", {0, 8, -120}, {5, 10, 0}},
+        {"across_the_roofs", {60, 30, 60}, {12, 225, 0}},
+    };
+    int occluded = 0;
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        Look(v.from, v.euler);
+        camera->occlusionCulling = false;
+        const Image all = Shot((std::string(v.name) + "_all").c_str());
+        camera->occlusionCulling = true;
+        const Image culled = Shot((std::string(v.name) + "_culled").c_str());
+        occluded += window->renderer().stats().itemsOccluded;
+        size_t differ = 0;
+        for (size_t p = 0; p < all.pixels.size(); p += 4)
+            differ += std::abs(all.pixels[p] - culled.pixels[p]) > 8 ||
+                      std::abs(all.pixels[p + 1] - culled.pixels[p + 1]) > 8 ||
+                      std::abs(all.pixels[p + 2] - culled.pixels[p + 2]) > 8;
+        EXPECT_EQ(differ, 0u);
+    }
+    EXPECT_GT(occluded, 100) << "the views have things behind buildings";
+}
+
 }  // namespace
 }  // namespace kx

@@ -31,6 +31,8 @@ protected:
         Log::Reset();
         GameObject* go = GameObject::Create("Camera");
         camera = go->AddComponent<Camera>();  // at the origin, looking along +z
+        // The boxes of these cases stand in line: the near ones would hide the far ones.
+        camera->occlusionCulling = false;
     }
     void TearDown() override {
         World::Reset();
@@ -232,6 +234,45 @@ TEST_F(RenderListTest, SmallFarRoundShapesAreDrawnWithFewerFacets) {
     EXPECT_EQ(Primitives::CoarseCylinder().bounds.max, Primitives::Cylinder().bounds.max);
     EXPECT_LT(Primitives::CoarseSphere().triangles.size(), Primitives::Sphere().triangles.size());
     EXPECT_LT(Primitives::CoarseCylinder().triangles.size(), Primitives::Cylinder().triangles.size());
+}
+
+// A wall ahead hides the crate behind it; a crate that casts into the sun's map stays, for the
+// shadow pass only; a see-through wall hides nothing, and neither does a camera that asks not to.
+TEST_F(RenderListTest, WhatStandsBehindAWallIsLeftOutUnlessItsShadowShows) {
+    struct Case {
+        const char* what;
+        bool glassWall, crateCasts, culling;
+        size_t items;  // the wall and whatever of the crate is kept
+        bool hidden;   // the crate's item, when kept
+        int occluded;
+    };
+    const Case cases[] = {
+        {"a wall hides the crate", false, false, true, 1, false, 1},
+        {"its shadow keeps it for the shadow pass", false, true, true, 2, true, 0},
+        {"a glass wall hides nothing", true, false, true, 2, false, 0},
+        {"the camera draws everything", false, false, false, 2, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World::Reset();
+        SetUp();
+        Material glass;
+        glass.transparent = true;
+        Materials::Add("Test/Glass", glass);
+        MeshShape* wall = Box("Wall", {0, 0, 10});
+        wall->size = {10, 10, 1};
+        if (c.glassWall) wall->material = "Test/Glass";
+        Box("Crate", {0, 0, 20})->castShadows = c.crateCasts;
+        camera->occlusionCulling = c.culling;
+        const Mat4 shadow = ShadowViewProjection(*camera, Math::Down, 16.0f / 9.0f);
+        list.Gather(*camera, 16.0f / 9.0f, &shadow);
+        EXPECT_EQ(list.opaque.size() + list.transparent.size(), c.items);
+        EXPECT_EQ(list.occluded, c.occluded);
+        for (const DrawItem& d : list.opaque)
+            if (d.model[3].z > 15.0f) {
+                EXPECT_EQ(d.hidden, c.hidden) << "the crate";
+            }
+    }
 }
 
 TEST_F(RenderListTest, MissingMaterialIsNamedOnceAndDrawnAnyway) {
