@@ -1,6 +1,7 @@
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kx {
@@ -170,15 +171,24 @@ Mesh MakeCylinder(int segments) {
 
 }  // namespace
 
+// Segments by level, fine to coarse; the error of a level's outline is about radius x
+// (1 - cos(pi / segments)).
+constexpr int kSphereSegments[kRoundLevels] = {16, 12, 8, 4}, kSphereRings[kRoundLevels] = {10, 8, 6, 4};
+constexpr int kCylinderSegments[kRoundLevels] = {24, 12, 8, 4};
+
 const Mesh& Sphere() {
     // 16 x 10 quads: round enough for trees and far hills at 320 triangles.
-    static const Mesh m = MakeSphere(16, 10);
-    return m;
+    return SphereLevel(0);
 }
 
-const Mesh& CoarseSphere() {
-    static const Mesh m = MakeSphere(8, 6);  // 96 triangles
-    return m;
+const Mesh& SphereLevel(int level) {
+    static const std::array<Mesh, kRoundLevels> levels = [] {
+        std::array<Mesh, kRoundLevels> all;
+        for (int i = 0; i < kRoundLevels; ++i)
+            all[size_t(i)] = MakeSphere(kSphereSegments[i], kSphereRings[i]);
+        return all;
+    }();
+    return levels[size_t(level)];
 }
 
 const Mesh& Capsule() {
@@ -195,13 +205,16 @@ const Mesh& Capsule() {
 }
 
 const Mesh& Cylinder() {
-    static const Mesh m = MakeCylinder(24);
-    return m;
+    return CylinderLevel(0);
 }
 
-const Mesh& CoarseCylinder() {
-    static const Mesh m = MakeCylinder(12);  // 48 triangles
-    return m;
+const Mesh& CylinderLevel(int level) {
+    static const std::array<Mesh, kRoundLevels> levels = [] {
+        std::array<Mesh, kRoundLevels> all;
+        for (int i = 0; i < kRoundLevels; ++i) all[size_t(i)] = MakeCylinder(kCylinderSegments[i]);
+        return all;
+    }();
+    return levels[size_t(level)];
 }
 
 const Mesh& Plane() {

@@ -49,9 +49,12 @@ const Mesh& Capsule();   // diameter 1, height 2 (as the physics capsule of radi
 const Mesh& Cylinder();  // diameter 1, height 1
 const Mesh& Plane();     // 1 x 1 on x, z, facing +y
 const Mesh& Quad();      // 1 x 1 on x, y, facing -z
-// The round ones with fewer facets and the same bounds, for things a few pixels across.
-const Mesh& CoarseSphere();
-const Mesh& CoarseCylinder();
+// The round ones with fewer facets and the same bounds, for things smaller in the picture: level 0
+// is Sphere() or Cylinder(), each next one coarser (spheres 16, 12, 8 and 4 segments round,
+// cylinders 24, 12, 8 and 4).
+constexpr int kRoundLevels = 4;
+const Mesh& SphereLevel(int level);
+const Mesh& CylinderLevel(int level);
 }  // namespace Primitives
 
 }  // namespace kx

@@ -1,6 +1,7 @@
 #include "platform/render/RenderList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
@@ -58,24 +59,31 @@ const Mesh& PrimitiveMesh(PrimitiveShape shape) {
     return Primitives::Box();
 }
 
-// Round shapes this small in the picture (bounding radius over distance; about 12 pixels of radius
-// at 720 lines and 60 degrees) are drawn with fewer facets: the vertices are processed on the
-// main thread, and so few pixels show no facets.
-constexpr float kCoarseRatio = 0.02f;
-
 // Boxes at least this big in the picture (bounding radius over distance) are tried as occluders:
 // smaller ones cover few cells and cost more than they hide.
 constexpr float kOccluderRatio = 0.03f;
 
-const Mesh* CoarseMesh(PrimitiveShape shape) {
-    switch (shape) {
-        case PrimitiveShape::Sphere:
-            return &Primitives::CoarseSphere();
-        case PrimitiveShape::Cylinder:
-            return &Primitives::CoarseCylinder();
-        default:
-            return nullptr;
-    }
+// Round shapes take coarser meshes as they shrink in the picture: the vertices are processed on
+// the main thread. Each level is kept while its outline stays within about a pixel of the true
+// circle: radius x (1 - cos(pi / segments)) under 1 pixel, at 720 lines and 60 degrees (a radius of
+// 623 pixels at the distance of 1 m). The ratio is the round section's radius over the distance.
+constexpr float kRoundLevelRatio[Primitives::kRoundLevels] = {INFINITY, 0.047f, 0.021f, 0.0055f};
+
+// The radius of the round section: x and z for a cylinder, every axis for a sphere.
+float RoundRadius(PrimitiveShape shape, const Mat4& model) {
+    const float x = glm::length(Vec3(model[0])), z = glm::length(Vec3(model[2]));
+    const float r = 0.5f * std::max(x, z);
+    return shape == PrimitiveShape::Sphere ? std::max(r, 0.5f * glm::length(Vec3(model[1]))) : r;
+}
+
+// The mesh a primitive is drawn with, seen from this far.
+const Mesh& MeshAt(PrimitiveShape shape, const Mat4& model, float distance) {
+    if (shape != PrimitiveShape::Sphere && shape != PrimitiveShape::Cylinder) return PrimitiveMesh(shape);
+    const float ratio = RoundRadius(shape, model) / std::max(distance, 1e-3f);
+    int level = 0;
+    while (level + 1 < Primitives::kRoundLevels && ratio < kRoundLevelRatio[level + 1]) ++level;
+    return shape == PrimitiveShape::Sphere ? Primitives::SphereLevel(level)
+                                           : Primitives::CylinderLevel(level);
 }
 
 Vec3 PrimitiveScale(const MeshShape& s) {
@@ -273,16 +281,16 @@ struct Gatherer {
                                                            : Resolve(s->resolved, s->material, go, false);
             const Transform& t = *go.transform();
             if (const Mat4* correction = CorrectionOf(t)) {
-                DrawItem item{&mesh,    material,   *correction * t.localToWorldMatrix() * ScaleOf(*s),
-                              s->color, go.layer(), s->castShadows};
+                const Mat4 model = *correction * t.localToWorldMatrix() * ScaleOf(*s);
+                const Mesh& drawn = MeshAt(s->shape, model, glm::distance(Vec3(model[3]), eye));
+                DrawItem item{&drawn, material, model, s->color, go.layer(), s->castShadows};
                 item.serial = s->serial();
                 Add(item, mesh.bounds);
                 continue;
             }
             const MeshShape::Placement& at = Place(*s, t, mesh);
-            const Mesh* coarse = CoarseMesh(s->shape);
-            const bool small = coarse && at.radius < kCoarseRatio * glm::distance(at.center, eye);
-            DrawItem item{small ? coarse : &mesh, material, at.model, s->color, go.layer(), s->castShadows};
+            const Mesh& drawn = MeshAt(s->shape, at.model, glm::distance(at.center, eye));
+            DrawItem item{&drawn, material, at.model, s->color, go.layer(), s->castShadows};
             item.serial = s->serial();
             AddAt(item, at.bounds, at.center, at.radius);
         }

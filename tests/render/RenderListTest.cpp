@@ -204,36 +204,50 @@ TEST_F(RenderListTest, ItemsMeetingTheShadowMapAreMarkedAndBatchedApart) {
     for (const DrawItem& d : list.opaque) EXPECT_FALSE(d.inShadowMap);
 }
 
-// Round shapes a few pixels across take the coarse meshes (bounding radius under 0.02 of the
-// distance); boxes have no coarse mesh.
-TEST_F(RenderListTest, SmallFarRoundShapesAreDrawnWithFewerFacets) {
+// Round shapes take coarser meshes as their round section shrinks in the picture (its radius over
+// the distance under 0.047, 0.021 and 0.0055): a pole's height does not keep its facets, a flat
+// disc's width does; boxes have no coarser mesh.
+TEST_F(RenderListTest, RoundShapesSmallInThePictureAreDrawnWithFewerFacets) {
     struct Case {
+        const char* what;
         PrimitiveShape shape;
-        float z;  // distance; a 1 m shape has a bounding radius of 0.87 m
-        const Mesh* mesh;
+        Vec3 size;
+        float z;  // distance
+        int level;
     };
     const Case cases[] = {
-        {PrimitiveShape::Sphere, 30, &Primitives::Sphere()},
-        {PrimitiveShape::Sphere, 60, &Primitives::CoarseSphere()},
-        {PrimitiveShape::Cylinder, 40, &Primitives::Cylinder()},
-        {PrimitiveShape::Cylinder, 48, &Primitives::CoarseCylinder()},
-        {PrimitiveShape::Box, 200, &Primitives::Box()},
+        {"a ball near", PrimitiveShape::Sphere, {1, 1, 1}, 10, 0},
+        {"a ball farther", PrimitiveShape::Sphere, {1, 1, 1}, 20, 1},
+        {"a ball farther still", PrimitiveShape::Sphere, {1, 1, 1}, 30, 2},
+        {"a ball a few pixels across", PrimitiveShape::Sphere, {1, 1, 1}, 100, 3},
+        {"a wide flat crown", PrimitiveShape::Sphere, {4, 0.5f, 4}, 60, 1},
+        {"a tall pole", PrimitiveShape::Cylinder, {0.2f, 6, 0.2f}, 30, 3},
+        {"a thick drum", PrimitiveShape::Cylinder, {6, 1, 6}, 60, 0},
+        {"a box", PrimitiveShape::Box, {1, 1, 1}, 200, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.z);
+        SCOPED_TRACE(c.what);
         World::Reset();
         SetUp();
-        Box("Round", {0, 0, c.z})->shape = c.shape;
+        MeshShape* shape = Box("Round", {0, 0, c.z});
+        shape->shape = c.shape;
+        shape->size = c.size;
         ASSERT_EQ(Gathered(), 1u);
-        EXPECT_EQ(list.opaque[0].mesh, c.mesh);
+        const Mesh* expected = c.level < 0                         ? &Primitives::Box()
+                               : c.shape == PrimitiveShape::Sphere ? &Primitives::SphereLevel(c.level)
+                                                                   : &Primitives::CylinderLevel(c.level);
+        EXPECT_EQ(list.opaque[0].mesh, expected);
     }
-    // The same bounds, so culling and the shadow map's test do not change with the mesh.
-    EXPECT_EQ(Primitives::CoarseSphere().bounds.min, Primitives::Sphere().bounds.min);
-    EXPECT_EQ(Primitives::CoarseSphere().bounds.max, Primitives::Sphere().bounds.max);
-    EXPECT_EQ(Primitives::CoarseCylinder().bounds.min, Primitives::Cylinder().bounds.min);
-    EXPECT_EQ(Primitives::CoarseCylinder().bounds.max, Primitives::Cylinder().bounds.max);
-    EXPECT_LT(Primitives::CoarseSphere().triangles.size(), Primitives::Sphere().triangles.size());
-    EXPECT_LT(Primitives::CoarseCylinder().triangles.size(), Primitives::Cylinder().triangles.size());
+    // The same bounds, so culling and the shadow map's test do not change with the mesh, and
+    // fewer triangles at each level.
+    for (int level = 1; level < Primitives::kRoundLevels; ++level)
+        for (const Mesh& (*meshes)(int) : {&Primitives::SphereLevel, &Primitives::CylinderLevel}) {
+            const Mesh& coarse = meshes(level);
+            const Mesh& finer = meshes(level - 1);
+            EXPECT_EQ(coarse.bounds.min, finer.bounds.min) << level;
+            EXPECT_EQ(coarse.bounds.max, finer.bounds.max) << level;
+            EXPECT_LT(coarse.triangles.size(), finer.triangles.size()) << level;
+        }
 }
 
 // A wall ahead hides the crate behind it; a crate that casts into the sun's map stays, for the
