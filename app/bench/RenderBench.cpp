@@ -74,8 +74,8 @@ void BM_RenderCity(benchmark::State& state) {
     // Textures and meshes uploaded once, and the menu's fade-in from black (0.6 s) over: the city's
     // frame is timed, not a black screen blended over it.
     for (int i = 0; i < 3; ++i) window->Frame(0.25f);
-    // The level's own game camera stands where this one does once it has no hero to follow: left
-    // on, every frame would draw the city twice, which no game frame does.
+    // The level's own game camera stands where this one does: left on, every frame would draw the
+    // city twice, which no game frame does.
     std::vector<Camera*> cameras;
     Camera::AllByDepth(cameras);
     for (Camera* other : cameras)

@@ -169,12 +169,23 @@ Mesh MakeCylinder(int segments) {
     return Finish(std::move(c));
 }
 
-}  // namespace
-
 // Segments by level, fine to coarse; the error of a level's outline is about radius x
 // (1 - cos(pi / segments)).
 constexpr int kSphereSegments[kRoundLevels] = {16, 12, 8, 4}, kSphereRings[kRoundLevels] = {10, 8, 6, 4};
 constexpr int kCylinderSegments[kRoundLevels] = {24, 12, 8, 4};
+
+// Every level of one round primitive, made once by make(level).
+template <class Make>
+const Mesh& Level(int level, Make make) {
+    static const std::array<Mesh, kRoundLevels> levels = [&make] {
+        std::array<Mesh, kRoundLevels> all;
+        for (int i = 0; i < kRoundLevels; ++i) all[size_t(i)] = make(i);
+        return all;
+    }();
+    return levels[size_t(level)];
+}
+
+}  // namespace
 
 const Mesh& Sphere() {
     // 16 x 10 quads: round enough for trees and far hills at 320 triangles.
@@ -182,13 +193,7 @@ const Mesh& Sphere() {
 }
 
 const Mesh& SphereLevel(int level) {
-    static const std::array<Mesh, kRoundLevels> levels = [] {
-        std::array<Mesh, kRoundLevels> all;
-        for (int i = 0; i < kRoundLevels; ++i)
-            all[size_t(i)] = MakeSphere(kSphereSegments[i], kSphereRings[i]);
-        return all;
-    }();
-    return levels[size_t(level)];
+    return Level(level, [](int i) { return MakeSphere(kSphereSegments[i], kSphereRings[i]); });
 }
 
 const Mesh& Capsule() {
@@ -209,12 +214,7 @@ const Mesh& Cylinder() {
 }
 
 const Mesh& CylinderLevel(int level) {
-    static const std::array<Mesh, kRoundLevels> levels = [] {
-        std::array<Mesh, kRoundLevels> all;
-        for (int i = 0; i < kRoundLevels; ++i) all[size_t(i)] = MakeCylinder(kCylinderSegments[i]);
-        return all;
-    }();
-    return levels[size_t(level)];
+    return Level(level, [](int i) { return MakeCylinder(kCylinderSegments[i]); });
 }
 
 const Mesh& Plane() {

@@ -171,7 +171,6 @@ struct Gatherer {
     Vec3 eye, forward;
     uint32_t mask;
     const Frustum* shadowMap;  // the sun's ortho box; nullptr: none
-    bool occluders = false;    // list.occlusion holds this view's big boxes
 
     bool Drawn(const GameObject& go) const { return (mask >> (go.layer() & 31)) & 1u; }
 
@@ -180,20 +179,20 @@ struct Gatherer {
         AddAt(item, world, world.center(), glm::length(world.extents()));
     }
 
-    bool Visible(const DrawItem& item, const Vec3& c, float radius) const {
+    bool Visible(int layer, const Vec3& c, float radius) const {
         const float dist = camera.layerCullSpherical ? glm::distance(c, eye) : glm::dot(c - eye, forward);
-        return dist - radius <= camera.CullDistance(item.layer) && frustum.Intersects(c, radius);
+        return dist - radius <= camera.CullDistance(layer) && frustum.Intersects(c, radius);
     }
 
     // world: the item's world bounds; c and radius: the sphere around them.
     void AddAt(const DrawItem& item, const Bounds& world, const Vec3& c, float radius) {
-        if (!Visible(item, c, radius)) {
+        if (!Visible(item.layer, c, radius)) {
             ++list.culled;
             return;
         }
         const bool inShadowMap = shadowMap && shadowMap->Intersects(c, radius);
         // A hidden caster still throws its shadow into the view.
-        const bool hidden = occluders && list.occlusion.Hidden(world);
+        const bool hidden = list.occlusion.Hidden(world);
         if (hidden && (item.material->transparent || !(item.castShadows && inShadowMap))) {
             ++list.occluded;
             return;
@@ -264,11 +263,10 @@ struct Gatherer {
             if (at.radius < kOccluderRatio * glm::distance(at.center, eye)) continue;
             const Material* material = s->materialOverride ? s->materialOverride.get()
                                                            : Resolve(s->resolved, s->material, go, false);
-            DrawItem item{nullptr, material, at.model, s->color, go.layer(), false};
-            if (material->transparent || CorrectionOf(t) || !Visible(item, at.center, at.radius)) continue;
+            if (material->transparent || CorrectionOf(t) || !Visible(go.layer(), at.center, at.radius))
+                continue;
             list.occlusion.AddBox(at.model);
         }
-        occluders = list.occlusion.boxes() > 0;
     }
 
     void Run() {

@@ -24,12 +24,14 @@
 namespace kx {
 namespace {
 
-double DifferentShare(const Image& a, const Image& b) {
+// Share of pixels that differ by more than step of 255 in some channel.
+double DifferentShare(const Image& a, const Image& b, int step = 24) {
     size_t differ = 0;
     const size_t n = size_t(a.width) * size_t(a.height);
     for (size_t i = 0; i < n; ++i) {
         const uint8_t *p = &a.pixels[i * 4], *q = &b.pixels[i * 4];
-        differ += std::abs(p[0] - q[0]) > 24 || std::abs(p[1] - q[1]) > 24 || std::abs(p[2] - q[2]) > 24;
+        differ +=
+            std::abs(p[0] - q[0]) > step || std::abs(p[1] - q[1]) > step || std::abs(p[2] - q[2]) > step;
     }
     return double(differ) / double(n);
 }
@@ -194,12 +196,7 @@ TEST_F(AmbienceRenderTest, OcclusionCullingLeavesThePictureAsItWas) {
         camera->occlusionCulling = true;
         const Image culled = Shot((std::string(v.name) + "_culled").c_str());
         occluded += window->renderer().stats().itemsOccluded;
-        size_t differ = 0;
-        for (size_t p = 0; p < all.pixels.size(); p += 4)
-            differ += std::abs(all.pixels[p] - culled.pixels[p]) > 8 ||
-                      std::abs(all.pixels[p + 1] - culled.pixels[p + 1]) > 8 ||
-                      std::abs(all.pixels[p + 2] - culled.pixels[p + 2]) > 8;
-        EXPECT_EQ(differ, 0u);
+        EXPECT_EQ(DifferentShare(all, culled, 8), 0.0);
     }
     EXPECT_GT(occluded, 100) << "the views have things behind buildings";
 }
